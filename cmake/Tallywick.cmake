@@ -1,0 +1,37 @@
+# Small helpers that keep the per-folder CMake files short.
+
+# tallywick_library(name SOURCES... DEPS ...): a static library whose headers
+# are included as "folder/header.h" from the source root.
+function(tallywick_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# tallywick_program(name ENTRY lib): a thin executable over a module library.
+function(tallywick_program name)
+  cmake_parse_arguments(ARG "" "OUTPUT" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  if(ARG_OUTPUT)
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT})
+  endif()
+endfunction()
+
+# tallywick_test(name SOURCES... DEPS ...): one GoogleTest program, its cases
+# registered with CTest one by one. Tests run with a pinned clock, zone and
+# locale so nothing depends on the day they run.
+function(tallywick_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    TALLYWICK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    TALLYWICK_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+  include(GoogleTest)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "TZ=UTC;LC_ALL=C"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,45 @@
+// Tallywick framework: the in-process module runner.
+#include "framework/state/session.h"
+
+#include <cctype>
+
+namespace tw {
+
+namespace {
+std::string ProgramKey(std::string_view name) {
+  std::string key;
+  for (char c : name) {
+    if (c == '.') break;
+    key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return key;
+}
+}  // namespace
+
+void ModuleRegistry::Add(std::string_view program, ModuleEntry entry) { entries_[ProgramKey(program)] = entry; }
+
+ModuleEntry ModuleRegistry::Find(std::string_view program) const {
+  auto it = entries_.find(ProgramKey(program));
+  return it == entries_.end() ? nullptr : it->second;
+}
+
+int RunInProcess(Session& session, const ModuleRegistry& programs, int first) {
+  int next = first;
+  for (;;) {
+    if (next < 1 || next > entry::kCount) return 127;
+    const ModuleEntry fn = programs.Find(session.state.ModuleTable[static_cast<size_t>(next)]);
+    if (!fn) return 127;
+    try {
+      session.platform.files.CloseAll();
+      fn(session);
+      return 0;  // a module that simply returns ends the run
+    } catch (const ModuleSwitch& s) {
+      next = s.entry;
+    } catch (const RunEnd& end) {
+      session.platform.files.CloseAll();
+      return end.status;
+    }
+  }
+}
+
+}  // namespace tw

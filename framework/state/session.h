@@ -1,0 +1,74 @@
+// Tallywick framework: a module's session and the module switch.
+// A module is an entry function over a Session: the shared state block and
+// the platform. Loading another module unwinds the running one with a
+// ModuleSwitch; ending the run unwinds with RunEnd. Who catches them decides
+// what a switch is: the program runner execs the next program, the
+// in-process runner (tests, headless runs) calls the next entry function.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "framework/state/state.h"
+#include "platform/platform.h"
+
+namespace tw {
+
+struct Session;
+
+// The file routine last started: file identity and operation number.
+struct FileStepRecord {
+  int file = 0;
+  int operation = 0;
+};
+
+namespace diskerr {
+enum class Answer;
+}
+// Tests and tools can answer disk errors without the dialogue.
+using DiskErrorHandler = std::function<diskerr::Answer(Session&, const platform::FileError&)>;
+
+struct Session {
+  SharedState& state;
+  platform::Platform& platform;
+  // Module-lifetime framework state (not handed over).
+  FileStepRecord step{};
+  DiskErrorHandler disk_error_handler{};
+
+  platform::TextScreen& screen() { return platform.console.Screen(); }
+  platform::Console& console() { return platform.console; }
+  platform::DosFiles& files() { return platform.files; }
+  platform::Clock& clock() { return platform.clock; }
+};
+
+using ModuleEntry = void (*)(Session&);
+
+// Control-flow signals. They are not std::exceptions so that no generic
+// handler in a module can swallow a switch or the end of the run.
+struct ModuleSwitch {
+  int entry;  // module-table index of the program to start
+};
+struct RunEnd {
+  int status;
+};
+
+// Program names (module-table names, upper case, no extension) to entry
+// functions, for running modules inside one process.
+class ModuleRegistry {
+ public:
+  void Add(std::string_view program, ModuleEntry entry);
+  ModuleEntry Find(std::string_view program) const;
+
+ private:
+  std::map<std::string, ModuleEntry> entries_;
+};
+
+// Runs modules in this process, starting with the program named by module-
+// table entry `first`, following every switch, until the run ends. Returns
+// the run's exit status. A switch to a program that has no entry function
+// ends the run with status 127.
+int RunInProcess(Session& session, const ModuleRegistry& programs, int first);
+
+}  // namespace tw

@@ -1,0 +1,568 @@
+// Tallywick platform layer: the DOS file model on Linux.
+#include "platform/dos_files.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "platform/text_screen.h"
+
+extern char** environ;
+
+namespace tw::platform {
+
+namespace fs = std::filesystem;
+using namespace dos_error;
+
+FileError::FileError(int code, std::string name)
+    : std::runtime_error("DOS error " + std::to_string(code) + " on " + name), code_(code),
+      name_(std::move(name)) {}
+
+int DosErrorFromErrno(int err, bool parent_missing) {
+  switch (err) {
+    case ENOENT: return parent_missing ? kPathNotFound : kFileNotFound;
+    case ENOTDIR: return kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS: return kWriteProtected;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return kDiskFull;
+    case EMFILE:
+    case ENFILE: return kTooManyFiles;
+    case ENXIO:
+    case ENODEV: return kDeviceUnavailable;
+    case EISDIR: return kPathFileAccess;
+    case ENAMETOOLONG:
+    case EINVAL: return kBadFileName;
+    case EBUSY:
+    case EAGAIN: return kNotReady;
+    case EIO: return kMediaError;
+    default: return kDeviceIo;
+  }
+}
+
+namespace {
+
+std::string Upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool IEquals(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+enum class Device { kNone, kScreen, kPrinter1, kPrinter2 };
+
+Device DeviceOf(std::string_view name) {
+  const std::string u = Upper(name);
+  if (u == "SCRN:") return Device::kScreen;
+  if (u == "LPT1:" || u == "PRN:") return Device::kPrinter1;
+  if (u == "LPT2:") return Device::kPrinter2;
+  return Device::kNone;
+}
+
+// Splits a printer command into words; quotes group words, nothing else is
+// interpreted (no shell ever sees the text).
+std::vector<std::string> SplitCommand(std::string_view cmd) {
+  std::vector<std::string> words;
+  std::string word;
+  bool in_word = false;
+  char quote = 0;
+  for (char c : cmd) {
+    if (quote) {
+      if (c == quote) quote = 0; else word += c;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+      in_word = true;
+    } else if (std::isspace(static_cast<unsigned char>(c))) {
+      if (in_word) words.push_back(std::move(word));
+      word.clear();
+      in_word = false;
+    } else {
+      word += c;
+      in_word = true;
+    }
+  }
+  if (in_word) words.push_back(std::move(word));
+  return words;
+}
+
+}  // namespace
+
+struct DosFiles::Channel {
+  std::string name;   // the DOS name as opened
+  std::string key;    // fault-injection key: upper-case name without drive
+  fs::path path;
+  Mode mode = Mode::kInput;
+  Device device = Device::kNone;
+  int fd = -1;
+  pid_t child = -1;   // printer command
+  bool read_only = false;
+  int record_length = 128;
+  // Random files: the whole file image, loaded on the first read so that a
+  // report reads a file with a handful of system calls, not one per record.
+  bool loaded = false;
+  std::vector<uint8_t> image;
+  // Sequential input.
+  std::string input;
+  size_t input_pos = 0;
+  // Device output width.
+  int width = 0;
+  int column = 0;
+  bool broken = false;  // a printer that failed: reopened on the next write
+};
+
+DosFiles::DosFiles() {
+  // A printer command that goes away must give an error, not end the run.
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+DosFiles::~DosFiles() {
+  try {
+    CloseAll();
+  } catch (...) {
+    // Closing at teardown must never throw.
+  }
+}
+
+void DosFiles::SetDrive(char letter, fs::path dir) {
+  const int i = std::toupper(static_cast<unsigned char>(letter)) - 'A';
+  if (i >= 0 && i < 8) drives_[static_cast<size_t>(i)] = std::move(dir);
+}
+
+void DosFiles::ClearDrive(char letter) {
+  const int i = std::toupper(static_cast<unsigned char>(letter)) - 'A';
+  if (i >= 0 && i < 8) drives_[static_cast<size_t>(i)].reset();
+}
+
+std::optional<fs::path> DosFiles::DriveDir(char letter) const {
+  const int i = std::toupper(static_cast<unsigned char>(letter)) - 'A';
+  if (i < 0 || i >= 8) return std::nullopt;
+  return drives_[static_cast<size_t>(i)];
+}
+
+void DosFiles::SetCurrentDrive(char letter) {
+  const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  if (u >= 'A' && u <= 'H') current_drive_ = u;
+}
+
+void DosFiles::SetPrinter(int n, std::string target) {
+  if (n == 1 || n == 2) printers_[static_cast<size_t>(n - 1)] = std::move(target);
+}
+
+const std::string& DosFiles::Printer(int n) const {
+  static const std::string none;
+  return (n == 1 || n == 2) ? printers_[static_cast<size_t>(n - 1)] : none;
+}
+
+char DosFiles::DriveOf(std::string_view name) const {
+  if (name.size() >= 2 && name[1] == ':')
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  return current_drive_;
+}
+
+fs::path DosFiles::Resolve(std::string_view name) const {
+  const std::string shown(name);
+  std::string_view file = name;
+  bool has_drive = false;
+  if (name.size() >= 2 && name[1] == ':') {
+    file = name.substr(2);
+    has_drive = true;
+  }
+  // Trailing blanks are not part of a DOS name.
+  while (!file.empty() && file.back() == ' ') file.remove_suffix(1);
+  if (file.empty() || file == "." || file == ".." || file.size() > 64 ||
+      file.find_first_of("/\\:*?\"<>|") != std::string_view::npos ||
+      std::any_of(file.begin(), file.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }))
+    throw FileError(kBadFileName, shown);
+
+  // Program files: "NAME.EXE" on no drive is an executable of the program folder.
+  if (!has_drive && !program_dir_.empty() && file.size() > 4 && IEquals(file.substr(file.size() - 4), ".EXE")) {
+    std::string stem(file.substr(0, file.size() - 4));
+    for (char& c : stem) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return program_dir_ / stem;
+  }
+
+  const char letter = DriveOf(name);
+  if (letter < 'A' || letter > 'H') throw FileError(kDeviceUnavailable, shown);
+  const auto dir = drives_[static_cast<size_t>(letter - 'A')];
+  if (!dir) throw FileError(kNotReady, shown);
+  std::error_code ec;
+  if (!fs::is_directory(*dir, ec)) throw FileError(kNotReady, shown);
+
+  fs::path exact = *dir / std::string(file);
+  if (fs::exists(exact, ec)) return exact;
+  for (const auto& entry : fs::directory_iterator(*dir, ec))
+    if (IEquals(entry.path().filename().string(), file)) return entry.path();
+  return exact;
+}
+
+void DosFiles::InjectFault(std::string_view file, long nth, int error, long times) {
+  faults_[Upper(file)].push_back(Fault{nth, nth + times - 1, error});
+}
+
+void DosFiles::ClearFaults() {
+  faults_.clear();
+}
+
+long DosFiles::OperationCount(std::string_view file) const {
+  auto it = op_counts_.find(Upper(file));
+  return it == op_counts_.end() ? 0 : it->second;
+}
+
+void DosFiles::Step(const std::string& key) {
+  const long n = ++op_counts_[key];
+  auto it = faults_.find(key);
+  if (it == faults_.end()) return;
+  for (const Fault& f : it->second)
+    if (n >= f.first && n <= f.last) throw FileError(f.error, key);
+}
+
+namespace {
+std::string FaultKey(std::string_view name) {
+  if (name.size() >= 2 && name[1] == ':' && DeviceOf(name) == Device::kNone) name = name.substr(2);
+  return Upper(name);
+}
+}  // namespace
+
+DosFiles::Channel& DosFiles::Use(int channel, std::string_view) {
+  if (channel < 1 || channel > kMaxChannel || !channels_[static_cast<size_t>(channel)])
+    throw FileError(kBadFileNumber, "#" + std::to_string(channel));
+  Channel& ch = *channels_[static_cast<size_t>(channel)];
+  Step(ch.key);
+  return ch;
+}
+
+bool DosFiles::IsOpen(int channel) const {
+  return channel >= 1 && channel <= kMaxChannel && channels_[static_cast<size_t>(channel)] != nullptr;
+}
+
+void DosFiles::Open(int channel, std::string_view name, Mode mode, int record_length) {
+  if (channel < 1 || channel > kMaxChannel) throw FileError(kBadFileNumber, std::string(name));
+  if (channels_[static_cast<size_t>(channel)]) Close(channel);
+  auto ch = std::make_unique<Channel>();
+  ch->name = std::string(name);
+  ch->key = FaultKey(name);
+  ch->mode = mode;
+  ch->device = DeviceOf(name);
+  ch->record_length = std::max(1, record_length);
+  Step(ch->key);
+
+  if (ch->device != Device::kNone) {
+    if (mode == Mode::kInput || mode == Mode::kRandom) throw FileError(kBadFileMode, ch->name);
+    ch->width = 80;
+    if (ch->device == Device::kScreen) {
+      if (!screen_) throw FileError(kDeviceUnavailable, ch->name);
+    } else {
+      ch->broken = true;  // opened on first use below
+      WriteRaw(*ch, {});
+    }
+    channels_[static_cast<size_t>(channel)] = std::move(ch);
+    return;
+  }
+
+  ch->path = Resolve(name);
+  std::error_code ec;
+  const bool parent_missing = !fs::is_directory(ch->path.parent_path(), ec);
+  int flags = 0;
+  switch (mode) {
+    case Mode::kInput: flags = O_RDONLY; break;
+    case Mode::kOutput: flags = O_WRONLY | O_CREAT | O_TRUNC; break;
+    case Mode::kAppend: flags = O_WRONLY | O_CREAT | O_APPEND; break;
+    case Mode::kRandom: flags = O_RDWR | O_CREAT; break;
+  }
+  int fd = ::open(ch->path.c_str(), flags | O_CLOEXEC, 0644);
+  if (fd < 0 && mode == Mode::kRandom && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    // A write-protected diskette still reads; writes then fail with 70.
+    fd = ::open(ch->path.c_str(), O_RDONLY | O_CLOEXEC);
+    ch->read_only = fd >= 0;
+  }
+  if (fd < 0) throw FileError(DosErrorFromErrno(errno, parent_missing), ch->name);
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw FileError(kPathFileAccess, ch->name);
+  }
+  ch->fd = fd;
+  if (mode == Mode::kInput) {
+    char buf[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        const int err = errno;
+        ::close(fd);
+        throw FileError(DosErrorFromErrno(err), ch->name);
+      }
+      if (n == 0) break;
+      ch->input.append(buf, static_cast<size_t>(n));
+    }
+    // Ctrl-Z ends a DOS text file.
+    if (auto z = ch->input.find('\x1a'); z != std::string::npos) ch->input.resize(z);
+  }
+  channels_[static_cast<size_t>(channel)] = std::move(ch);
+}
+
+void DosFiles::Close(int channel) {
+  if (channel < 1 || channel > kMaxChannel) return;
+  auto& slot = channels_[static_cast<size_t>(channel)];
+  if (!slot) return;
+  std::unique_ptr<Channel> ch = std::move(slot);
+  if (ch->fd >= 0) ::close(ch->fd);
+  if (ch->child > 0) {
+    int status = 0;
+    while (::waitpid(ch->child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+}
+
+void DosFiles::CloseAll() {
+  for (int i = 1; i <= kMaxChannel; ++i) Close(i);
+}
+
+void DosFiles::EnsureLoaded(Channel& ch) {
+  if (ch.loaded) return;
+  struct stat st {};
+  if (::fstat(ch.fd, &st) != 0) throw FileError(DosErrorFromErrno(errno), ch.name);
+  ch.image.assign(static_cast<size_t>(st.st_size), 0);
+  size_t done = 0;
+  while (done < ch.image.size()) {
+    const ssize_t n = ::pread(ch.fd, ch.image.data() + done, ch.image.size() - done, static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw FileError(DosErrorFromErrno(errno), ch.name);
+    }
+    if (n == 0) {
+      ch.image.resize(done);
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  ch.loaded = true;
+}
+
+void DosFiles::Get(int channel, long record, std::span<uint8_t> out) {
+  Channel& ch = Use(channel, "GET");
+  if (ch.mode != Mode::kRandom) throw FileError(kBadFileMode, ch.name);
+  if (record < 1) throw FileError(kBadRecordNumber, ch.name);
+  EnsureLoaded(ch);
+  std::fill(out.begin(), out.end(), 0);
+  const size_t len = std::min(out.size(), static_cast<size_t>(ch.record_length));
+  const size_t offset = static_cast<size_t>(record - 1) * static_cast<size_t>(ch.record_length);
+  if (offset < ch.image.size()) {
+    const size_t n = std::min(len, ch.image.size() - offset);
+    std::memcpy(out.data(), ch.image.data() + offset, n);
+  }
+}
+
+std::string DosFiles::Get(int channel, long record) {
+  const int len = RecordLength(channel);
+  std::string out(static_cast<size_t>(std::max(len, 0)), '\0');
+  Get(channel, record, std::span<uint8_t>(reinterpret_cast<uint8_t*>(out.data()), out.size()));
+  return out;
+}
+
+void DosFiles::Put(int channel, long record, std::span<const uint8_t> data) {
+  Channel& ch = Use(channel, "PUT");
+  if (ch.mode != Mode::kRandom) throw FileError(kBadFileMode, ch.name);
+  if (record < 1) throw FileError(kBadRecordNumber, ch.name);
+  if (ch.read_only) throw FileError(kWriteProtected, ch.name);
+  std::vector<uint8_t> rec(static_cast<size_t>(ch.record_length), 0);
+  std::memcpy(rec.data(), data.data(), std::min(data.size(), rec.size()));
+  const off_t offset = static_cast<off_t>(record - 1) * ch.record_length;
+  size_t done = 0;
+  while (done < rec.size()) {
+    const ssize_t n = ::pwrite(ch.fd, rec.data() + done, rec.size() - done, offset + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw FileError(DosErrorFromErrno(errno), ch.name);
+    }
+    done += static_cast<size_t>(n);
+  }
+  // Keep every image of this file current.
+  for (auto& other : channels_) {
+    if (!other || !other->loaded || other->path != ch.path) continue;
+    const size_t end = static_cast<size_t>(offset) + rec.size();
+    if (other->image.size() < end) other->image.resize(end, 0);
+    std::memcpy(other->image.data() + offset, rec.data(), rec.size());
+  }
+}
+
+void DosFiles::Put(int channel, long record, std::string_view data) {
+  Put(channel, record, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(data.data()), data.size()));
+}
+
+long DosFiles::Lof(int channel) {
+  Channel& ch = Use(channel, "LOF");
+  if (ch.device != Device::kNone) return 0;
+  if (ch.mode == Mode::kInput) return static_cast<long>(ch.input.size());
+  struct stat st {};
+  if (::fstat(ch.fd, &st) != 0) throw FileError(DosErrorFromErrno(errno), ch.name);
+  return static_cast<long>(st.st_size);
+}
+
+int DosFiles::RecordLength(int channel) const {
+  if (!IsOpen(channel)) throw FileError(kBadFileNumber, "#" + std::to_string(channel));
+  return channels_[static_cast<size_t>(channel)]->record_length;
+}
+
+void DosFiles::WriteRaw(Channel& ch, std::string_view bytes) {
+  if (ch.device == Device::kScreen) {
+    screen_->WriteStream(bytes);
+    return;
+  }
+  if (ch.broken && (ch.device == Device::kPrinter1 || ch.device == Device::kPrinter2)) {
+    // (Re)connect the printer: a path opened for appending, or a command.
+    if (ch.fd >= 0) ::close(ch.fd);
+    ch.fd = -1;
+    if (ch.child > 0) {
+      int status = 0;
+      ::waitpid(ch.child, &status, 0);
+      ch.child = -1;
+    }
+    const std::string& target = printers_[ch.device == Device::kPrinter1 ? 0 : 1];
+    if (target.empty()) throw FileError(kDeviceFault, ch.name);
+    if (target[0] == '|') {
+      auto words = SplitCommand(std::string_view(target).substr(1));
+      if (words.empty()) throw FileError(kDeviceFault, ch.name);
+      int fds[2];
+      if (::pipe2(fds, O_CLOEXEC) != 0) throw FileError(kDeviceFault, ch.name);
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+      const int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+      if (devnull >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, devnull, 1);
+        posix_spawn_file_actions_adddup2(&actions, devnull, 2);
+      }
+      std::vector<char*> argv;
+      for (auto& w : words) argv.push_back(w.data());
+      argv.push_back(nullptr);
+      pid_t pid = -1;
+      const int rc = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+      posix_spawn_file_actions_destroy(&actions);
+      ::close(fds[0]);
+      if (devnull >= 0) ::close(devnull);
+      if (rc != 0) {
+        ::close(fds[1]);
+        throw FileError(kDeviceFault, ch.name);
+      }
+      ch.fd = fds[1];
+      ch.child = pid;
+    } else {
+      ch.fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0644);
+      if (ch.fd < 0) throw FileError(kDeviceFault, ch.name);
+    }
+    ch.broken = false;
+  }
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(ch.fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      if (ch.device != Device::kNone) {
+        ch.broken = true;
+        throw FileError(kDeviceFault, ch.name);
+      }
+      throw FileError(DosErrorFromErrno(err), ch.name);
+    }
+    done += static_cast<size_t>(n);
+  }
+}
+
+void DosFiles::WriteDevice(Channel& ch, std::string_view bytes) {
+  if (ch.width <= 0 || ch.width >= 255) {
+    WriteRaw(ch, bytes);
+    return;
+  }
+  std::string out;
+  out.reserve(bytes.size() + 8);
+  for (char c : bytes) {
+    if (c == '\r' || c == '\n') {
+      ch.column = 0;
+      out += c;
+      continue;
+    }
+    if (ch.column >= ch.width) {
+      out += "\r\n";
+      ch.column = 0;
+    }
+    out += c;
+    ++ch.column;
+  }
+  WriteRaw(ch, out);
+}
+
+void DosFiles::Print(int channel, std::string_view text) {
+  Channel& ch = Use(channel, "PRINT");
+  if (ch.mode == Mode::kInput || ch.mode == Mode::kRandom) throw FileError(kBadFileMode, ch.name);
+  WriteDevice(ch, text);
+}
+
+void DosFiles::PrintLine(int channel, std::string_view text) {
+  std::string line(text);
+  line += "\r\n";
+  Print(channel, line);
+}
+
+std::optional<std::string> DosFiles::LineInput(int channel) {
+  Channel& ch = Use(channel, "INPUT");
+  if (ch.mode != Mode::kInput) throw FileError(kBadFileMode, ch.name);
+  if (ch.input_pos >= ch.input.size()) return std::nullopt;
+  const size_t end = ch.input.find_first_of("\r\n", ch.input_pos);
+  std::string line = ch.input.substr(ch.input_pos, end == std::string::npos ? std::string::npos : end - ch.input_pos);
+  if (end == std::string::npos) {
+    ch.input_pos = ch.input.size();
+  } else {
+    ch.input_pos = end + 1;
+    if (ch.input[end] == '\r' && ch.input_pos < ch.input.size() && ch.input[ch.input_pos] == '\n') ++ch.input_pos;
+  }
+  return line;
+}
+
+bool DosFiles::Eof(int channel) {
+  Channel& ch = Use(channel, "EOF");
+  if (ch.mode == Mode::kInput) return ch.input_pos >= ch.input.size();
+  return true;
+}
+
+void DosFiles::SetWidth(int channel, int width) {
+  if (!IsOpen(channel)) throw FileError(kBadFileNumber, "#" + std::to_string(channel));
+  channels_[static_cast<size_t>(channel)]->width = width;
+}
+
+void DosFiles::Kill(std::string_view name) {
+  Step(FaultKey(name));
+  const fs::path path = Resolve(name);
+  if (::unlink(path.c_str()) != 0) {
+    std::error_code ec;
+    throw FileError(DosErrorFromErrno(errno, !fs::is_directory(path.parent_path(), ec)), std::string(name));
+  }
+}
+
+void DosFiles::Rename(std::string_view from, std::string_view to) {
+  Step(FaultKey(from));
+  const fs::path a = Resolve(from);
+  const fs::path b = Resolve(to);
+  std::error_code ec;
+  if (!fs::exists(a, ec)) throw FileError(kFileNotFound, std::string(from));
+  if (fs::exists(b, ec)) throw FileError(58, std::string(to));  // file already exists
+  if (::rename(a.c_str(), b.c_str()) != 0) throw FileError(DosErrorFromErrno(errno), std::string(from));
+}
+
+}  // namespace tw::platform

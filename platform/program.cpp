@@ -1,0 +1,68 @@
+// Tallywick platform layer: program control.
+#include "platform/program.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+namespace tw::platform {
+
+std::optional<std::string> TakeHandover() {
+  const char* value = std::getenv(kHandoverVariable);
+  if (!value) return std::nullopt;
+  char* end = nullptr;
+  const long fd = std::strtol(value, &end, 10);
+  ::unsetenv(kHandoverVariable);
+  if (!end || *end != '\0' || fd < 3 || fd > 1023) return std::nullopt;
+  std::string bytes;
+  char buf[65536];
+  if (::lseek(static_cast<int>(fd), 0, SEEK_SET) != 0) return std::nullopt;
+  for (;;) {
+    const ssize_t n = ::read(static_cast<int>(fd), buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(static_cast<int>(fd));
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+  ::close(static_cast<int>(fd));
+  return bytes;
+}
+
+void ExecWithHandover(const std::filesystem::path& program, const std::string& handover) {
+  // Not close-on-exec: the next program must inherit it.
+  const int fd = ::memfd_create("tallywick-handover", 0);
+  if (fd < 0) return;
+  size_t done = 0;
+  while (done < handover.size()) {
+    const ssize_t n = ::write(fd, handover.data() + done, handover.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return;
+    }
+    done += static_cast<size_t>(n);
+  }
+  const std::string value = std::to_string(fd);
+  ::setenv(kHandoverVariable, value.c_str(), 1);
+  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  ::execv(program.c_str(), argv);
+  const int err = errno;
+  ::unsetenv(kHandoverVariable);
+  ::close(fd);
+  errno = err;
+}
+
+std::filesystem::path SelfDirectory() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
+}  // namespace tw::platform

@@ -1,0 +1,29 @@
+// Tallywick platform layer: program control.
+// A module switch replaces the running program by the next one (exec). What
+// crosses the switch travels in an anonymous memory file that the new program
+// inherits; its descriptor number is in the environment variable
+// TALLYWICK_HANDOVER. Nothing is written to disk, so nothing another user
+// could swap in; a program started without that variable was started by hand.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tw::platform {
+
+inline constexpr const char* kHandoverVariable = "TALLYWICK_HANDOVER";
+
+// The hand-over bytes left for this program, or nothing when it was not
+// started by a module switch. The variable is removed, so the bytes are taken
+// once.
+std::optional<std::string> TakeHandover();
+
+// Starts `program` in place of this process with `handover` in a fresh memory
+// file. Returns only when the program could not be started (errno is set).
+void ExecWithHandover(const std::filesystem::path& program, const std::string& handover);
+
+// The folder of the running executable.
+std::filesystem::path SelfDirectory();
+
+}  // namespace tw::platform

@@ -1,0 +1,455 @@
+// Tallywick platform layer: the terminal backend (curses).
+//
+// The screen is drawn from a shadow copy of the displayed page, so a resize
+// (which arrives while the program waits for a key, not while it presents)
+// can redraw everything without the text screen at hand.
+//
+// Terminal modes: cbreak + noecho + nonl rather than raw. Raw would turn
+// Ctrl-C into a key; nothing in the system asks for that key, and keeping
+// ISIG means Ctrl-C always ends a run, through the SIGINT handler below,
+// which puts the terminal back first.
+#include "platform/terminal.h"
+
+#include <langinfo.h>
+#include <ncursesw/curses.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "platform/cp437.h"
+
+namespace tw::platform {
+
+namespace {
+
+// PC colour numbers (0 black, 1 blue, ... 7 light grey) to curses colours.
+constexpr std::array<short, 8> kPcToCurses = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                              COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// Brightness of a PC colour as the CGA palette shows it (0..255), for
+// choosing reverse video in monochrome.
+int Luminance(int pc) {
+  const int extra = (pc & 8) ? 85 : 0;
+  const int r = ((pc & 4) ? 170 : 0) + extra;
+  int g = ((pc & 2) ? 170 : 0) + extra;
+  const int b = ((pc & 1) ? 170 : 0) + extra;
+  if (pc == 6) g = 85;  // brown, not dark yellow
+  return (30 * r + 59 * g + 11 * b) / 100;
+}
+
+// Escape sequences common to xterm, tmux, screen and the Linux console. A
+// terminal description that does not match the terminal (TERM=xterm-256color
+// inside tmux, say) misses some of them; they are added when curses has no
+// meaning for them yet.
+struct ExtraKey {
+  const char* sequence;
+  int code;
+};
+const ExtraKey kExtraKeys[] = {
+    {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT},  {"\033[D", KEY_LEFT},
+    {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},   {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},
+    {"\033[H", KEY_HOME},   {"\033[F", KEY_END},    {"\033OH", KEY_HOME},   {"\033OF", KEY_END},
+    {"\033[1~", KEY_HOME},  {"\033[4~", KEY_END},   {"\033[7~", KEY_HOME},  {"\033[8~", KEY_END},
+    {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
+    {"\033OP", KEY_F(1)},   {"\033OQ", KEY_F(2)},   {"\033OR", KEY_F(3)},   {"\033OS", KEY_F(4)},
+    {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)}, {"\033[14~", KEY_F(4)},
+    {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)}, {"\033[18~", KEY_F(7)}, {"\033[19~", KEY_F(8)},
+    {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)}, {"\033[23~", KEY_F(11)}, {"\033[24~", KEY_F(12)},
+    {"\033[[A", KEY_F(1)},  {"\033[[B", KEY_F(2)},  {"\033[[C", KEY_F(3)},  {"\033[[D", KEY_F(4)},
+    {"\033[[E", KEY_F(5)},  {"\033[Z", KEY_BTAB},
+};
+
+// One curses input event: a character (OK) or a key code (KEY_CODE_YES).
+struct Input {
+  int status;
+  wint_t value;
+};
+
+// The terminal now owned by the process, for the exit and signal hooks.
+std::atomic<bool> g_curses_on{false};
+std::atomic<bool> g_terminal_exists{false};
+std::terminate_handler g_previous_terminate = nullptr;
+bool g_atexit_registered = false;
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction g_previous_actions[3];
+
+// Puts the terminal back as the shell had it. Safe to call more than once.
+void RestoreTerminal() {
+  if (g_curses_on.exchange(false)) {
+    curs_set(1);
+    endwin();
+  }
+}
+
+void OnFatalSignal(int sig) {
+  RestoreTerminal();
+  // Ends the process the way the signal would have without us.
+  signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+}
+
+void OnTerminate() {
+  RestoreTerminal();
+  if (g_previous_terminate) g_previous_terminate();
+  std::abort();
+}
+
+}  // namespace
+
+struct Terminal::Impl {
+  SCREEN* screen = nullptr;
+  bool monochrome = false;
+  bool utf8 = false;
+  bool bright_colours = false;  // colours 8..15 exist; otherwise bright is bold
+  bool too_small = false;
+  bool handed_over = false;
+  int cursor_mode = -1;  // last curs_set() value
+  std::array<std::array<short, 8>, 16> pairs{};  // (curses fg, pc bg) -> pair, 0 = not yet
+  short next_pair = 1;
+  std::array<Cell, TextScreen::kRows * TextScreen::kCols> shown{};
+  int cursor_row = 1, cursor_col = 1;
+  bool cursor_visible = false;
+  int cursor_start = 6, cursor_stop = 7;
+  std::deque<Input> pending;  // read ahead while looking for Alt
+
+  short PairFor(int fg, int bg) {
+    short& pair = pairs[static_cast<size_t>(fg)][static_cast<size_t>(bg)];
+    if (pair == 0) {
+      if (next_pair >= COLOR_PAIRS) return 0;  // out of pairs: the terminal's default
+      pair = next_pair++;
+      const short curses_fg = static_cast<short>(fg < 8 ? kPcToCurses[static_cast<size_t>(fg)]
+                                                        : kPcToCurses[static_cast<size_t>(fg - 8)] + 8);
+      init_pair(pair, curses_fg, kPcToCurses[static_cast<size_t>(bg)]);
+    }
+    return pair;
+  }
+
+  // The curses attributes and colour pair of a cell; `blank` when its text
+  // must not show (foreground and background alike).
+  void Style(uint8_t attr, attr_t& attrs, short& pair, bool& blank) {
+    int fg = attr & 0x0F;
+    const int bg = (attr >> 4) & 0x07;
+    attrs = (attr & 0x80) ? A_BLINK : A_NORMAL;
+    pair = 0;
+    blank = fg == bg;
+    if (monochrome) {
+      if (Luminance(bg) > Luminance(fg)) attrs |= A_REVERSE;
+      if (fg >= 8) attrs |= A_BOLD;
+      return;
+    }
+    if (blank) fg = bg == 0 ? 7 : 0;  // any pair with the right background
+    if (fg >= 8 && !bright_colours) {
+      attrs |= A_BOLD;
+      fg -= 8;
+    }
+    pair = PairFor(fg, bg);
+  }
+
+  // What to draw for a character when the locale cannot show Unicode.
+  static chtype NarrowGlyph(char32_t u) {
+    if (u >= 32 && u < 127) return static_cast<chtype>(u);
+    switch (u) {
+      case U'─': case U'═': return ACS_HLINE;
+      case U'│': case U'║': return ACS_VLINE;
+      case U'┌': case U'╔': case U'╒': case U'╓': return ACS_ULCORNER;
+      case U'┐': case U'╗': case U'╕': case U'╖': return ACS_URCORNER;
+      case U'└': case U'╚': case U'╘': case U'╙': return ACS_LLCORNER;
+      case U'┘': case U'╝': case U'╛': case U'╜': return ACS_LRCORNER;
+      case U'├': case U'╠': case U'╞': case U'╟': return ACS_LTEE;
+      case U'┤': case U'╣': case U'╡': case U'╢': return ACS_RTEE;
+      case U'┬': case U'╦': case U'╤': case U'╥': return ACS_TTEE;
+      case U'┴': case U'╩': case U'╧': case U'╨': return ACS_BTEE;
+      case U'┼': case U'╬': case U'╪': case U'╫': return ACS_PLUS;
+      case U'█': case U'▄': case U'▀': case U'▌': case U'▐': return ACS_BLOCK;
+      case U'░': case U'▒': case U'▓': return ACS_CKBOARD;
+      case U'↑': case U'▲': return ACS_UARROW;
+      case U'↓': case U'▼': return ACS_DARROW;
+      case U'←': case U'◄': return ACS_LARROW;
+      case U'→': case U'►': return ACS_RARROW;
+      case U'·': case U'∙': case U'•': return ACS_BULLET;
+      case U'°': return ACS_DEGREE;
+      case U'±': return ACS_PLMINUS;
+      case U'≤': return ACS_LEQUAL;
+      case U'≥': return ACS_GEQUAL;
+      case U'π': return ACS_PI;
+      case U'£': return ACS_STERLING;
+      case U'♦': return ACS_DIAMOND;
+      default: return '?';
+    }
+  }
+
+  void DrawRow(int row) {
+    for (int col = 1; col <= TextScreen::kCols; ++col) {
+      const Cell cell = shown[static_cast<size_t>((row - 1) * TextScreen::kCols + (col - 1))];
+      attr_t attrs;
+      short pair;
+      bool blank;
+      Style(cell.attr, attrs, pair, blank);
+      const char32_t u = blank ? U' ' : Cp437ToUnicode(cell.ch);
+      if (utf8) {
+        const wchar_t text[2] = {static_cast<wchar_t>(u), L'\0'};
+        cchar_t cc;
+        setcchar(&cc, text, attrs, pair, nullptr);
+        mvadd_wch(row - 1, col - 1, &cc);
+      } else {
+        // The last cell of the screen refuses to advance the cursor; the
+        // character is placed all the same.
+        mvaddch(row - 1, col - 1, NarrowGlyph(u) | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
+      }
+    }
+  }
+
+  void PlaceCursor() {
+    int mode = 0;
+    if (cursor_visible) mode = (cursor_stop - cursor_start >= 3) ? 2 : 1;  // block or line
+    if (too_small) mode = 0;
+    if (mode != cursor_mode) {
+      curs_set(mode);
+      cursor_mode = mode;
+    }
+    if (!too_small) move(cursor_row - 1, cursor_col - 1);
+  }
+
+  // Shows the enlarge message when the terminal is below 80x25; true then.
+  bool CheckSize() {
+    int rows, cols;
+    getmaxyx(stdscr, rows, cols);
+    const bool small = rows < TextScreen::kRows || cols < TextScreen::kCols;
+    if (!small) return false;
+    erase();
+    if (cols < 1) return true;
+    const std::string message = "Tallywick needs a terminal of at least 80 columns and 25 rows; this one has " +
+                                std::to_string(cols) + " x " + std::to_string(rows) + ". Please enlarge it.";
+    attrset(A_NORMAL);
+    // Word-wrapped to the width, from the top-left corner.
+    int row = 0;
+    size_t pos = 0;
+    while (pos < message.size() && row < rows) {
+      size_t len = message.size() - pos;
+      if (static_cast<int>(len) > cols) {
+        len = static_cast<size_t>(cols);
+        const size_t space = message.rfind(' ', pos + len);
+        if (space != std::string::npos && space > pos) len = space - pos;
+      }
+      mvaddnstr(row++, 0, message.c_str() + pos, static_cast<int>(len));
+      pos += len;
+      while (pos < message.size() && message[pos] == ' ') ++pos;
+    }
+    return true;
+  }
+
+  // Draws everything again: after a resize or a failed hand-over.
+  void RedrawAll() {
+    erase();
+    too_small = CheckSize();
+    if (!too_small)
+      for (int row = 1; row <= TextScreen::kRows; ++row) DrawRow(row);
+    PlaceCursor();
+    refresh();
+  }
+
+  // Back from HandOver() without the process having been replaced.
+  void Resume() {
+    if (!handed_over) return;
+    handed_over = false;
+    reset_prog_mode();
+    clearok(curscr, TRUE);
+    RedrawAll();
+  }
+
+  // Reads one curses input; `wait` blocks, otherwise returns ERR at once.
+  Input Read(bool wait) {
+    if (!pending.empty()) {
+      const Input in = pending.front();
+      pending.pop_front();
+      return in;
+    }
+    timeout(wait ? -1 : 0);
+    wint_t value = 0;
+    const int status = get_wch(&value);
+    return {status, value};
+  }
+
+  // The DOS key for one input, or an empty key for input that is no key.
+  Key Translate(const Input& in) {
+    if (in.status == KEY_CODE_YES) {
+      switch (in.value) {
+        case KEY_UP: return ExtendedKey(scan::kUp);
+        case KEY_DOWN: return ExtendedKey(scan::kDown);
+        case KEY_LEFT: return ExtendedKey(scan::kLeft);
+        case KEY_RIGHT: return ExtendedKey(scan::kRight);
+        case KEY_PPAGE: case KEY_A3: return ExtendedKey(scan::kPgUp);
+        case KEY_NPAGE: case KEY_C3: return ExtendedKey(scan::kPgDn);
+        case KEY_HOME: case KEY_A1: return ExtendedKey(scan::kHome);
+        case KEY_END: case KEY_C1: return ExtendedKey(scan::kEnd);
+        case KEY_IC: return ExtendedKey(scan::kIns);
+        case KEY_DC: return ExtendedKey(scan::kDel);
+        case KEY_ENTER: return Key(1, kEnter);
+        case KEY_BACKSPACE: return Key(1, kBackspace);
+        case KEY_BTAB: return ExtendedKey(15);  // Shift-Tab
+        case KEY_RESIZE: RedrawAll(); return {};
+        default: break;
+      }
+      if (in.value >= static_cast<wint_t>(KEY_F(1)) && in.value <= static_cast<wint_t>(KEY_F(12)))
+        return FunctionKey(static_cast<int>(in.value) - KEY_F(0));
+      return {};  // keys the system has no use for, mouse reports
+    }
+    if (in.status != OK) return {};
+    const wint_t ch = in.value;
+    if (ch == '\n' || ch == '\r') return Key(1, kEnter);
+    if (ch == 127 || ch == 8) return Key(1, kBackspace);
+    if (ch == 27) {
+      // Alt arrives as Esc followed by the letter in the same burst; curses
+      // has already read the letter while it looked for an escape sequence.
+      Input next = Read(false);
+      if (next.status == OK && next.value < 128 && AltScanCode(static_cast<char>(next.value)))
+        return AltKey(static_cast<char>(next.value));
+      if (next.status != ERR) pending.push_back(next);
+      return Key(1, kEscape);
+    }
+    if (ch < 128) return Key(1, static_cast<char>(ch));
+    if (!utf8) return {};  // stray high bytes of an unknown character set
+    const uint8_t byte = UnicodeToCp437(static_cast<char32_t>(ch));
+    if (byte == '?') return {};  // no such character on a PC
+    return Key(1, static_cast<char>(byte));
+  }
+};
+
+Terminal::Terminal(bool monochrome) : impl_(std::make_unique<Impl>()) {
+  if (g_terminal_exists.exchange(true)) throw std::logic_error("only one Terminal at a time");
+  std::setlocale(LC_ALL, "");
+  const char* codeset = nl_langinfo(CODESET);
+  impl_->utf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+
+  // newterm, unlike initscr, reports an unusable terminal instead of exiting.
+  impl_->screen = newterm(nullptr, stdout, stdin);
+  if (!impl_->screen) {
+    g_terminal_exists = false;
+    throw std::runtime_error(std::string("cannot use the terminal (TERM=") +
+                             (std::getenv("TERM") ? std::getenv("TERM") : "") + ")");
+  }
+  g_curses_on = true;
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  set_escdelay(25);  // a lone Esc answers at once
+  for (const ExtraKey& key : kExtraKeys)
+    if (key_defined(key.sequence) == 0) define_key(key.sequence, key.code);
+
+  impl_->monochrome = monochrome || !has_colors();
+  if (!impl_->monochrome) {
+    start_color();
+    impl_->bright_colours = COLORS >= 16;
+  }
+
+  // Every way out puts the terminal back.
+  if (!g_atexit_registered) {
+    std::atexit(RestoreTerminal);
+    g_atexit_registered = true;
+  }
+  g_previous_terminate = std::set_terminate(OnTerminate);
+  for (size_t i = 0; i < std::size(kSignals); ++i) {
+    struct sigaction action {};
+    action.sa_handler = OnFatalSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(kSignals[i], &action, &g_previous_actions[i]);
+  }
+  // The page itself first shows with the first Present().
+  impl_->too_small = impl_->CheckSize();
+  if (impl_->too_small) impl_->PlaceCursor();
+  refresh();
+}
+
+Terminal::~Terminal() {
+  RestoreTerminal();
+  for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &g_previous_actions[i], nullptr);
+  std::set_terminate(g_previous_terminate);
+  g_previous_terminate = nullptr;
+  if (impl_->screen) delscreen(impl_->screen);
+  g_terminal_exists = false;
+}
+
+void Terminal::Present(TextScreen& screen) {
+  Impl& t = *impl_;
+  t.Resume();
+  const bool was_small = t.too_small;
+  for (int row = 1; row <= TextScreen::kRows; ++row) {
+    if (!screen.RowDamaged(row)) continue;
+    for (int col = 1; col <= TextScreen::kCols; ++col)
+      t.shown[static_cast<size_t>((row - 1) * TextScreen::kCols + (col - 1))] = screen.Shown(row, col);
+    if (!was_small) t.DrawRow(row);
+  }
+  screen.ClearDamage();
+  t.cursor_row = screen.Row();
+  t.cursor_col = screen.Col();
+  t.cursor_visible = screen.CursorVisible();
+  t.cursor_start = screen.CursorStart();
+  t.cursor_stop = screen.CursorStop();
+  // While the message is up nothing is drawn: the resize event that ends it
+  // redraws the whole page.
+  t.PlaceCursor();
+  refresh();
+}
+
+Key Terminal::Poll() {
+  impl_->Resume();
+  for (;;) {
+    const Input in = impl_->Read(false);
+    if (in.status == ERR) return {};
+    Key key = impl_->Translate(in);
+    if (!key.empty()) return key;
+  }
+}
+
+Key Terminal::Wait() {
+  impl_->Resume();
+  for (;;) {
+    const Input in = impl_->Read(true);
+    if (in.status == ERR) {
+      // A signal broke the wait, or the terminal is gone: then there is
+      // nothing left to wait for.
+      pollfd fd{STDIN_FILENO, POLLIN, 0};
+      if (::poll(&fd, 1, 0) == 1 && (fd.revents & (POLLHUP | POLLNVAL | POLLERR)))
+        throw std::runtime_error("the terminal has gone away");
+      continue;
+    }
+    Key key = impl_->Translate(in);
+    if (!key.empty()) return key;
+  }
+}
+
+void Terminal::Tone(int frequency, int duration) {
+  // The terminal has one sound, the bell; pitch and length are lost.
+  if (frequency > 0 && duration > 0) beep();
+}
+
+void Terminal::HandOver() {
+  Impl& t = *impl_;
+  if (t.handed_over) return;
+  t.PlaceCursor();
+  refresh();
+  reset_shell_mode();  // the shell's tty modes; the screen stays as drawn
+  std::fflush(stdout);
+  t.handed_over = true;
+}
+
+}  // namespace tw::platform
