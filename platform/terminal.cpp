@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <deque>
 #include <exception>
 #include <stdexcept>
@@ -69,6 +70,26 @@ const ExtraKey kExtraKeys[] = {
     {"\033[[A", KEY_F(1)},  {"\033[[B", KEY_F(2)},  {"\033[[C", KEY_F(3)},  {"\033[[D", KEY_F(4)},
     {"\033[[E", KEY_F(5)},  {"\033[Z", KEY_BTAB},
 };
+
+// A code for keys that are read whole and then dropped.
+constexpr int kIgnoredKey = 0x7FFF;
+
+// Cursor and function keys with Shift, Ctrl or Alt held ("ESC [ 1 ; 5 A"):
+// no DOS key matches them, and unknown to curses they would arrive as Esc
+// and a row of characters.
+void DefineModifiedKeys() {
+  char sequence[16];
+  for (int mod = 2; mod <= 8; ++mod) {
+    for (char final : {'A', 'B', 'C', 'D', 'H', 'F', 'P', 'Q', 'R', 'S'}) {
+      std::snprintf(sequence, sizeof sequence, "\033[1;%d%c", mod, final);
+      if (key_defined(sequence) == 0) define_key(sequence, kIgnoredKey);
+    }
+    for (int number : {2, 3, 5, 6, 15, 17, 18, 19, 20, 21, 23, 24}) {
+      std::snprintf(sequence, sizeof sequence, "\033[%d;%d~", number, mod);
+      if (key_defined(sequence) == 0) define_key(sequence, kIgnoredKey);
+    }
+  }
+}
 
 // One curses input event: a character (OK) or a key code (KEY_CODE_YES).
 struct Input {
@@ -178,10 +199,14 @@ struct Terminal::Impl {
       case U'┼': case U'╬': case U'╪': case U'╫': return ACS_PLUS;
       case U'█': case U'▄': case U'▀': case U'▌': case U'▐': return ACS_BLOCK;
       case U'░': case U'▒': case U'▓': return ACS_CKBOARD;
-      case U'↑': case U'▲': return ACS_UARROW;
-      case U'↓': case U'▼': return ACS_DARROW;
-      case U'←': case U'◄': return ACS_LARROW;
-      case U'→': case U'►': return ACS_RARROW;
+      // Few terminals carry the line-drawing arrows; ASCII reads better
+      // than their stand-ins.
+      case U'↑': case U'▲': return '^';
+      case U'↓': case U'▼': return 'v';
+      case U'←': case U'◄': return '<';
+      case U'→': case U'►': return '>';
+      case U'↔': return '-';
+      case U'↕': return '|';
       case U'·': case U'∙': case U'•': return ACS_BULLET;
       case U'°': return ACS_DEGREE;
       case U'±': return ACS_PLMINUS;
@@ -281,6 +306,12 @@ struct Terminal::Impl {
       return in;
     }
     timeout(wait ? -1 : 0);
+    if (!utf8) {
+      // Byte by byte: the wide read stalls on bytes the locale cannot decode.
+      const int ch = getch();
+      if (ch == ERR) return {ERR, 0};
+      return {ch >= KEY_MIN ? KEY_CODE_YES : OK, static_cast<wint_t>(ch)};
+    }
     wint_t value = 0;
     const int status = get_wch(&value);
     return {status, value};
@@ -324,8 +355,10 @@ struct Terminal::Impl {
       return Key(1, kEscape);
     }
     if (ch < 128) return Key(1, static_cast<char>(ch));
-    if (!utf8) return {};  // stray high bytes of an unknown character set
-    const uint8_t byte = UnicodeToCp437(static_cast<char32_t>(ch));
+    // A byte of a single-byte character set, or a character.
+    const wint_t wide = utf8 ? ch : btowc(static_cast<int>(ch));
+    if (wide == WEOF) return {};
+    const uint8_t byte = UnicodeToCp437(static_cast<char32_t>(wide));
     if (byte == '?') return {};  // no such character on a PC
     return Key(1, static_cast<char>(byte));
   }
@@ -351,9 +384,10 @@ Terminal::Terminal(bool monochrome) : impl_(std::make_unique<Impl>()) {
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
-  set_escdelay(25);  // a lone Esc answers at once
+  ;  // a lone Esc answers at once
   for (const ExtraKey& key : kExtraKeys)
     if (key_defined(key.sequence) == 0) define_key(key.sequence, key.code);
+  DefineModifiedKeys();
 
   impl_->monochrome = monochrome || !has_colors();
   if (!impl_->monochrome) {
@@ -367,11 +401,15 @@ Terminal::Terminal(bool monochrome) : impl_(std::make_unique<Impl>()) {
     g_atexit_registered = true;
   }
   g_previous_terminate = std::set_terminate(OnTerminate);
+  // A signal the process was started ignoring (nohup, a background job)
+  // stays ignored.
   for (size_t i = 0; i < std::size(kSignals); ++i) {
+    sigaction(kSignals[i], nullptr, &g_previous_actions[i]);
+    if (g_previous_actions[i].sa_handler == SIG_IGN) continue;
     struct sigaction action {};
     action.sa_handler = OnFatalSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(kSignals[i], &action, &g_previous_actions[i]);
+    sigaction(kSignals[i], &action, nullptr);
   }
   // The page itself first shows with the first Present().
   impl_->too_small = impl_->CheckSize();

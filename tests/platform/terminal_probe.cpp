@@ -7,6 +7,7 @@
 // Keys: q ends normally, x throws an exception nobody catches, e calls
 // exit(5) with the terminal still up, h hands over to a fresh copy of the
 // probe (as a module switch does), b sounds a tone.
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -42,6 +43,10 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Started as a shell started it from the prompt: the tests' wrapper
+  // shell ignores Ctrl-C for itself.
+  signal(SIGINT, SIG_DFL);
+
   int status = 0;
   {
     Terminal terminal(mono);
@@ -53,6 +58,8 @@ int main(int argc, char** argv) {
     screen.Locate(2, 1);
     screen.SetColor(14, 1);  // yellow on blue
     screen.Write("Bright");
+    screen.SetColor(0, 7);  // black on light grey: reverse video in monochrome
+    screen.Write(" Reverse ");
     screen.SetColor(7, 0);
     screen.SetCursorShape(true, 6, 7);
     screen.Locate(5, 1);

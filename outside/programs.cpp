@@ -1,0 +1,33 @@
+// Tallywick: every program of this installation, for running in one process.
+#include "outside/programs.h"
+
+#include "framework/state/module_table.h"
+#include "mainmenu/mainmenu.h"
+#include "outside/standins.h"
+
+namespace tw::outside {
+
+namespace {
+
+template <int... Entries>
+void AddStandIns(ModuleRegistry& r, const std::array<std::string, entry::kCount + 1>& table) {
+  (r.Add(table[Entries], &StandInEntry<Entries>), ...);
+}
+
+ModuleRegistry Build() {
+  ModuleRegistry r;
+  const auto table = DefaultModuleTable();
+  r.Add(table[entry::kMainMenu], &mainmenu::MainMenu);
+  r.Add(table[entry::kReturn], &ReturnEntry);
+  AddStandIns<17, 22, 23, 24, 25, 26, 28, 31, 32, 35, 37>(r, table);
+  return r;
+}
+
+}  // namespace
+
+const ModuleRegistry& AllPrograms() {
+  static const ModuleRegistry registry = Build();
+  return registry;
+}
+
+}  // namespace tw::outside

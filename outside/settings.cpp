@@ -1,0 +1,153 @@
+// Tallywick launcher: the user's settings.
+#include "outside/settings.h"
+
+#include <cstdlib>
+
+#include <toml++/toml.h>
+
+namespace tw::outside {
+
+namespace fs = std::filesystem;
+
+Settings DefaultSettings() {
+  Settings s;
+  s.hot_keys = {
+      {"{Alt-M}", "A-M", " Master Menu", entry::kMainMenu, ""},
+      {"{Alt-S}", "A-S", " Statements", entry::kStmtRpt, ""},
+      {"{Alt-T}", "A-T", " Trial Balance", entry::kTrialRpt, ""},
+      {"{Alt-L}", "A-L", " Lists", entry::kListRpt, ""},
+      {"{Alt-E}", "A-E", " Transactions", entry::kTransactionModule, ""},
+  };
+  return s;
+}
+
+fs::path UserConfigDir() {
+  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) return fs::path(x) / "tallywick";
+  if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".config" / "tallywick";
+  return fs::current_path() / ".tallywick";
+}
+
+fs::path UserDataDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "tallywick";
+  if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local" / "share" / "tallywick";
+  return fs::current_path() / ".tallywick";
+}
+
+namespace {
+
+template <class T>
+void Take(const toml::node_view<const toml::node>& node, T& out) {
+  if (auto v = node.value<T>()) out = *v;
+}
+
+void TakeInt(const toml::node_view<const toml::node>& node, Int& out) {
+  if (auto v = node.value<int64_t>()) out = static_cast<Int>(*v);
+}
+
+void TakeFlag(const toml::node_view<const toml::node>& node, Int& out, Int on, Int off) {
+  if (auto v = node.value<bool>()) out = *v ? on : off;
+}
+
+void TakeColours(const toml::node_view<const toml::node>& t, ColourSet& c) {
+  TakeInt(t["border"], c.border);
+  TakeInt(t["back"], c.back);
+  TakeInt(t["text"], c.text);
+  TakeInt(t["alt"], c.alt);
+  TakeInt(t["bright"], c.bright);
+  TakeInt(t["line"], c.line);
+  TakeInt(t["key_fore"], c.key_fore);
+  TakeInt(t["key_back"], c.key_back);
+  TakeInt(t["bar_fore"], c.bar_fore);
+  TakeInt(t["bar_back"], c.bar_back);
+}
+
+void TakeKey(const toml::node_view<const toml::node>& t, const char* name, Settings::KeySetting& k) {
+  Take(t["keys"][name], k.key);
+  Take(t["labels"][name], k.label);
+}
+
+}  // namespace
+
+std::string LoadSettingsFile(const fs::path& file, Settings& s) {
+  toml::table table;
+  try {
+    table = toml::parse_file(file.string());
+  } catch (const toml::parse_error& e) {
+    return file.string() + ": " + std::string(e.description());
+  }
+  const toml::node_view<const toml::node> t{table};
+
+  if (auto edition = t["edition"].value<std::string>()) {
+    if (*edition == "personal") s.edition = 0;
+    else if (*edition == "professional") s.edition = 1;
+    else return file.string() + ": edition must be \"personal\" or \"professional\"";
+  }
+  TakeFlag(t["test_mode"], s.test_mode, 1, 0);
+  Take(t["monochrome"], s.monochrome);
+  TakeFlag(t["expert_mode"], s.expert_mode, 1, 7);
+  TakeFlag(t["sound"], s.sound_on, 1, 0);
+  TakeFlag(t["single_page"], s.single_page, 1, 0);
+  if (auto cc = t["cursor_control"].value<std::string>()) {
+    if (*cc == "keypad") s.cursor_control = 1;
+    else if (*cc == "function_keys") s.cursor_control = 0;
+    else return file.string() + ": cursor_control must be \"keypad\" or \"function_keys\"";
+  }
+  Take(t["clock"], s.fixed_clock);
+
+  if (const auto* drives = table["drives"].as_table()) {
+    for (const auto& [letter, dir] : *drives) {
+      const std::string l(letter.str());
+      if (l.size() != 1 || std::toupper(static_cast<unsigned char>(l[0])) < 'A' ||
+          std::toupper(static_cast<unsigned char>(l[0])) > 'H' || !dir.is_string())
+        return file.string() + ": [drives] takes letters A to H with a directory each";
+      s.drives[static_cast<char>(std::toupper(static_cast<unsigned char>(l[0])))] = *dir.value<std::string>();
+    }
+  }
+
+  const auto p = t["printers"];
+  Take(p["lpt1"], s.lpt1);
+  Take(p["lpt2"], s.lpt2);
+  if (auto n = p["count"].value<int64_t>()) {
+    if (*n < 0 || *n > 2) return file.string() + ": printers.count must be 0, 1 or 2";
+    s.printer_count = static_cast<int>(*n);
+  }
+  Take(p["setup1"], s.printer_setup1);
+  Take(p["setup1_wide"], s.printer_setup1_wide);
+  Take(p["setup2"], s.printer_setup2);
+  Take(p["setup2_wide"], s.printer_setup2_wide);
+  Take(p["footer"], s.footer_text);
+
+  TakeColours(t["colours"], s.colours);
+  TakeColours(t["monochrome_colours"], s.mono_colours);
+
+  TakeKey(t, "enter", s.enter);
+  TakeKey(t, "last_menu", s.last_menu);
+  TakeKey(t, "master_menu", s.master_menu);
+  TakeKey(t, "help", s.help);
+  TakeKey(t, "delete_previous", s.delete_previous);
+  TakeKey(t, "expert_mode", s.expert_mode_key);
+  TakeKey(t, "plain_colours", s.plain_colours);
+  Take(t["master_menu_hint"], s.master_menu_hint);
+  Take(t["mode_word"], s.mode_word);
+  if (s.mode_word.size() != 12) return file.string() + ": mode_word must have 12 characters";
+
+  if (const auto* hot = table["hot_keys"].as_array()) {
+    if (hot->size() != 5) return file.string() + ": hot_keys takes exactly five entries";
+    s.hot_keys.clear();
+    for (const auto& node : *hot) {
+      const auto* h = node.as_table();
+      if (!h) return file.string() + ": each hot key is a table";
+      Settings::HotKeySetting k;
+      const toml::node_view<const toml::node> v{*h};
+      Take(v["key"], k.key);
+      Take(v["label"], k.label);
+      Take(v["text"], k.text);
+      TakeInt(v["module"], k.module);
+      Take(v["path"], k.path);
+      s.hot_keys.push_back(k);
+    }
+  }
+  return {};
+}
+
+}  // namespace tw::outside

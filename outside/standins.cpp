@@ -1,0 +1,100 @@
+// Tallywick: stand-ins for the modules outside this system.
+#include "outside/standins.h"
+
+#include <array>
+#include <string_view>
+
+#include "framework/diskerr/diskerr.h"
+#include "framework/screen/basic.h"
+#include "framework/state/loader.h"
+
+namespace tw::outside {
+
+using namespace screen;
+
+namespace {
+
+struct StandIn {
+  int entry;
+  std::string_view title;
+  bool raises_setup_stage;
+};
+
+constexpr std::array<StandIn, 11> kStandIns = {{
+    {entry::kTransactionModule, "Transactions", false},
+    {entry::kAccountInfo, "Account Information", false},
+    {entry::kInterchange, "Create DIF Files", false},
+    {entry::kTailoring, "Account Tailoring", true},
+    {entry::kExitModule, "Exit", false},
+    {entry::kAccountSelection, "Account Selection", true},
+    {entry::kCheckPrinting, "Print Checks", false},
+    {entry::kPayeeSetup, "Payee/Payor Setup", true},
+    {entry::kConfiguration, "Configuration", true},
+    {entry::kPeriodicEntry, "Periodic Entries", false},
+    {entry::kAutoReportModule, "Automatic Reports", false},
+}};
+
+constexpr int kUserChannel = 3;
+constexpr int kUserRecordLength = 254;
+
+void PrintCentred(Session& s, int row, std::string_view text) {
+  PrintAt(s, row, 40 - static_cast<int>(text.size()) / 2, text);
+}
+
+// Byte 1 of the user record holds the set-up stage + 128.
+void RaiseSetupStage(Session& s) {
+  const std::string& name = s.state.ModuleTable[entry::kUser];
+  auto& files = s.files();
+  std::string record = diskerr::Run(s, entry::kUser, diskerr::op::kRead, [&] {
+    files.Close(kUserChannel);
+    files.Open(kUserChannel, name, platform::DosFiles::Mode::kInput);
+    files.Close(kUserChannel);
+    files.Open(kUserChannel, name, platform::DosFiles::Mode::kRandom, kUserRecordLength);
+    return files.Get(kUserChannel, 1);
+  });
+  const int stage = static_cast<unsigned char>(record[0]) - 128;
+  if (stage >= 4) {
+    files.Close(kUserChannel);
+    return;
+  }
+  record[0] = static_cast<char>(128 + stage + 1);
+  diskerr::Run(s, entry::kUser, diskerr::op::kWrite, [&] {
+    files.Close(kUserChannel);
+    files.Open(kUserChannel, name, platform::DosFiles::Mode::kRandom, kUserRecordLength);
+    files.Put(kUserChannel, 1, record);
+    files.Close(kUserChannel);
+  });
+  s.state.SetupStage = static_cast<Int>(stage + 1);
+  s.state.DataChanged = 1;
+}
+
+}  // namespace
+
+void RunStandIn(Session& s, int entry_number) {
+  EntryCheck(s);
+  const StandIn* self = nullptr;
+  for (const StandIn& st : kStandIns)
+    if (st.entry == entry_number) self = &st;
+  const std::string_view title = self ? self->title : std::string_view("Outside Module");
+  if (self && self->raises_setup_stage) RaiseSetupStage(s);
+  for (;;) {
+    Normal(s);
+    ClearScreen(s);
+    PrintCentred(s, 2, "THE TALLYWICK");
+    PrintCentred(s, 4, title);
+    PrintAt(s, 5, 40 - static_cast<int>(title.size()) / 2 - 2, std::string(title.size() + 4, static_cast<char>(196)));
+    PrintCentred(s, 11, "This function is not part of this installation.");
+    DoubleRule(s);
+    ShowKeyAt(s, 25, 4, s.state.EnterKey.label, " Master Menu");
+    GetKey(s);
+    s.state.StatusLineMode = 2;
+    ModuleLoad(s, entry::kMainMenu);
+  }
+}
+
+void ReturnEntry(Session& s) {
+  EntryCheck(s);
+  for (;;) ModuleLoad(s, entry::kMainMenu, LoadOptions{.report_module = true});
+}
+
+}  // namespace tw::outside
