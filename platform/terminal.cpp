@@ -384,7 +384,7 @@ Terminal::Terminal(bool monochrome) : impl_(std::make_unique<Impl>()) {
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
-  ;  // a lone Esc answers at once
+  set_escdelay(25);  // a lone Esc answers at once
   for (const ExtraKey& key : kExtraKeys)
     if (key_defined(key.sequence) == 0) define_key(key.sequence, key.code);
   DefineModifiedKeys();

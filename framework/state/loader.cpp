@@ -65,14 +65,17 @@ void ModuleLoad(Session& s, int entry, const LoadOptions& options) {
     // The program diskette is not in place: ask for it.
     const bool setting_up = s.state.SetupStage < 4;
     const std::string word = setting_up ? " DOS" : " Menu";
-    for (;;) {
+    const auto draw = [&] {
       ClearStatusRows(s);
       PrintAt(s, 24, 24, "  Please Put in The " + DiskName(s, entry) + " Disk.");
       ShowKeyAt(s, 24, 4, s.state.LastMenuKey.label, word);
       ShowKeyAt(s, 25, 4, s.state.EnterKey.label, " Retry");
       if (s.state.ExpertMode == 1) PrintAt(s, 25, 24, "{ Missing Program " + EntryName(s, entry) + " }");
-      FlushKeys(s);
-      Beep(s);
+    };
+    draw();
+    FlushKeys(s);
+    Beep(s);
+    for (;;) {
       const std::string key = GetKey(s);
       if (key == s.state.LastMenuKey.key) {
         if (setting_up) SystemExit(s);
@@ -82,6 +85,7 @@ void ModuleLoad(Session& s, int entry, const LoadOptions& options) {
       }
       if (key == s.state.EnterKey.key) break;
       KeyNotAvailable(s);
+      draw();
     }
   }
 }
@@ -91,14 +95,17 @@ void SystemExit(Session& s) {
     if (s.state.StatusLineMode == 2 || s.state.StatusLineMode == 3) ClearStatusRows(s);
     if (ProgramPresent(s, entry::kExitModule)) break;
     bool give_up = false;
-    for (;;) {
+    const auto draw = [&] {
       ClearStatusRows(s);
       PrintAt(s, 24, 24, "  Please Put In The " + DiskName(s, entry::kExitModule) + " Disk ");
       ShowKeyAt(s, 25, 4, s.state.EnterKey.label, " Retry");
       if (s.state.ExpertMode == 1)
         PrintAt(s, 25, 24, "{ Missing Program " + EntryName(s, entry::kExitModule) + " }");
-      FlushKeys(s);
-      Beep(s);
+    };
+    draw();
+    FlushKeys(s);
+    Beep(s);
+    for (;;) {
       const std::string key = GetKey(s);
       if (key == s.state.LastMenuKey.key) {
         give_up = true;
@@ -106,6 +113,7 @@ void SystemExit(Session& s) {
       }
       if (key == s.state.EnterKey.key) break;
       KeyNotAvailable(s);
+      draw();
     }
     if (give_up) break;
   }

@@ -85,7 +85,8 @@ class ProbePane {
   }
 
   std::string Tmux(const std::string& args) const {
-    return Run("env -u TMUX tmux -u -L " + socket_ + " -f /dev/null " + args + " 2>&1");
+    // The socket lives in the test's own folder, so nothing is left behind.
+    return Run("env -u TMUX TMUX_TMPDIR=" + dir_ + " tmux -u -L " + socket_ + " -f /dev/null " + args + " 2>&1");
   }
   std::string Screen(bool escapes = false) const {
     return Tmux(std::string("capture-pane -p ") + (escapes ? "-e " : "") + "-t probe");

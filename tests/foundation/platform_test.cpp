@@ -1,0 +1,308 @@
+// The platform layer: key scripts, code page 437, the text screen and the
+// DOS file model (errors, records, devices, fault injection).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/cp437.h"
+#include "platform/dos_files.h"
+#include "platform/headless.h"
+#include "platform/text_screen.h"
+#include "tests/support/headless_session.h"
+
+namespace tw::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using Mode = DosFiles::Mode;
+
+TEST(KeyScript, ParsesEveryNamedKeyToItsDosString) {
+  struct Case {
+    const char* script;
+    Key expected;
+  } cases[] = {
+      {"{Enter}", "\r"},         {"{Esc}", "\x1b"},          {"{Bksp}", "\b"},
+      {"{Tab}", "\t"},           {"{Space}", " "},           {"{{", "{"},
+      {"x", "x"},                {"{F1}", ExtendedKey(59)},  {"{F10}", ExtendedKey(68)},
+      {"{F11}", ExtendedKey(133)}, {"{F12}", ExtendedKey(134)}, {"{Up}", ExtendedKey(72)},
+      {"{Down}", ExtendedKey(80)}, {"{Left}", ExtendedKey(75)}, {"{Right}", ExtendedKey(77)},
+      {"{PgUp}", ExtendedKey(73)}, {"{PgDn}", ExtendedKey(81)}, {"{Home}", ExtendedKey(71)},
+      {"{End}", ExtendedKey(79)},  {"{Ins}", ExtendedKey(82)},  {"{Del}", ExtendedKey(83)},
+      {"{Alt-X}", ExtendedKey(45)}, {"{Alt-q}", ExtendedKey(16)}, {"{Alt-M}", ExtendedKey(50)},
+  };
+  for (const Case& c : cases) {
+    std::vector<Key> keys;
+    std::string error;
+    ASSERT_TRUE(ParseKeyScript(c.script, keys, error)) << c.script << ": " << error;
+    ASSERT_EQ(keys.size(), 1u) << c.script;
+    EXPECT_EQ(keys[0], c.expected) << c.script;
+    if (std::string(c.script) != "{Alt-q}") {
+      EXPECT_EQ(KeyName(keys[0]), std::string(c.script) == "x" ? "x" : c.script) << c.script;
+    }
+  }
+}
+
+TEST(KeyScript, RejectsUnknownNamesAndEndsTheRunWhenUsedUp) {
+  std::vector<Key> keys;
+  std::string error;
+  EXPECT_FALSE(ParseKeyScript("ab{Fn}", keys, error));
+  EXPECT_EQ(error, "{Fn}");
+  EXPECT_FALSE(ParseKeyScript("{Enter", keys, error));
+
+  ScriptKeyboard kb;
+  kb.Type("a\n{Busy}b c");
+  EXPECT_EQ(kb.Poll(), "");   // 'a' is typed only when the program waits
+  EXPECT_EQ(kb.Wait(), "a");
+  EXPECT_EQ(kb.Poll(), "b");  // pressed while the program was busy
+  EXPECT_EQ(kb.Wait(), " ");
+  EXPECT_EQ(kb.Wait(), "c");
+  EXPECT_THROW(kb.Wait(), ScriptEnded);
+}
+
+TEST(Cp437, MapsScreenGlyphsBothWays) {
+  struct Case {
+    uint8_t byte;
+    char32_t unicode;
+  } cases[] = {
+      {0, U' '},       {16, U'\u25BA'}, {17, U'\u25C4'}, {24, U'\u2191'}, {25, U'\u2193'},
+      {26, U'\u2192'}, {27, U'\u2190'}, {65, U'A'},      {127, U'\u2302'}, {130, U'\u00E9'},
+      {179, U'\u2502'}, {187, U'\u2557'}, {196, U'\u2500'}, {201, U'\u2554'}, {205, U'\u2550'},
+      {217, U'\u2518'}, {219, U'\u2588'}, {225, U'\u00DF'}, {254, U'\u25A0'}, {255, U'\u00A0'},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Cp437ToUnicode(c.byte), c.unicode) << int(c.byte);
+    if (c.byte != 0) {
+      EXPECT_EQ(UnicodeToCp437(c.unicode), c.byte) << int(c.byte);
+    }
+  }
+  // Every byte but 0 survives the trip through UTF-8.
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(Utf8ToCp437(Cp437ToUtf8(all)), all);
+  EXPECT_EQ(Utf8ToCp437("caf\xC3\xA9 \xE2\x82\xAC"), "caf\x82 ?");  // no euro sign in 437
+}
+
+TEST(TextScreen, WritesWrapsSavesAndTracksDamage) {
+  TextScreen s;
+  s.ClearDamage();
+  s.SetColor(14, 1);
+  s.Locate(3, 78);
+  s.Write("abcd");
+  EXPECT_EQ(s.RowText(3).substr(77), "abc");
+  EXPECT_EQ(s.RowText(4)[0], 'd');
+  EXPECT_EQ(s.Shown(3, 78).attr, 0x1E);
+  EXPECT_TRUE(s.RowDamaged(3));
+  EXPECT_TRUE(s.RowDamaged(4));
+  EXPECT_FALSE(s.RowDamaged(5));
+
+  s.Locate(25, 79);
+  s.Write("xyz");  // the last cell is the end: nothing scrolls
+  EXPECT_EQ(s.RowText(25).substr(78), "xy");
+  EXPECT_EQ(s.RowText(1)[0], ' ');
+
+  TextScreen::PageBytes saved{};
+  s.SavePage(saved);
+  EXPECT_EQ(saved[2 * (2 * 80 + 77)], 'a');
+  EXPECT_EQ(saved[2 * (2 * 80 + 77) + 1], 0x1E);
+  s.Clear();
+  EXPECT_EQ(s.RowText(3), std::string(80, ' '));
+  s.RestorePage(saved);
+  EXPECT_EQ(s.RowText(3).substr(77), "abc");
+
+  // The second page is written without showing it.
+  s.SetPages(0, 1);
+  s.Locate(1, 1);
+  s.Write("hidden");
+  EXPECT_EQ(s.RowText(1).substr(0, 6), "      ");
+  s.SetPages(1, 1);
+  EXPECT_EQ(s.RowText(1).substr(0, 6), "hidden");
+
+  TextScreen copy;
+  ASSERT_TRUE(copy.Deserialize(s.Serialize()));
+  EXPECT_EQ(copy.DumpUtf8(), s.DumpUtf8());
+  EXPECT_EQ(copy.DisplayedPage(), 1);
+}
+
+TEST(DosErrors, MapErrnoToDosNumbers) {
+  struct Case {
+    int err;
+    bool parent_missing;
+    int dos;
+  } cases[] = {
+      {ENOENT, false, 53}, {ENOENT, true, 76}, {ENOTDIR, false, 76}, {EACCES, false, 70},
+      {EROFS, false, 70},  {ENOSPC, false, 61}, {EDQUOT, false, 61}, {EMFILE, false, 67},
+      {ENFILE, false, 67}, {ENXIO, false, 68},  {EIO, false, 72},    {EBUSY, false, 71},
+      {ENAMETOOLONG, false, 64}, {ELOOP, false, 57},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DosErrorFromErrno(c.err, c.parent_missing), c.dos) << c.err;
+}
+
+class DosFilesTest : public ::testing::Test {
+ protected:
+  int ErrorOf(const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const FileError& e) {
+      return e.code();
+    }
+    return 0;
+  }
+  test::HeadlessSession m;
+  DosFiles& files = m.files();
+};
+
+TEST_F(DosFilesTest, NamesResolveCaseInsensitivelyOnTheirDrives) {
+  std::ofstream(m.DataDir() / "act0.dat") << "x";
+  EXPECT_EQ(files.Resolve("B:ACT0.DAT"), m.DataDir() / "act0.dat");
+  EXPECT_EQ(files.Resolve("b:Act0.Dat"), m.DataDir() / "act0.dat");
+  EXPECT_EQ(files.Resolve("NEW.PRN"), m.SystemDir() / "NEW.PRN");  // current drive A:
+  EXPECT_EQ(files.Resolve("MNUTWICK.EXE"), m.ProgramDir() / "mnutwick");
+
+  struct Case {
+    const char* name;
+    int dos;
+  } cases[] = {
+      {"C:ACT0.DAT", 71},       // drive not mapped: no diskette in it
+      {"Z:ACT0.DAT", 68},       // no such drive
+      {"B:../etc/passwd", 64},  // a DOS name never leaves its drive
+      {"B:", 64},
+      {"B:A*.DAT", 64},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ErrorOf([&] { files.Resolve(c.name); }), c.dos) << c.name;
+
+  fs::remove_all(m.DataDir());  // the diskette is taken out
+  EXPECT_EQ(ErrorOf([&] { files.Open(3, "B:ACT0.DAT", Mode::kInput); }), 71);
+}
+
+TEST_F(DosFilesTest, OpenErrorsCarryDosNumbers) {
+  EXPECT_EQ(ErrorOf([&] { files.Open(3, "B:MISSING.DAT", Mode::kInput); }), 53);
+  fs::create_directories(m.DataDir() / "SUB");
+  EXPECT_EQ(ErrorOf([&] { files.Open(3, "B:SUB", Mode::kRandom, 4); }), 75);
+  EXPECT_EQ(ErrorOf([&] { files.Get(9, 1); }), 52);  // channel never opened
+  EXPECT_EQ(ErrorOf([&] { files.Open(16, "B:X.DAT", Mode::kRandom); }), 52);
+}
+
+TEST_F(DosFilesTest, RandomRecordsRoundTripAndReadBlankPastTheEnd) {
+  files.Open(3, "B:TRN0.DAT", Mode::kRandom, 14);
+  files.Put(3, 2, std::string("ABCDEFGHIJKLMN"));
+  files.Put(3, 1, std::string("short"));  // padded with zeros to the record length
+  EXPECT_EQ(files.Lof(3), 28);
+  EXPECT_EQ(files.Get(3, 2), "ABCDEFGHIJKLMN");
+  EXPECT_EQ(files.Get(3, 1), std::string("short") + std::string(9, '\0'));
+  EXPECT_EQ(files.Get(3, 50), std::string(14, '\0'));
+
+  // A second channel on the same file sees writes of the first at once.
+  files.Open(4, "B:trn0.dat", Mode::kRandom, 28);
+  EXPECT_EQ(files.Get(4, 1).substr(14), "ABCDEFGHIJKLMN");
+  files.Put(3, 1, std::string("ZZZZZZZZZZZZZZ"));
+  EXPECT_EQ(files.Get(4, 1).substr(0, 14), "ZZZZZZZZZZZZZZ");
+
+  // A truncated last record reads with zeros where its bytes are missing.
+  files.CloseAll();
+  std::ofstream(m.DataDir() / "MEM0.DAT", std::ios::binary) << std::string(30, 'm');
+  files.Open(5, "B:MEM0.DAT", Mode::kRandom, 28);
+  EXPECT_EQ(files.Get(5, 2), std::string("mm") + std::string(26, '\0'));
+}
+
+TEST_F(DosFilesTest, SequentialFilesReadLinesAndAppend) {
+  files.Open(2, "B:LOG.TXT", Mode::kOutput);
+  files.PrintLine(2, "first");
+  files.Close(2);
+  files.Open(2, "B:LOG.TXT", Mode::kAppend);
+  files.Print(2, "second\r\nthird\x1a" "garbage");
+  files.Close(2);
+  files.Open(2, "B:LOG.TXT", Mode::kInput);
+  EXPECT_EQ(files.LineInput(2).value_or("?"), "first");
+  EXPECT_EQ(files.LineInput(2).value_or("?"), "second");
+  EXPECT_EQ(files.LineInput(2).value_or("?"), "third");  // Ctrl-Z ends a text file
+  EXPECT_TRUE(files.Eof(2));
+  EXPECT_FALSE(files.LineInput(2).has_value());
+}
+
+TEST_F(DosFilesTest, InjectedFaultsFailTheNthOperationOnly) {
+  files.Open(3, "B:ACT0.DAT", Mode::kRandom, 128);
+  const long before = files.OperationCount("act0.dat");
+  files.InjectFault("ACT0.DAT", before + 2, 61);
+  files.Put(3, 1, std::string(128, 'a'));                                     // n+1
+  EXPECT_EQ(ErrorOf([&] { files.Put(3, 2, std::string(128, 'b')); }), 61);  // n+2 fails, nothing written
+  EXPECT_EQ(files.Lof(3), 128);
+  files.Put(3, 2, std::string(128, 'b'));  // the retry goes through
+  EXPECT_EQ(files.Lof(3), 256);
+
+  files.InjectFault("ACT0.DAT", files.OperationCount("ACT0.DAT") + 1, 71, 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ErrorOf([&] { files.Get(3, 1); }), 71);
+  EXPECT_EQ(files.Get(3, 1), std::string(128, 'a'));
+}
+
+TEST_F(DosFilesTest, WriteProtectedDiskettesReadButRefuseWrites) {
+  std::ofstream(m.DataDir() / "PAY0.DAT", std::ios::binary) << std::string(64, 'p');
+  if (::geteuid() == 0) {
+    // Permissions do not stop root; the fault seam stands in for the tab.
+    files.InjectFault("PAY0.DAT", files.OperationCount("PAY0.DAT") + 3, 70);
+  } else {
+    ::chmod((m.DataDir() / "PAY0.DAT").c_str(), 0444);
+  }
+  files.Open(3, "B:PAY0.DAT", Mode::kRandom, 64);
+  EXPECT_EQ(files.Get(3, 1), std::string(64, 'p'));
+  EXPECT_EQ(ErrorOf([&] { files.Put(3, 1, std::string(64, 'q')); }), 70);
+  files.Close(3);
+  std::ifstream in(m.DataDir() / "PAY0.DAT", std::ios::binary);
+  std::string back((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(back, std::string(64, 'p'));
+}
+
+TEST_F(DosFilesTest, DevicesWriteToTheScreenAndThePrinters) {
+  files.Open(1, "SCRN:", Mode::kOutput);
+  m.screen().Locate(5, 1);
+  files.PrintLine(1, "on screen");
+  EXPECT_EQ(m.Row(5).substr(0, 9), "on screen");
+  EXPECT_EQ(m.screen().Row(), 6);
+  files.Close(1);
+
+  // Printer 1 is a spool file; the width puts in a line end after 80 columns.
+  const fs::path spool = m.root() / "lpt1.out";
+  files.SetPrinter(1, spool.string());
+  files.Open(1, "LPT1:", Mode::kOutput);
+  files.SetWidth(1, 80);
+  files.PrintLine(1, std::string(85, 'x'));
+  files.Close(1);
+  std::ifstream in(spool, std::ios::binary);
+  std::string printed((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(printed, std::string(80, 'x') + "\r\n" + std::string(5, 'x') + "\r\n");
+
+  // Printer 2 feeds a command started without a shell.
+  const fs::path piped = m.root() / "lpt2.out";
+  files.SetPrinter(2, "|tee " + piped.string());
+  files.Open(1, "LPT2:", Mode::kOutput);
+  files.PrintLine(1, "via a pipe; $(not a shell)");
+  files.Close(1);
+  std::ifstream in2(piped, std::ios::binary);
+  std::string fed((std::istreambuf_iterator<char>(in2)), {});
+  EXPECT_EQ(fed, "via a pipe; $(not a shell)\r\n");
+
+  // No printer configured, or one that cannot start: device fault 25.
+  files.SetPrinter(1, "");
+  EXPECT_EQ(ErrorOf([&] { files.Open(1, "LPT1:", Mode::kOutput); }), 25);
+  files.SetPrinter(1, "|/nonexistent/printer-command");
+  EXPECT_EQ(ErrorOf([&] { files.Open(1, "LPT1:", Mode::kOutput); }), 25);
+}
+
+TEST_F(DosFilesTest, APrinterFailingHalfWayIsReconnectedOnTheNextWrite) {
+  const fs::path spool = m.root() / "lpt1.out";
+  files.SetPrinter(1, spool.string());
+  files.Open(1, "LPT1:", Mode::kOutput);
+  files.PrintLine(1, "line 1");
+  files.InjectFault("LPT1:", files.OperationCount("LPT1:") + 1, 25);
+  EXPECT_EQ(ErrorOf([&] { files.PrintLine(1, "line 2"); }), 25);
+  files.PrintLine(1, "line 2");  // printed again after the user answers
+  files.Close(1);
+  std::ifstream in(spool, std::ios::binary);
+  std::string printed((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(printed, "line 1\r\nline 2\r\n");
+}
+
+}  // namespace
+}  // namespace tw::platform

@@ -1,0 +1,99 @@
+// The shared state block: its hand-over form and the hand-over envelope.
+#include <gtest/gtest.h>
+
+#include "framework/state/handover.h"
+#include "framework/state/state.h"
+
+namespace tw {
+namespace {
+
+// A block with every member away from its default.
+SharedState Filled() {
+  SharedState b;
+  for (size_t i = 1; i < b.ModuleTable.size(); ++i) b.ModuleTable[i] = "E" + std::to_string(i);
+  for (size_t i = 0; i < b.DiskNumber.size(); ++i) b.DiskNumber[i] = static_cast<Int>(i % 7);
+  b.DiskNames[6] = "TIME LOG";
+  b.ModuleExtension = ".EXE";
+  b.HandoverMarker = 1;
+  b.VersionStamp = 12;
+  b.EntryState = -2;
+  b.MenuPath = "BA";
+  b.FunctionCode = 61;
+  b.DefaultEntryDate = 32 * 12 + 31;
+  b.HandoverText = std::string(108, 'J');
+  b.DaysInMonth = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  b.MonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec1988";
+  b.UserName = std::string(255, '\xdb');  // the longest string a member holds
+  b.OverflowUnit = 2100000999.0;
+  b.AccountList = {3, 1, 7, 5};
+  b.PayeeList = std::vector<Int>(1000, -7);
+  b.BatchHeader[14] = 255;
+  b.PayeeFlagOffset = 1000;
+  b.EnterKey = {"\r", "\x11\xc4\xd9"};
+  b.HotKeys[4] = {std::string("\0\x12", 2), "A-E", " Entries", 17, "AA"};
+  b.BeepTone2 = {400, 2};
+  b.ScreenSegment = -18432;
+  return b;
+}
+
+TEST(SharedStateBlock, RoundTripsEveryMember) {
+  SharedState in = Filled();
+  const std::string bytes = EncodeBlock(in);
+  SharedState out;
+  ASSERT_EQ(DecodeBlock(bytes, out), DecodeResult::kOk);
+  EXPECT_EQ(EncodeBlock(out), bytes);
+  EXPECT_EQ(out.UserName.size(), 255u);
+  EXPECT_EQ(out.PayeeList.size(), 1000u);
+  EXPECT_EQ(out.PayeeList[999], -7);
+  EXPECT_EQ(out.HotKeys[4].key, std::string("\0\x12", 2));
+  EXPECT_EQ(out.DefaultEntryDate, 415);
+  EXPECT_EQ(out.OverflowUnit, 2100000999.0);
+}
+
+TEST(SharedStateBlock, StringsLongerThan255AreCut) {
+  SharedState in;
+  in.ReportQueue = std::string(300, 'q');
+  SharedState out;
+  ASSERT_EQ(DecodeBlock(EncodeBlock(in), out), DecodeResult::kOk);
+  EXPECT_EQ(out.ReportQueue, std::string(255, 'q'));
+}
+
+TEST(SharedStateBlock, OtherLayoutsAndDamageAreTold) {
+  SharedState in = Filled();
+  std::string bytes = EncodeBlock(in);
+  SharedState out;
+
+  std::string other = bytes;
+  other[4] ^= 0x5A;  // another build's fingerprint
+  EXPECT_EQ(DecodeBlock(other, out), DecodeResult::kOtherLayout);
+  EXPECT_EQ(DecodeBlock(bytes.substr(0, bytes.size() - 1), out), DecodeResult::kDamaged);
+  EXPECT_EQ(DecodeBlock(bytes + "x", out), DecodeResult::kDamaged);
+  EXPECT_EQ(DecodeBlock("TWSX" + bytes.substr(4), out), DecodeResult::kDamaged);
+  EXPECT_EQ(out.HandoverMarker, 0) << "a failed decode leaves the block alone";
+}
+
+TEST(Handover, CarriesBlockMachineAndScreen) {
+  SharedState in = Filled();
+  Handover h;
+  h.block = EncodeBlock(in);
+  h.machine.drives['B'] = "/data/client one";
+  h.machine.drives['C'] = "/data/client two";
+  h.machine.program_dir = "/opt/tallywick/bin";
+  h.machine.printer1 = "|lp -d office";
+  h.machine.fixed_clock = "03-15-1988 10:30:00";
+  h.screen = std::string(8018, 'S');
+  h.monochrome = true;
+  auto back = DecodeHandover(EncodeHandover(h));
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->block, h.block);
+  EXPECT_EQ(back->machine.drives.at('C'), "/data/client two");
+  EXPECT_EQ(back->machine.printer1, "|lp -d office");
+  EXPECT_EQ(back->machine.fixed_clock, "03-15-1988 10:30:00");
+  EXPECT_EQ(back->screen, h.screen);
+  EXPECT_TRUE(back->monochrome);
+  EXPECT_FALSE(DecodeHandover(EncodeHandover(h).substr(0, 40)).has_value());
+  EXPECT_FALSE(DecodeHandover("not a hand-over").has_value());
+}
+
+}  // namespace
+}  // namespace tw
