@@ -10,6 +10,9 @@
 // which puts the terminal back first.
 #include "platform/terminal.h"
 
+#include <chrono>
+#include <thread>
+
 #include <langinfo.h>
 #include <ncursesw/curses.h>
 #include <poll.h>
@@ -476,8 +479,12 @@ Key Terminal::Wait() {
 }
 
 void Terminal::Tone(int frequency, int duration) {
-  // The terminal has one sound, the bell; pitch and length are lost.
-  if (frequency > 0 && duration > 0) beep();
+  // The terminal has one sound, the bell; the pitch is lost. The length is
+  // kept (clock ticks of 55 ms, at most a quarter second) because a message
+  // shown with a beep stays in view only while the tone sounds.
+  if (frequency <= 0 || duration <= 0) return;
+  beep();
+  std::this_thread::sleep_for(std::chrono::milliseconds(std::min(duration, 4) * 55));
 }
 
 void Terminal::HandOver() {

@@ -11,7 +11,7 @@ namespace tw::platform {
 
 class Terminal : public Display, public Keyboard, public Sound {
  public:
-  // Sets up the terminal (raw keys, no echo, no escape delay) and installs
+  // Sets up the terminal (keys one at a time, no echo, no escape delay) and installs
   // the handlers that put the terminal back on every way out: normal end,
   // error, SIGINT, SIGTERM and SIGHUP. `monochrome` draws without colour.
   explicit Terminal(bool monochrome = false);
