@@ -36,6 +36,8 @@ struct Session {
   // Module-lifetime framework state (not handed over).
   FileStepRecord step{};
   DiskErrorHandler disk_error_handler{};
+  // The help topic of the screen on view; the Help key opens it.
+  int help_topic = 0;
 
   platform::TextScreen& screen() { return platform.console.Screen(); }
   platform::Console& console() { return platform.console; }

@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/state/handover.h"
 #include "framework/state/loader.h"
+#include "outside/block.h"
+#include "platform/program.h"
 #include "outside/programs.h"
 #include "tests/support/headless_session.h"
 
@@ -64,6 +67,54 @@ TEST(Programs, AModuleStartedByHandEndsAtOnceWithoutOutput) {
     const std::string out = Shell("env -u TALLYWICK_HANDOVER " + exe.string() + " 2>&1; echo status=$?");
     EXPECT_EQ(out, "status=0\n") << program;
   }
+}
+
+// Starts `program` with a hand-over as a module switch does; returns what it
+// printed and its exit status.
+std::pair<std::string, int> StartWithHandover(const fs::path& program, const std::string& handover) {
+  int out[2];
+  if (::pipe(out) != 0) return {"", -1};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(out[1], 1);
+    ::dup2(out[1], 2);
+    ::close(out[0]);
+    platform::ExecWithHandover(program, handover);
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  std::string text;
+  char buf[512];
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return {text, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST(Programs, ABlockOfAnotherVersionIsRefusedOnRow23) {
+  SharedState block;
+  ASSERT_EQ(outside::FillBlock(outside::DefaultSettings(), block), "");
+  const fs::path exe = fs::path(TALLYWICK_BIN_DIR) / "mnutwick";
+
+  Handover h;
+  h.block = EncodeBlock(block);
+  h.block[5] ^= 0x33;  // another release's block layout
+  auto [text, status] = StartWithHandover(exe, EncodeHandover(h));
+  EXPECT_EQ(text, "\x1b[23;1HError: Not same version\r\n");
+  EXPECT_EQ(status, 1);
+
+  block.VersionStamp = 11;  // same layout, another version stamp
+  h.block = EncodeBlock(block);
+  std::tie(text, status) = StartWithHandover(exe, EncodeHandover(h));
+  EXPECT_EQ(text, "\x1b[23;1HError: Not same version\r\n");
+
+  block.VersionStamp = 12;
+  block.HandoverMarker = 0;  // not handed over: silent
+  h.block = EncodeBlock(block);
+  std::tie(text, status) = StartWithHandover(exe, EncodeHandover(h));
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(status, 0);
 }
 
 class TmuxRun : public ::testing::Test {

@@ -1,0 +1,151 @@
+// Tallywick framework: months, dates and the active month.
+// The twelve months of a data year come from MonthNames (three letters each,
+// in data-year order, then the four-digit starting year). Dates travel as
+// nine-character texts ("Jan 31 86") or packed into one word (day, calendar
+// month, year offset from 1980). The pure routines are inline here so the
+// file layer can use them without linking the screen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "framework/state/session.h"
+
+namespace tw::dates {
+
+inline constexpr std::string_view kCalendarNames = "JanFebMarAprMayJunJulAugSepOctNovDec";
+// The endings of January .. December, six characters each.
+inline constexpr std::string_view kEndings =
+    "uary  ruary ch    il          e     y     ust   temberober  ember ember ";
+
+// Calendar month 1..12 of a three-letter name, 0 when it is none.
+inline int CalendarMonth(std::string_view name) {
+  if (name.size() < 3) return 0;
+  for (size_t m = 0; m < 12; ++m)
+    if (kCalendarNames.substr(3 * m, 3) == name.substr(0, 3)) return static_cast<int>(m) + 1;
+  return 0;
+}
+
+// The three-letter name of month m (1..12) of the data year.
+inline std::string MonthName(std::string_view month_names, int m) {
+  const size_t at = static_cast<size_t>(3 * (m - 1));
+  if (m < 1 || m > 12 || month_names.size() < at + 3) return "   ";
+  return std::string(month_names.substr(at, 3));
+}
+
+// 108 characters: nine per month in data-year order, the three-letter name
+// followed by its ending. The ending table is rotated to the data year's
+// first month; a name that is a calendar name takes its own ending.
+inline std::string BuildFullMonthNames(std::string_view month_names) {
+  const int first = CalendarMonth(month_names);
+  std::string out;
+  out.reserve(108);
+  for (int m = 1; m <= 12; ++m) {
+    const std::string name = MonthName(month_names, m);
+    int cal = CalendarMonth(name);
+    if (cal == 0) cal = ((first == 0 ? 1 : first) + m - 2) % 12 + 1;
+    out += name;
+    out += kEndings.substr(static_cast<size_t>(6 * (cal - 1)), 6);
+  }
+  return out;
+}
+
+// The nine-character full name of month m (1..12) of the data year.
+inline std::string FullMonthName(std::string_view month_names, int m) {
+  if (m < 1 || m > 12) return std::string(9, ' ');
+  return BuildFullMonthNames(month_names).substr(static_cast<size_t>(9 * (m - 1)), 9);
+}
+
+namespace detail {
+inline int TwoDigits(std::string_view t) {
+  int v = 0;
+  bool any = false;
+  for (char c : t) {
+    if (c == ' ' && !any) continue;
+    if (c < '0' || c > '9') break;
+    v = v * 10 + (c - '0');
+    any = true;
+  }
+  return v;
+}
+}  // namespace detail
+
+// "Jan 31 86" -> 6 * 512 + 1 * 32 + 31. Blank or empty text packs as 0.
+// Years 80..99 are offsets 0..19, years 00..79 offsets 20..99; offsets of 64
+// and more are kept in the seven top bits as the negative -(Y - 64).
+inline int16_t PackDate(std::string_view text) {
+  if (text.find_first_not_of(' ') == std::string_view::npos) return 0;
+  std::string t(text);
+  t.resize(9, ' ');
+  const int year = detail::TwoDigits(std::string_view(t).substr(7, 2));
+  const int month = CalendarMonth(std::string_view(t).substr(0, 3));
+  const int day = detail::TwoDigits(std::string_view(t).substr(4, 2)) & 31;
+  int y = year >= 80 ? year - 80 : year + 20;
+  if (y >= 64) y = -(y - 64);
+  return static_cast<int16_t>(y * 512 + month * 32 + day);
+}
+
+// The nine-character date of a packed word; nine blanks for 0 or for a word
+// without month or day.
+inline std::string UnpackDate(int16_t value) {
+  const std::string blank(9, ' ');
+  if (value == 0) return blank;
+  int offset = value >> 9;  // arithmetic: keeps the sign of the top bits
+  if (offset < 0) offset = 64 - offset;
+  int year = offset + 80;
+  if (year >= 100) year -= 100;
+  const int month = (value & 480) / 32;
+  const int day = value & 31;
+  if (month == 0 || day == 0 || month > 12) return blank;
+  std::string out(kCalendarNames.substr(static_cast<size_t>(3 * (month - 1)), 3));
+  out += day < 10 ? "  " : " ";
+  out += std::to_string(day);
+  out += year < 10 ? " 0" : " ";
+  out += std::to_string(year);
+  return out;
+}
+
+// "MM-DD-YYYY" as a nine-character date; empty when the clock reads
+// 01-01-1980 (not set) or the text is not a date.
+inline std::string ClockDate(std::string_view mmddyyyy) {
+  if (mmddyyyy.size() < 10 || mmddyyyy.substr(0, 10) == "01-01-1980") return {};
+  const int month = detail::TwoDigits(mmddyyyy.substr(0, 2));
+  if (month < 1 || month > 12) return {};
+  std::string out(kCalendarNames.substr(static_cast<size_t>(3 * (month - 1)), 3));
+  out += ' ';
+  out += mmddyyyy[3] == '0' ? ' ' : mmddyyyy[3];
+  out += mmddyyyy[4];
+  out += ' ';
+  out += mmddyyyy.substr(8, 2);
+  return out;
+}
+
+// ClockDate of the session's clock.
+std::string ClockDate(Session& s);
+
+// Days of month m (1..12) of the data year, from DaysInMonth (a calendar
+// figure when the table is not filled).
+int DaysOf(const SharedState& state, int m);
+
+// The date entry field: month, day and year sub-fields edited in turn over
+// the default date shown at row/column.
+struct DateResult {
+  std::string date;  // nine characters
+  std::string key;   // Enter, Last Menu, Plain Colours (utility form: also Up, Down, Master Menu)
+};
+struct DateFieldOptions {
+  // The entry forms of the utility modules: the month sub-field also ends
+  // the field on Up, Down and Master Menu, and Enter on an all-blank date
+  // ends it at once with the date left blank.
+  bool utility_form = false;
+};
+DateResult DateField(Session& s, int row, int col, std::string_view default_date, const DateFieldOptions& options = {});
+
+// The screen of "Select Another Month". `title` is the caption of the entry
+// that opened it. Returns true when ActiveMonth was set (Enter or a typed
+// month); the caller rebuilds what carries the month name.
+bool SelectActiveMonth(Session& s, std::string_view title);
+
+}  // namespace tw::dates
