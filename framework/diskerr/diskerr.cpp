@@ -1,24 +1,161 @@
 // Tallywick framework: disk errors.
 #include "framework/diskerr/diskerr.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 #include "framework/screen/basic.h"
 
 namespace tw::diskerr {
 
+namespace {
+
+using namespace screen;
+
+// The disk-error messages by error number (53 names the disk and is built
+// apart).
+struct ErrorText {
+  int error;
+  std::string_view text;
+};
+constexpr std::array<ErrorText, 6> kDiskErrorTexts = {{
+    {57, "Disk Error - Check Drive and Disk"},
+    {68, "Disk Error - Check Drive and Disk"},
+    {61, "Disk Full"},
+    {70, "Disk is Write Protected - Remove Tab"},
+    {71, "Disk Drive Not Ready - Check Drive Door and Disk"},
+    {72, "Data Error - Check Disk Media"},
+}};
+
+// The cases of the disk-report dialogue: case 1 is every number not listed.
+struct ReportCase {
+  int error;
+  std::string_view text;  // case 1 and 2 are followed by the report file name
+  bool restarts;          // Enter runs the report again (else back to the menu)
+};
+constexpr std::array<ReportCase, 6> kReportCases = {{
+    {0, " Please correct : ", true},
+    {61, " Diskette Full Writing ", false},
+    {67, " Disk Directory Full - Try Another Disk", false},
+    {70, " Disk is Write Protected - Remove Tab", true},
+    {71, " Drive Not Ready - Check Drive Door and Disk", true},
+    {72, " Data Error - Check Disk Media", false},
+}};
+
+constexpr int kReportFileChannel = 1;
+
+bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
+
+bool IsHelpFile(int file) { return file == entry::kHelpText || file == entry::kHelpIndex; }
+
+std::string EntryName(const Session& s, int file) {
+  return file >= 1 && file <= entry::kCount ? s.state.ModuleTable[static_cast<size_t>(file)] : std::string{};
+}
+
+std::string DiskName(const Session& s, int file) {
+  if (file < 1 || file > entry::kCount) return {};
+  const int disk = s.state.DiskNumber[static_cast<size_t>(file)];
+  return disk >= 0 && disk < static_cast<int>(s.state.DiskNames.size()) ? s.state.DiskNames[static_cast<size_t>(disk)]
+                                                                         : std::string{};
+}
+
+// Step 2 of the dialogue: the message of the error number.
+void ShowDiskErrorMessage(Session& s, int file, int operation, int error) {
+  const bool expert = s.state.ExpertMode == 1;
+  const std::string number = expert ? " {" + std::to_string(error) + "}" : std::string{};
+  if (error == platform::dos_error::kFileNotFound) {
+    const std::string name = EntryName(s, file);
+    const std::string drive = name.size() >= 2 && name[1] == ':' ? "DRIVE " + name.substr(0, 2) : "THE DRIVE";
+    Beep(s);
+    PrintAt(s, 24, 25, "PLEASE PUT " + DiskName(s, file) + " DISK IN " + drive + number);
+    return;
+  }
+  for (const ErrorText& t : kDiskErrorTexts) {
+    if (t.error != error) continue;
+    Beep(s);
+    const std::string text = std::string(t.text) + number;
+    PrintAt(s, 24, std::max(1, 40 - static_cast<int>(t.text.size()) / 2), text);
+    return;
+  }
+  Beep(s);
+  PrintAt(s, 1, 1,
+          "ERROR: " + std::to_string(file) + " " + std::to_string(operation) + " " + std::to_string(error));
+}
+
+}  // namespace
+
 void FileStep(Session& s, int file, int operation) {
   s.step = FileStepRecord{file, operation};
   if (s.state.StatusLineMode == 4) return;
-  screen::ClearStatusRows(s);
-  screen::Bar(s);
-  screen::PrintAt(s, 25, 30, " Working With Disk ");
-  screen::Normal(s);
+  ClearStatusRows(s);
+  Bar(s);
+  PrintAt(s, 25, 30, " Working With Disk ");
+  Normal(s);
 }
 
-// Minimal dialogue until the full one is built: the error goes to the caller.
-Answer DiskErrorDialogue(Session&, const platform::FileError& error) { throw error; }
+Answer DiskErrorDialogue(Session& s, const platform::FileError& error) {
+  const int file = s.step.file;
+  const int operation = s.step.operation;
+  const bool help_file = IsHelpFile(file);
+  const bool cursor = s.screen().CursorVisible();
+  CursorOff(s);
+  for (;;) {
+    ClearStatusRows(s);
+    Normal(s);
+    ShowDiskErrorMessage(s, file, operation, error.code());
+    ShowKeyAt(s, 25, 4, s.state.EnterKey.label, " Retry");
+    if (help_file) ShowKeyAt(s, 24, 4, s.state.LastMenuKey.label, " Exit");
+    if (s.state.ExpertMode == 1) PrintAt(s, 25, 29, "{ Using File - " + EntryName(s, file) + " }");
+    FlushKeys(s);
+    Click(s);
+    for (;;) {
+      const std::string key = GetKey(s);
+      if (Is(key, s.state.EnterKey)) {
+        ClearStatusRows(s);
+        if (cursor) CursorOn(s);
+        return Answer::kRetry;  // Run() shows " Working With Disk " and runs the routine again
+      }
+      if (help_file && Is(key, s.state.LastMenuKey)) {
+        ClearStatusRows(s);
+        return Answer::kGiveUp;
+      }
+      KeyNotAvailable(s);
+      break;  // the same error, shown again
+    }
+  }
+}
 
-ReportErrorAction ReportErrorDialogue(Session&, const platform::FileError&, std::string&) {
-  return ReportErrorAction::kReportMenu;
+ReportErrorAction ReportErrorDialogue(Session& s, const platform::FileError& error, std::string& file_name) {
+  size_t which = 0;
+  for (size_t i = 1; i < kReportCases.size(); ++i)
+    if (kReportCases[i].error == error.code()) which = i;
+  const ReportCase& c = kReportCases[which];
+  const bool names_file = which <= 1;
+  if (which == 1) s.files().Close(kReportFileChannel);  // the full diskette keeps what was written
+
+  CursorOff(s);
+  for (;;) {
+    ClearStatusRows(s);
+    const std::string text = std::string(c.text) + (names_file ? file_name : std::string{}) + " ";
+    KeyLabel(s);
+    PrintAt(s, 24, std::max(1, (80 - static_cast<int>(text.size())) / 2 + 1), text);
+    Normal(s);
+    ShowKeyAt(s, 25, 4, s.state.EnterKey.label, " Retry");
+    ShowKeyAt(s, 24, 4, s.state.LastMenuKey.label, " Menu");
+    FlushKeys(s);
+    const std::string key = GetKey(s);
+    if (Is(key, s.state.LastMenuKey)) {
+      if (which == 0) file_name = s.state.DiskReportFile + "PRN";
+      ClearStatusRows(s);
+      return ReportErrorAction::kReportMenu;
+    }
+    if (Is(key, s.state.EnterKey)) {
+      ClearStatusRows(s);
+      return c.restarts ? ReportErrorAction::kRestartReport : ReportErrorAction::kReportMenu;
+    }
+    KeyNotAvailable(s);
+  }
 }
 
 }  // namespace tw::diskerr

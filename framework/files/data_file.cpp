@@ -1,0 +1,99 @@
+// Tallywick framework: a fixed-record file of the data diskette.
+#include "framework/files/data_file.h"
+
+#include <algorithm>
+
+#include "framework/diskerr/diskerr.h"
+
+namespace tw::files {
+
+using platform::DosFiles;
+
+long OpenRandom(Session& s, int identity, int channel, int record_length) {
+  DosFiles& f = s.files();
+  const std::string& name = s.state.ModuleTable[static_cast<size_t>(identity)];
+  f.Close(channel);
+  f.Open(channel, name, DosFiles::Mode::kInput);  // proves the file is there
+  f.Close(channel);
+  f.Open(channel, name, DosFiles::Mode::kRandom, record_length);
+  return f.Lof(channel);
+}
+
+DataFile::DataFile(Session& s, int identity, int channel, int record_length, std::string blank, int header_records)
+    : s_(s),
+      identity_(identity),
+      channel_(channel),
+      record_length_(std::max(1, record_length)),
+      header_records_(header_records),
+      blank_(std::move(blank)) {
+  blank_.resize(static_cast<size_t>(record_length_), '\0');
+}
+
+DataFile::~DataFile() {
+  try {
+    if (open_) s_.files().Close(channel_);
+  } catch (...) {
+    // Closing must never throw out of a destructor.
+  }
+}
+
+std::string DataFile::Name() const { return s_.state.ModuleTable[static_cast<size_t>(identity_)]; }
+
+void DataFile::Open() {
+  diskerr::Run(s_, identity_, diskerr::op::kOpen, [&] {
+    open_ = false;
+    length_ = OpenRandom(s_, identity_, channel_, record_length_);
+    open_ = true;
+  });
+}
+
+void DataFile::Close() {
+  diskerr::Run(s_, identity_, diskerr::op::kClose, [&] {
+    open_ = false;
+    s_.files().Close(channel_);
+  });
+}
+
+void DataFile::EnsureOpen() {
+  if (!open_ || !s_.files().IsOpen(channel_)) Open();
+}
+
+std::string DataFile::ReadInside(long record) {
+  if (record < 1 || record > RecordCount()) return blank_;
+  std::string rec = s_.files().Get(channel_, record);
+  // A short last record: the missing bytes are those of the blank record.
+  const long end = record * record_length_;
+  if (end > length_) {
+    const size_t have = static_cast<size_t>(record_length_ - (end - length_));
+    std::copy(blank_.begin() + static_cast<long>(have), blank_.end(), rec.begin() + static_cast<long>(have));
+  }
+  return rec;
+}
+
+void DataFile::WriteInside(long record, std::string_view bytes, bool extend) {
+  if (record < 1 || (!extend && record > RecordCount()))
+    throw RecordRangeError("record " + std::to_string(record) + " is beyond the end of " + Name() + " (" +
+                           std::to_string(RecordCount()) + " records)");
+  std::string rec(bytes.substr(0, std::min(bytes.size(), static_cast<size_t>(record_length_))));
+  if (rec.size() < static_cast<size_t>(record_length_)) rec.append(blank_, rec.size());
+  s_.files().Put(channel_, record, rec);
+  length_ = std::max(length_, record * record_length_);
+  s_.state.DataChanged = 1;
+}
+
+std::string DataFile::ReadRaw(long record) {
+  EnsureOpen();
+  return diskerr::Run(s_, identity_, diskerr::op::kRead, [&] { return ReadInside(record); });
+}
+
+void DataFile::WriteRaw(long record, std::string_view bytes) {
+  EnsureOpen();
+  diskerr::Run(s_, identity_, diskerr::op::kWrite, [&] { WriteInside(record, bytes, false); });
+}
+
+void DataFile::WriteRawExtending(long record, std::string_view bytes) {
+  EnsureOpen();
+  diskerr::Run(s_, identity_, diskerr::op::kWrite, [&] { WriteInside(record, bytes, true); });
+}
+
+}  // namespace tw::files

@@ -1,0 +1,99 @@
+// Tallywick framework: a fixed-record file of the data diskette.
+// Every file is used through a fixed channel number chosen by its role, and
+// every operation runs through the disk-error retry loop with its file
+// identity (the module-table index) and operation number, so a disk error
+// can repeat the operation from its start. Records are read from the file
+// image DosFiles loads on the first read: no system call per record.
+//
+// Damaged media: a record past the end of the file reads as the file's
+// blank record, and the missing tail of a short last record reads as the
+// tail of the blank record. Writing past the end of the file is refused
+// (only an extending write made for that purpose grows a file).
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "framework/state/session.h"
+
+namespace tw::files {
+
+// Channel numbers by role.
+namespace channel {
+inline constexpr int kReport = 1;         // report output and presence tests
+inline constexpr int kTimeLog = 2;        // the time log
+inline constexpr int kAccounts = 3;       // ACT0.DAT
+inline constexpr int kPayees = 4;         // PAY0.DAT
+inline constexpr int kTransactions = 5;   // TRN0.DAT
+inline constexpr int kDistributions = 6;  // DIS0.DAT
+inline constexpr int kMemos = 7;          // MEM0.DAT
+inline constexpr int kBatches = 8;        // BAT0.IDX batch records
+inline constexpr int kGroups = 9;         // GRP0.DAT
+// Files moved whole within one operation (opened, transferred, closed):
+// IAC0.IDX, IPA0.IDX, IGR0.IDX, USR0.DAT and the batch-index header.
+inline constexpr int kWholeFile = 10;
+inline constexpr int kHelpIndex = 11;     // HLP0.IDX
+inline constexpr int kHelpText = 12;      // HLP0.DAT
+inline constexpr int kFirstFree = 13;     // 13..15 are the modules' own (e.g. a temporary copy)
+}  // namespace channel
+
+// A write to a record the file does not have.
+class RecordRangeError : public std::out_of_range {
+ public:
+  using std::out_of_range::out_of_range;
+};
+
+// Opens file `identity` (its name from the module table) on `channel` the
+// way every data file is opened: close the channel, open for input and close
+// (a missing file raises 53 here), open for random access. Returns the
+// file's length in bytes. Runs inside the caller's retry routine.
+long OpenRandom(Session& s, int identity, int channel, int record_length);
+
+class DataFile {
+ public:
+  DataFile(Session& s, int identity, int channel, int record_length, std::string blank, int header_records = 0);
+  virtual ~DataFile();
+  DataFile(const DataFile&) = delete;
+  DataFile& operator=(const DataFile&) = delete;
+
+  void Open();   // operation 1
+  void Close();  // operation 4
+  bool IsOpen() const { return open_; }
+
+  // Raw record n (operation 2), opening the file first if needed.
+  std::string ReadRaw(long record);
+  // Raw record n (operation 3); sets DataChanged. Throws RecordRangeError
+  // for a record beyond the file.
+  void WriteRaw(long record, std::string_view bytes);
+  // Writes record n even when it lies past the end (growing the file), for
+  // the routines that extend a file.
+  void WriteRawExtending(long record, std::string_view bytes);
+
+  // Records in the file (a short last record counts), and data records
+  // (less the header records).
+  long RecordCount() const { return (length_ + record_length_ - 1) / record_length_; }
+  long DataRecords() const { return RecordCount() > header_records_ ? RecordCount() - header_records_ : 0; }
+  long Length() const { return length_; }
+  int Identity() const { return identity_; }
+  int Channel() const { return channel_; }
+  const std::string& BlankRecord() const { return blank_; }
+  std::string Name() const;
+
+ protected:
+  Session& session() { return s_; }
+  // The transfers without their own retry loop, for routines that combine
+  // them (a read-modify-write runs as one write operation).
+  std::string ReadInside(long record);
+  void WriteInside(long record, std::string_view bytes, bool extend);
+  void EnsureOpen();
+
+ private:
+  Session& s_;
+  int identity_, channel_, record_length_, header_records_;
+  std::string blank_;
+  long length_ = 0;
+  bool open_ = false;
+};
+
+}  // namespace tw::files

@@ -1,0 +1,139 @@
+// Tallywick framework: transactions, distributions, memos and batches.
+#include "framework/files/transactions.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "framework/diskerr/diskerr.h"
+
+namespace tw::files {
+
+TransactionFile::TransactionFile(Session& s)
+    : DataFile(s, entry::kTransactions, channel::kTransactions, kTransactionLength, BlankTransaction()) {}
+
+TransactionRecord TransactionFile::Read(long record) { return DecodeTransaction(ReadRaw(record)); }
+
+void TransactionFile::Write(long record, const TransactionRecord& t) { WriteRaw(record, EncodeTransaction(t)); }
+
+DistributionFile::DistributionFile(Session& s)
+    : DataFile(s, entry::kDistributions, channel::kDistributions, kDistributionLength, BlankDistribution()) {}
+
+DistributionRecord DistributionFile::Read(long record) { return DecodeDistribution(ReadRaw(record)); }
+
+void DistributionFile::Write(long record, const DistributionRecord& d) { WriteRaw(record, EncodeDistribution(d)); }
+
+MemoFile::MemoFile(Session& s) : DataFile(s, entry::kMemos, channel::kMemos, kMemoLength, BlankMemo()) {}
+
+MemoRecord MemoFile::Read(long record) { return DecodeMemo(ReadRaw(record)); }
+
+void MemoFile::Write(long record, const MemoRecord& m) { WriteRaw(record, EncodeMemo(m)); }
+
+BatchFile::BatchFile(Session& s)
+    : DataFile(s, entry::kBatchIndex, channel::kBatches, kBatchLength, BlankBatch(), kBatchHeaderRecords) {}
+
+BatchRecord BatchFile::Read(int batch) {
+  if (batch < 1) return DecodeBatch(BlankBatch());
+  return DecodeBatch(ReadRaw(batch + static_cast<long>(kBatchHeaderRecords)));
+}
+
+void BatchFile::Write(int batch, const BatchRecord& b) {
+  if (batch < 1) throw RecordRangeError("batch number " + std::to_string(batch) + " is below 1");
+  WriteRaw(batch + static_cast<long>(kBatchHeaderRecords), EncodeBatch(b));
+}
+
+BatchHeader ReadBatchHeader(Session& s, bool startup) {
+  const int length = startup ? kBatchHeaderStartupLength : kBatchHeaderLength;
+  BatchHeader h = diskerr::Run(s, entry::kBatchIndex, diskerr::op::kReadHeader, [&] {
+    OpenRandom(s, entry::kBatchIndex, channel::kWholeFile, length);
+    const std::string rec = s.files().Get(channel::kWholeFile, 1);
+    s.files().Close(channel::kWholeFile);
+    return DecodeBatchHeader(rec);
+  });
+  for (int n = 1; n <= 14; ++n) s.state.BatchHeader[static_cast<size_t>(n)] = h.Word(n);
+  return h;
+}
+
+void WriteBatchHeader(Session& s, const BatchHeader& header) {
+  const std::string rec = EncodeBatchHeader(header);
+  diskerr::Run(s, entry::kBatchIndex, diskerr::op::kWriteHeader, [&] {
+    OpenRandom(s, entry::kBatchIndex, channel::kWholeFile, kBatchHeaderLength);
+    s.files().Put(channel::kWholeFile, 1, rec);
+    s.files().Close(channel::kWholeFile);
+    s.state.DataChanged = 1;
+  });
+}
+
+BatchHeader HeaderFromState(const SharedState& st, const BatchHeader& rest) {
+  BatchHeader h = rest;
+  for (int n = 1; n <= 14; ++n) h.SetWord(n, st.BatchHeader[static_cast<size_t>(n)]);
+  return h;
+}
+
+namespace {
+
+template <class Distribution, class Memo>
+ChainEnd Walk(long distribution_count, long memo_count, Int link, Distribution distribution, Memo memo,
+              const std::function<bool(const ChainItem&)>& visit) {
+  std::unordered_set<long> seen;  // record * 2 + 1 for a memo record
+  long next = link == kLinkMarker ? 0 : link;
+  while (next != 0) {
+    ChainItem item;
+    item.memo = next < 0;
+    item.record = item.memo ? -next : next;
+    if (item.record > (item.memo ? memo_count : distribution_count)) return ChainEnd::kOutside;
+    if (!seen.insert(item.record * 2 + (item.memo ? 1 : 0)).second) return ChainEnd::kLoop;
+    if (item.memo) {
+      item.memo_record = memo(item.record);
+      next = item.memo_record.next;
+    } else {
+      item.distribution = distribution(item.record);
+      next = item.distribution.next;
+    }
+    if (!visit(item)) return ChainEnd::kStopped;
+  }
+  return ChainEnd::kEnd;
+}
+
+}  // namespace
+
+ChainEnd WalkChain(DistributionFile& distributions, MemoFile& memos, Int link,
+                   const std::function<bool(const ChainItem&)>& visit) {
+  if (link != 0 && link != kLinkMarker) {
+    // The walk is bounded by the sizes of the open files.
+    if (!distributions.IsOpen()) distributions.Open();
+    if (!memos.IsOpen()) memos.Open();
+  }
+  return Walk(
+      distributions.DataRecords(), memos.DataRecords(), link, [&](long r) { return distributions.Read(r); },
+      [&](long r) { return memos.Read(r); }, visit);
+}
+
+ChainEnd WalkChain(const std::vector<DistributionRecord>& distributions, const std::vector<MemoRecord>& memos,
+                   Int link, const std::function<bool(const ChainItem&)>& visit) {
+  const long dc = distributions.empty() ? 0 : static_cast<long>(distributions.size()) - 1;
+  const long mc = memos.empty() ? 0 : static_cast<long>(memos.size()) - 1;
+  return Walk(
+      dc, mc, link, [&](long r) { return distributions[static_cast<size_t>(r)]; },
+      [&](long r) { return memos[static_cast<size_t>(r)]; }, visit);
+}
+
+std::vector<BatchSpan> BatchSpans(BatchFile& batches, const BatchHeader& header) {
+  if (!batches.IsOpen()) batches.Open();
+  const int count = std::min(InUse(header, Counted::kBatches), batches.Allocated());
+  const long transactions = InUse(header, Counted::kTransactions);
+  std::vector<BatchSpan> spans;
+  spans.reserve(static_cast<size_t>(count));
+  long next = 1;
+  for (int b = 1; b <= count; ++b) {
+    BatchSpan span;
+    span.batch = b;
+    span.record = batches.Read(b);
+    span.first_transaction = next;
+    span.count = static_cast<int>(std::clamp<long>(transactions - next + 1, 0, span.record.count));
+    next += span.record.count;
+    spans.push_back(span);
+  }
+  return spans;
+}
+
+}  // namespace tw::files

@@ -1,0 +1,17 @@
+// Tallywick framework: the user record USR0.DAT (file identity 11).
+// Record 1 of 254 bytes, and record 2 when the number in its bytes 243-254
+// reads above 256. Reading keeps the bytes as read, so writing the record
+// back changes only the fields the caller changed. Writing the user record
+// is not a change of the books: it leaves DataChanged alone.
+#pragma once
+
+#include "framework/files/records.h"
+#include "framework/state/session.h"
+
+namespace tw::files {
+
+// A file shorter than a record reads with blanks for the missing bytes.
+UserRecord ReadUserRecord(Session& s);   // operation 1
+void WriteUserRecord(Session& s, const UserRecord& user);  // operation 3
+
+}  // namespace tw::files

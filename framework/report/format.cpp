@@ -1,0 +1,140 @@
+// Tallywick framework: amount formatting shared by every report.
+#include "framework/report/format.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+namespace tw::report {
+
+namespace {
+
+std::string PadLeft(std::string text, size_t width) {
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+// Whole cents of an amount, halves away from zero; anything below half a cent
+// is zero (so -0.3 never shows a minus sign).
+int64_t WholeCents(double cents) {
+  if (!std::isfinite(cents) || IsZero(cents)) return 0;
+  return static_cast<int64_t>(std::llround(cents));
+}
+
+// Digits of a whole number with a comma between every group of three.
+std::string Grouped(uint64_t value) {
+  std::string digits = std::to_string(value);
+  std::string out;
+  const size_t n = digits.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+// How many commas the comma rule puts into a field of this dollar value
+// (it knows two at most).
+int CommasFor(uint64_t dollars) {
+  if (dollars < 1000) return 0;
+  if (dollars < 1000000) return 1;
+  return 2;
+}
+
+}  // namespace
+
+bool IsZero(double cents) { return std::fabs(cents) < 0.5; }
+
+double RoundDollars(double cents) {
+  if (cents > 0) return std::trunc((cents + 50) / 100) * 100;
+  return std::trunc((cents - 50) / 100) * 100;
+}
+
+std::string Money(double cents, int n) {
+  const size_t width = static_cast<size_t>(n > 0 ? n : 0);
+  if (!std::isfinite(cents)) return std::string(width + 3, '*');
+  const int64_t whole = WholeCents(cents);
+  const uint64_t magnitude = whole < 0 ? static_cast<uint64_t>(-whole) : static_cast<uint64_t>(whole);
+  const std::string digits = std::to_string(magnitude);
+  std::string dollars = magnitude >= 100 ? digits.substr(0, digits.size() - 2) : std::string();
+  if (whole < 0) dollars.insert(0, "-");
+  if (dollars.size() > width) dollars.erase(0, dollars.size() - width);
+  std::string cents_part = digits.size() >= 2 ? digits.substr(digits.size() - 2) : "0" + digits;
+  return PadLeft(dollars, width) + "." + cents_part;
+}
+
+std::string Commas(std::string_view field) {
+  const size_t len = field.size();
+  if (len < 6 || field[len - 3] != '.') return std::string(field);
+  // The absolute dollar value as it reads back from the field.
+  uint64_t dollars = 0;
+  for (size_t i = 0; i + 3 < len; ++i)
+    if (field[i] >= '0' && field[i] <= '9') dollars = dollars * 10 + static_cast<uint64_t>(field[i] - '0');
+  const std::string s(field);
+  switch (CommasFor(dollars)) {
+    case 0: return s;
+    case 1: return s.substr(1, len - 7) + "," + s.substr(len - 6);
+    default:
+      if (len < 11) return s;
+      return s.substr(2, len - 11) + "," + s.substr(len - 9, 3) + "," + s.substr(len - 6);
+  }
+}
+
+std::string MoneyCommas(double cents, int n) {
+  std::string field = Money(cents, n);
+  if (!std::isfinite(cents)) return field;
+  const double dollars = std::fabs(static_cast<double>(WholeCents(cents))) / 100;
+  if (dollars >= 1e9) return field;  // the comma rule knows two commas only
+  const int needed = CommasFor(static_cast<uint64_t>(dollars));
+  // Commas go only where leading blanks make room for them.
+  for (int i = 0; i < needed; ++i)
+    if (static_cast<size_t>(i) >= field.size() || field[static_cast<size_t>(i)] != ' ') return field;
+  return Commas(field);
+}
+
+std::string WholeDollars(double cents, int width) {
+  const size_t w = static_cast<size_t>(width > 0 ? width : 0);
+  const std::string stars(w, '*');
+  if (!std::isfinite(cents)) return stars;
+  if (std::fabs(cents) < 50) return PadLeft("0", w);
+  const double rounded = RoundDollars(cents);
+  if (rounded <= -1e9) return stars;  // -10,000,000.00 or less never fits
+  if (std::fabs(rounded) >= 1e17) return stars;
+  const int64_t dollars = static_cast<int64_t>(std::llround(rounded / 100));
+  const uint64_t magnitude = dollars < 0 ? static_cast<uint64_t>(-dollars) : static_cast<uint64_t>(dollars);
+  std::string text = width >= 10 ? Grouped(magnitude) : std::to_string(magnitude);
+  if (dollars < 0) text.insert(0, "-");
+  if (text.size() > w) return stars;
+  return PadLeft(text, w);
+}
+
+std::string Percent(double part, double whole, std::string_view zero_whole, std::string_view overflow) {
+  if (IsZero(whole)) return std::string(zero_whole);
+  const double q = RoundDollars(part / whole * 100000) / 10;
+  if (!std::isfinite(q) || std::fabs(q) >= 1e15) return std::string(overflow);
+  const std::string field = Money(q, 4).substr(0, 6);
+  if (field[0] != ' ') return std::string(overflow);
+  return field;
+}
+
+std::string Figure(double value) {
+  constexpr size_t kWidth = 7;
+  if (!std::isfinite(value)) return std::string(kWidth, '*');
+  for (int decimals = 3; decimals >= 0; --decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    std::string text(buf);
+    if (text.find('.') != std::string::npos) {
+      while (text.back() == '0') text.pop_back();
+      if (text.back() == '.') text.pop_back();
+    }
+    // No leading zero before the point, as in the money fields.
+    if (text.rfind("0.", 0) == 0) text.erase(0, 1);
+    if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
+    if (text == "-0" || text.empty()) text = "0";
+    if (text.size() <= kWidth) return PadLeft(text, kWidth);
+  }
+  return std::string(kWidth, '*');
+}
+
+}  // namespace tw::report

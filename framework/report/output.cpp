@@ -1,0 +1,607 @@
+// Tallywick framework: the report-output engine.
+#include "framework/report/output.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "framework/diskerr/diskerr.h"
+#include "framework/screen/basic.h"
+#include "framework/screen/input.h"
+#include "platform/dos_files.h"
+
+namespace tw::report {
+
+using platform::DosFiles;
+using platform::FileError;
+using namespace screen;
+
+namespace {
+
+constexpr int kReportFile = 1;
+constexpr size_t kScreenLine = 79;
+
+std::string TrimRight(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return std::string(text.substr(0, end));
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string DrivePrefix(std::string_view name) {
+  return name.size() >= 2 && name[1] == ':' ? std::string(name.substr(0, 2)) : std::string();
+}
+
+}  // namespace
+
+// --- Layout strings and the device menu ------------------------------------------
+
+std::vector<int> ParseLayout(std::string_view layout) {
+  auto field = [&](size_t i) {
+    if (3 * i + 3 > layout.size()) return -1;
+    int value = 0;
+    bool any = false;
+    for (char c : layout.substr(3 * i, 3)) {
+      if (c >= '0' && c <= '9') {
+        value = value * 10 + (c - '0');
+        any = true;
+      } else if (c != ' ') {
+        return -1;
+      }
+    }
+    return any ? value : 0;
+  };
+  std::vector<int> items;
+  const int count = field(0);
+  for (int i = 1; i <= count; ++i) {
+    const int item = field(static_cast<size_t>(i));
+    if (item < 0) break;  // a short or damaged layout ends where it ends
+    items.push_back(item);
+  }
+  return items;
+}
+
+std::string MakeLayout(std::span<const int> items) {
+  auto field = [](int n) {
+    std::string s = std::to_string(n);
+    return std::string(s.size() < 3 ? 3 - s.size() : 0, ' ') + s;
+  };
+  std::string out = field(static_cast<int>(items.size()));
+  for (int item : items) out += field(item);
+  return out;
+}
+
+bool DeviceOffered(const SharedState& state, int d) {
+  switch (d) {
+    case device::kScreen:
+    case device::kDisk: return true;
+    case device::kPrinter: return state.PrinterCount >= 1;
+    case device::kPrinter2: return state.PrinterCount >= 2 && (state.Edition != 0 || state.TestMode != 0);
+    default: return false;
+  }
+}
+
+std::vector<int> DeviceMenuDevices(const SharedState& state) {
+  std::vector<int> out;
+  for (int d : {device::kScreen, device::kPrinter, device::kDisk, device::kPrinter2})
+    if (DeviceOffered(state, d)) out.push_back(d);
+  return out;
+}
+
+std::string DeviceMenuLayout(const SharedState& state, int first_entry) {
+  std::vector<int> entries;
+  for (int d : DeviceMenuDevices(state)) entries.push_back(first_entry + d - 1);
+  return MakeLayout(entries);
+}
+
+// --- The device -----------------------------------------------------------------
+
+Report::Report(Session& s, ReportOptions options) : s_(s), options_(options) { PrepareDevice(); }
+
+std::string Report::DiskFileStem() const { return s_.state.DiskReportFile; }
+
+void Report::PrepareDevice() {
+  int d = s_.state.OutputDevice;
+  if (!DeviceOffered(s_.state, d) || (d == device::kDisk && DiskFileStem().empty())) d = device::kScreen;
+  s_.state.OutputDevice = static_cast<Int>(d);
+  device_ = d;
+  DeviceLabel = std::string(kDeviceLabels[static_cast<size_t>(d)]);
+  DeviceName = d == device::kDisk ? DiskFileStem() + "PRN" : std::string(kDeviceNames[static_cast<size_t>(d)]);
+}
+
+std::string Report::OutputCaption() const {
+  if (device_ == device::kDisk) return std::string(kChangeOutputCaption) + " " + DeviceName + " ";
+  return std::string(kChangeOutputCaption) + DeviceLabel;
+}
+
+bool Report::ChooseDevice(int d) {
+  if (!DeviceOffered(s_.state, d)) return false;
+  if (d == device::kDisk) return EnterDiskFileName();
+  s_.state.OutputDevice = static_cast<Int>(d);
+  PrepareDevice();
+  return true;
+}
+
+bool Report::EnterDiskFileName() {
+  SharedState& st = s_.state;
+  DosFiles& files = s_.files();
+  // The report file goes on the drive its stem names, else the data drive.
+  std::string drive = DrivePrefix(st.DiskReportFile);
+  if (drive.empty()) drive = DrivePrefix(st.ModuleTable[entry::kAccounts]);
+  const auto clear_row = [&] {
+    Normal(s_);
+    PrintAt(s_, 20, 1, std::string(79, ' '));
+  };
+  enum class Found { kNew, kExists, kBadName };
+
+  for (;;) {
+    std::string current = st.DiskReportFile.substr(DrivePrefix(st.DiskReportFile).size());
+    if (!current.empty() && current.back() == '.') current.pop_back();
+    clear_row();
+    PrintAt(s_, 20, 5, "Enter name of Disk file:           .PRN");
+    st.FieldLength = 10;
+    const LineEditResult edit = LineEdit(s_, 20, 30, current, false);
+    if (edit.key == st.LastMenuKey.key) {
+      clear_row();
+      return false;
+    }
+    const std::string name = Upper(TrimRight(edit.value));
+    if (name.empty()) {
+      Beep(s_);
+      continue;
+    }
+    const std::string file = drive + name + ".PRN";
+
+    // Does the file exist? Opening it for input tells.
+    const Found found = diskerr::Run(s_, 0, diskerr::op::kOpen, [&] {
+      try {
+        files.Close(kReportFile);
+        files.Open(kReportFile, file, DosFiles::Mode::kInput);
+        files.Close(kReportFile);
+        return Found::kExists;
+      } catch (const FileError& e) {
+        files.Close(kReportFile);
+        if (e.code() == platform::dos_error::kFileNotFound) return Found::kNew;
+        // A name DOS refuses can not get better by retrying: ask again.
+        if (e.code() == platform::dos_error::kBadFileName || e.code() == platform::dos_error::kPathFileAccess)
+          return Found::kBadName;
+        throw;
+      }
+    });
+    ClearStatusRows(s_);
+    if (found == Found::kBadName) {
+      Beep(s_);
+      continue;
+    }
+
+    if (found == Found::kExists) {
+      // Add to it, overwrite it, or choose another name.
+      static constexpr std::array<std::string_view, 2> kQuestions = {" File exists...Add to it? (Y/N) ",
+                                                                     " Overwrite it? (Y/N) "};
+      bool another_name = false;
+      for (size_t q = 0; q < kQuestions.size(); ++q) {
+        PrintAt(s_, 20, 45, std::string(kQuestions[0].size(), ' '));
+        PrintAt(s_, 20, 45, kQuestions[q]);
+        std::string key;
+        for (;;) {
+          Click(s_);
+          key = GetKey(s_);
+          if (key == "Y" || key == "y" || key == "N" || key == "n") break;
+        }
+        const bool yes = key == "Y" || key == "y";
+        if (q == 0 && yes) break;  // append
+        if (q == 1 && yes) {
+          diskerr::Run(s_, 0, diskerr::op::kWrite, [&] { files.Kill(file); });
+          ClearStatusRows(s_);
+          break;
+        }
+        if (q == 1) another_name = true;
+      }
+      if (another_name) continue;
+    }
+
+    st.DiskReportFile = drive + name + ".";
+    st.OutputDevice = device::kDisk;
+    device_ = device::kDisk;
+    DeviceLabel = std::string(kNewDiskLabel);
+    DeviceName = file;
+    clear_row();
+    return true;
+  }
+}
+
+// --- Status rows ------------------------------------------------------------------
+
+void Report::ShowHaltingHint() {
+  const int lower = s_.state.StatusRow;
+  ClearStatusRows(s_);
+  ShowKeyAt(s_, lower - 1, 4, s_.state.LastMenuKey.label, AutoReport == 1 ? " Abandon This Report" : " Menu");
+  ShowKeyAt(s_, lower, 4, kSpaceBarLabel, " Halt");
+}
+
+void Report::ShowBusy() {
+  KeyLabel(s_);
+  PrintAt(s_, s_.state.StatusRow, 30, DeviceLabel + "Working  ");
+  Normal(s_);
+}
+
+// --- Writing to file 1 ------------------------------------------------------------
+
+void Report::CloseFile() noexcept {
+  try {
+    s_.files().Close(kReportFile);
+  } catch (...) {
+    // Closing never stops the way back to the menu.
+  }
+}
+
+// One line to file 1. A failure goes to the error trap, which either comes
+// back to print the same line again or leaves the report.
+void Report::Emit(std::string_view text) {
+  for (;;) {
+    try {
+      if (OnScreen()) {
+        // Every screen line is placed at its row and blanks the rest of it
+        // (a status hint may stand there); a carriage return ends it without
+        // moving down, so the screen never scrolls.
+        std::string row(text);
+        if (row.size() < kScreenLine) row.resize(kScreenLine, ' ');
+        Normal(s_);
+        Locate(s_, LineOnPage, 1);
+        s_.files().Print(kReportFile, row + "\r");
+      } else {
+        s_.files().PrintLine(kReportFile, text);
+      }
+      return;
+    } catch (const FileError& error) {
+      Trap(error);
+    }
+  }
+}
+
+void Report::Trap(const FileError& error) {
+  if (device_ == device::kDisk) {
+    const diskerr::ReportErrorAction action = diskerr::ReportErrorDialogue(s_, error, DeviceName);
+    CloseFile();
+    if (action == diskerr::ReportErrorAction::kRestartReport) throw RestartReport{};
+    throw BackToReportMenu{};
+  }
+  PrinterErrorRecovery();
+}
+
+void Report::PrinterErrorRecovery() {
+  const SharedState& st = s_.state;
+  for (;;) {
+    ClearStatusRows(s_);
+    ShowKeyAt(s_, st.StatusRow - 1, 4, st.LastMenuKey.label, " Menu");
+    ShowKeyAt(s_, st.StatusRow, 4, kSpaceBarLabel, " Continue");
+    Bar(s_);
+    PrintAt(s_, st.StatusRow, 28, " PRINTER NOT AVAILABLE ");
+    Normal(s_);
+    const std::string key = GetKey(s_);
+    if (key == st.LastMenuKey.key) {
+      // An automatic report given up here counts as abandoned.
+      if (AutoReport > 0) AutoReport = -1;
+      CloseFile();
+      throw BackToReportMenu{};
+    }
+    if (key == kSpaceBar) {
+      ShowHaltingHint();
+      ShowBusy();
+      return;
+    }
+    KeyNotAvailable(s_);
+  }
+}
+
+// --- Starting -----------------------------------------------------------------------
+
+std::string Report::SetupString(bool wide) const {
+  const SharedState& st = s_.state;
+  if (device_ == device::kPrinter2) return wide ? st.PrinterSetup2Wide : st.PrinterSetup2;
+  return wide ? st.PrinterSetup1Wide : st.PrinterSetup1;
+}
+
+void Report::ReadinessPrompt() {
+  const SharedState& st = s_.state;
+  static constexpr std::array<std::string_view, 5> kReady = {"", "", " Printer set and paper ready",
+                                                             " Disk in and Ready", " Printer 2 set and paper ready"};
+  for (;;) {
+    ClearStatusRows(s_);
+    ShowKeyAt(s_, st.StatusRow - 1, 4, st.LastMenuKey.label, " Menu");
+    ShowKeyAt(s_, st.StatusRow, 4, st.EnterKey.label, kReady[static_cast<size_t>(device_)]);
+    if (st.ExpertMode != 1) FlushKeys(s_);
+    const std::string key = GetKey(s_);
+    if (key == st.LastMenuKey.key) {
+      CloseFile();
+      throw BackToReportMenu{};
+    }
+    if (key == st.EnterKey.key) return;
+    KeyNotAvailable(s_);
+  }
+}
+
+void Report::Start(int page_width) {
+  PageNumber = 1;
+  LineOnPage = 1;
+  PageMode = 2;
+  JustHeaded = 0;
+  KeepLines = 0;
+  SkipRuleAtTop = 0;
+  abandoning_ = false;
+  PageWidth = page_width == 132 ? 132 : 80;
+
+  DosFiles& files = s_.files();
+  for (;;) {
+    ResumePoint = resume::kOpen;
+    try {
+      files.Close(kReportFile);
+      if (device_ == device::kDisk) {
+        files.Open(kReportFile, DeviceName, DosFiles::Mode::kAppend);
+      } else {
+        files.Open(kReportFile, DeviceName, DosFiles::Mode::kOutput);
+        files.SetWidth(kReportFile, PageWidth);
+      }
+      break;
+    } catch (const FileError& error) {
+      Trap(error);
+    }
+  }
+
+  if (OnPaper()) {
+    if (AutoReport <= 0) ReadinessPrompt();
+    ShowHaltingHint();
+    LineBuffer = SetupString(PageWidth == 132);
+    Output();
+  } else {
+    ShowHaltingHint();
+  }
+}
+
+// --- Headings ------------------------------------------------------------------------
+
+void Report::PrintHeading() {
+  JustHeaded = 1;
+  if (OnScreen()) {
+    Normal(s_);
+    ClearScreen(s_);
+  }
+  ShowHaltingHint();
+  std::vector<int> items = ParseLayout(HeadingLayout);
+  if (ShortHeadingOnLaterPages && OnPaper() && PageNumber > 1)
+    items.resize(items.size() >= 2 ? items.size() - 2 : 0);
+  for (int item : items) {
+    ResumePoint = resume::kHeading;
+    ShowBusy();
+    PollForHalt();
+    std::string line;
+    if (item >= 0 && static_cast<size_t>(item) < Headings.size()) {
+      std::string& entry = Headings[static_cast<size_t>(item)];
+      if (options_.centre_titles && !entry.empty() && entry[0] != ' ') {
+        // A title: the qualifier goes after it, the whole is centred, and the
+        // centred text is kept so later pages print it as it is.
+        if (!s_.state.AccountQualifier.empty()) entry += "/" + s_.state.AccountQualifier;
+        const double lead = std::floor((PageWidth - 1) / 2.0 - static_cast<double>(entry.size()) / 2.0);
+        entry.insert(0, static_cast<size_t>(std::max(0.0, lead)), ' ');
+      }
+      line = entry;
+    }
+    Emit(line);
+    ++LineOnPage;
+  }
+}
+
+// --- Body lines --------------------------------------------------------------------------
+
+void Report::Output(std::string_view line) {
+  LineBuffer = std::string(line);
+  Output();
+}
+
+void Report::Output() {
+  ResumePoint = resume::kBody;
+  PollForHalt();
+  if (OnScreen()) {
+    Locate(s_, LineOnPage, 1);
+    if (LineOnPage >= s_.state.StatusRow - KeepLines) {
+      ScreenPageFull();
+      Locate(s_, LineOnPage, 1);
+    }
+  } else if (LineOnPage >= kLastBodyLine + 1 - KeepLines) {
+    EndOfPrintedPage();
+  }
+  const bool skip = SkipRuleAtTop == 1 && JustHeaded == 1;
+  SkipRuleAtTop = 0;
+  if (skip) return;
+  JustHeaded = 0;
+  ResumePoint = resume::kBody;
+  Emit(TrimRight(LineBuffer));
+  ShowBusy();
+  ++LineOnPage;
+}
+
+// --- Page ends ------------------------------------------------------------------------------
+
+void Report::EndOfPrintedPage() {
+  const SharedState& st = s_.state;
+  ResumePoint = resume::kFill;
+  while (LineOnPage <= kLastBodyLine) {
+    Emit("");
+    ++LineOnPage;
+  }
+
+  ResumePoint = resume::kFooter;
+  const std::vector<int> footer = ParseLayout(AbandonFooterLayout);
+  for (int i = 0; i < kFooterLines; ++i) {
+    std::string line;
+    if (abandoning_) {
+      // The terminated-report warning always stands in full.
+      if (static_cast<size_t>(i) < footer.size() && footer[static_cast<size_t>(i)] >= 0 &&
+          static_cast<size_t>(footer[static_cast<size_t>(i)]) < Headings.size())
+        line = Headings[static_cast<size_t>(footer[static_cast<size_t>(i)])];
+    } else if (i == 1 && options_.footer_text && st.Edition == 1) {
+      line = st.FooterText;
+    }
+    Emit(line);
+    ++LineOnPage;
+  }
+
+  ResumePoint = resume::kPageLine;
+  const int lead = options_.page_line == PageLinePlace::kCentred ? PageWidth / 2 - 4 : 36;
+  Emit(std::string(static_cast<size_t>(lead), ' ') + "Page " + std::to_string(PageNumber));
+  ++PageNumber;
+  ++LineOnPage;
+
+  ResumePoint = resume::kBottom;
+  for (int i = 0; i < kBottomBlankLines; ++i) {
+    Emit("");
+    ++LineOnPage;
+  }
+  // The 66th line: after a 132-column report the printer is set back to
+  // normal width; a disk file gets the same string.
+  if (PageMode == 3 && PageWidth == 132) {
+    if (device_ != device::kDisk) {
+      try {
+        s_.files().SetWidth(kReportFile, 80);
+      } catch (const FileError& error) {
+        Trap(error);
+      }
+    }
+    Emit(SetupString(false));
+  } else {
+    Emit("");
+  }
+  LineOnPage = 1;
+
+  if (PageMode == 2) PrintHeading();
+  if (!abandoning_) PollForHalt();
+}
+
+void Report::ScreenPageFull() {
+  const SharedState& st = s_.state;
+  auto prompt = [&] {
+    // Only the lower status row: the row above may hold the page's last line.
+    Normal(s_);
+    PrintAt(s_, st.StatusRow, 1, std::string(79, ' '));
+    Locate(s_, st.StatusRow, 24);
+    if (PageMode == 3) {
+      Print(s_, std::string(10, ' '));
+      ShowKey(s_, st.LastMenuKey.label);
+      Print(s_, " - Menu");
+    } else {
+      ShowKey(s_, st.LastMenuKey.label);
+      Print(s_, " - Menu   ");
+      ShowKey(s_, st.PageDownKey.label);
+      Print(s_, " - Page Ahead");
+    }
+  };
+  prompt();
+  for (;;) {
+    if (st.ExpertMode != 1) Click(s_);
+    const std::string key = GetKey(s_);
+    if (key == st.PageDownKey.key && PageMode == 2) {
+      Normal(s_);
+      PrintAt(s_, st.StatusRow, 1, std::string(79, ' '));
+      ClearScreen(s_);
+      // Only the column headings: the last three lines of the heading layout.
+      const std::vector<int> items = ParseLayout(HeadingLayout);
+      LineOnPage = 1;
+      for (size_t i = items.size() >= 3 ? items.size() - 3 : 0; i < items.size(); ++i) {
+        const int item = items[i];
+        Emit(item >= 0 && static_cast<size_t>(item) < Headings.size() ? Headings[static_cast<size_t>(item)]
+                                                                      : std::string());
+        ++LineOnPage;
+      }
+      JustHeaded = 1;
+      ShowHaltingHint();
+      return;
+    }
+    if (key == st.LastMenuKey.key) {
+      CloseFile();
+      if (PageMode == 3) return;  // the report had ended
+      if (AutoReport > 0) AutoReport = -1;
+      PageMode = 3;
+      throw BackToReportMenu{};
+    }
+    // The answer clears both status rows; the page's last line comes back.
+    const std::string upper = s_.screen().RowText(st.StatusRow - 1);
+    KeyNotAvailable(s_);
+    Normal(s_);
+    PrintAt(s_, st.StatusRow - 1, 1, upper.substr(0, kScreenLine));
+    prompt();
+  }
+}
+
+// --- Halting ----------------------------------------------------------------------------------
+
+void Report::PollForHalt() {
+  if (s_.state.TestMode > 0 || abandoning_) return;
+  const std::string key = PollKey(s_);
+  if (!key.empty()) Halt(key);
+}
+
+void Report::Halt(const std::string& key) {
+  const SharedState& st = s_.state;
+  if (key == st.LastMenuKey.key) Abandon();
+  if (key != kSpaceBar) {
+    KeyNotAvailable(s_);
+    FlushKeys(s_);
+    ShowHaltingHint();
+    ShowBusy();
+    return;
+  }
+  auto prompt = [&] {
+    ClearStatusRows(s_);
+    ShowKeyAt(s_, st.StatusRow - 1, 4, st.LastMenuKey.label, AutoReport == 1 ? " Abandon This Report" : " Menu");
+    ShowKeyAt(s_, st.StatusRow, 4, kSpaceBarLabel, " Continue");
+    KeyLabel(s_);
+    PrintAt(s_, st.StatusRow, 32, DeviceLabel + "Halted ");
+    Normal(s_);
+  };
+  prompt();
+  for (;;) {
+    const std::string next = GetKey(s_);
+    if (next == kSpaceBar) {
+      ShowHaltingHint();
+      ShowBusy();
+      return;
+    }
+    if (next == st.LastMenuKey.key) Abandon();
+    KeyNotAvailable(s_);
+    prompt();
+  }
+}
+
+void Report::Abandon() {
+  if (AutoReport > 0) AutoReport = -1;
+  PageMode = 3;
+  if (OnPaper()) {
+    // The last page is finished with the terminated-report lines.
+    abandoning_ = true;
+    EndOfPrintedPage();
+    FlushKeys(s_);
+  }
+  CloseFile();
+  throw BackToReportMenu{};
+}
+
+// --- The end ---------------------------------------------------------------------------------
+
+void Report::End() {
+  PageMode = 3;
+  if (OnPaper()) {
+    EndOfPrintedPage();
+    CloseFile();
+    FlushKeys(s_);
+  } else {
+    ScreenPageFull();
+    CloseFile();
+  }
+  ResumePoint = resume::kMenu;
+}
+
+}  // namespace tw::report

@@ -1,0 +1,197 @@
+// Tallywick framework: the report-output engine.
+// A report builds one line at a time and hands it to Report::Output, which
+// decides where it goes (screen, printer 1 or 2, the .PRN disk file, always
+// file 1), when a page ends, what heads and foots each page, and whether the
+// user has pressed a key to halt. Leaving a report early (Last Menu at a
+// halt, a screen page or a printer error, a disk-report error) unwinds with
+// BackToReportMenu to the one driver, RunReport, that the module calls.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/state/session.h"
+
+namespace tw::report {
+
+// Output devices, as held in OutputDevice.
+namespace device {
+inline constexpr int kScreen = 1;
+inline constexpr int kPrinter = 2;
+inline constexpr int kDisk = 3;
+inline constexpr int kPrinter2 = 4;
+}  // namespace device
+
+// Output steps (ResumePoint): where a halt or a printer error continues.
+namespace resume {
+inline constexpr int kHeading = 1;
+inline constexpr int kBody = 2;
+inline constexpr int kFill = 3;
+inline constexpr int kFooter = 4;
+inline constexpr int kPageLine = 5;
+inline constexpr int kBottom = 6;
+inline constexpr int kMenu = 7;
+inline constexpr int kOpen = 8;
+inline constexpr int kFirstModulePoint = 9;  // report modules number their own from here
+}  // namespace resume
+
+// The device menu's captions and the device labels and names, by device.
+inline constexpr std::array<std::string_view, 5> kDeviceCaptions = {
+    "", "Report to Screen", "Report to Printer", "Report to Disk", "Report to Printer 2"};
+inline constexpr std::array<std::string_view, 5> kDeviceLabels = {"", " Screen ", " Printer ", " Disk ",
+                                                                  " Printer 2 "};
+inline constexpr std::array<std::string_view, 5> kDeviceNames = {"", "SCRN:", "LPT1:", "", "LPT2:"};
+inline constexpr std::string_view kNewDiskLabel = " Disk    ";  // right after a name was entered
+inline constexpr std::string_view kChangeOutputCaption = "Change Report Output From";
+inline constexpr std::string_view kSpaceBarLabel = "Space Bar";
+inline constexpr std::string_view kSpaceBar = " ";
+
+// Printed page geometry.
+inline constexpr int kLastBodyLine = 55;  // blank lines fill the page up to here
+inline constexpr int kFooterLines = 3;
+inline constexpr int kBottomBlankLines = 6;
+
+// Layout strings: 3-character right-aligned numbers, the count first.
+std::vector<int> ParseLayout(std::string_view layout);
+std::string MakeLayout(std::span<const int> items);
+
+// The devices the device menu offers, in menu order: Screen and Disk always,
+// Printer with a printer configured, Printer 2 with two printers in the
+// Professional edition or test mode.
+std::vector<int> DeviceMenuDevices(const SharedState& state);
+bool DeviceOffered(const SharedState& state, int device);
+// The device menu as a menu layout string over a module's entry numbers:
+// `first_entry` is the number of "Report to Screen", the next three follow.
+std::string DeviceMenuLayout(const SharedState& state, int first_entry);
+
+// Unwinds from deep inside a report back to its report menu. Not a
+// std::exception, so no handler inside a report swallows it.
+struct BackToReportMenu {};
+// The report is to run again from its beginning with the same selections.
+struct RestartReport {};
+
+// Where the page-number line puts "Page ": centred on the page width
+// (PageWidth / 2 - 4 blanks) or always at column 37.
+enum class PageLinePlace { kCentred, kColumn37 };
+
+// What differs between the report modules.
+struct ReportOptions {
+  // The Professional edition's footer text as the second footer line of
+  // every page (stmtrpt, listrpt, assetrpt).
+  bool footer_text = false;
+  PageLinePlace page_line = PageLinePlace::kColumn37;
+  // Titles (heading lines not starting with a blank) are centred with the
+  // qualifier appended when first printed. trialrpt builds its titles
+  // centred itself and prints every heading line unchanged.
+  bool centre_titles = true;
+};
+
+class Report {
+ public:
+  explicit Report(Session& s, ReportOptions options = {});
+  Report(const Report&) = delete;
+  Report& operator=(const Report&) = delete;
+
+  Session& session() { return s_; }
+  const ReportOptions& options() const { return options_; }
+
+  // --- Module-lifetime report state -----------------------------------------
+  std::string DeviceLabel;
+  std::string DeviceName;
+  int PageWidth = 80;
+  int LineOnPage = 1;
+  int PageNumber = 1;
+  int KeepLines = 0;
+  std::vector<std::string> Headings{std::string(40, ' ')};
+  std::string HeadingLayout = "  0";
+  std::string AbandonFooterLayout = "  0";
+  int PageMode = 3;
+  int ResumePoint = resume::kMenu;
+  int JustHeaded = 0;
+  int SkipRuleAtTop = 0;  // applies to the next Output only
+  int AutoReport = 0;
+  std::string LineBuffer;
+  // trialrpt: printed pages after the first leave out the last two lines of
+  // the heading layout.
+  bool ShortHeadingOnLaterPages = false;
+
+  // --- Output device ------------------------------------------------------------
+  // Label and name from OutputDevice (at module start and after a change). A
+  // device this configuration does not offer falls back to the screen.
+  void PrepareDevice();
+  // The caption of the menu entry that opens the device menu.
+  std::string OutputCaption() const;
+  // A device menu choice. Disk asks for the file name; false when cancelled.
+  bool ChooseDevice(int device);
+  // "Enter name of Disk file:": false when cancelled with the Last Menu key.
+  bool EnterDiskFileName();
+  int Device() const { return device_; }
+  bool OnScreen() const { return device_ == device::kScreen; }
+  bool OnPaper() const { return device_ != device::kScreen; }  // printer or disk
+
+  // --- Running a report (normally through RunReport) ------------------------------
+  // Opens file 1 on the device, asks for readiness (unless automatic) and
+  // prints the printer set-up string as the first line.
+  void Start(int page_width);
+  // The heading block named by HeadingLayout.
+  void PrintHeading();
+  // Outputs LineBuffer (or `line`) as the next body line.
+  void Output();
+  void Output(std::string_view line);
+  // Finishes the last page (or the last screen page) and closes file 1.
+  void End();
+  void CloseFile() noexcept;
+
+ private:
+  void Emit(std::string_view text);
+  void Trap(const platform::FileError& error);
+  void EndOfPrintedPage();
+  void ScreenPageFull();
+  void PollForHalt();
+  void Halt(const std::string& key);
+  [[noreturn]] void Abandon();
+  void PrinterErrorRecovery();
+  void ReadinessPrompt();
+  void ShowHaltingHint();
+  void ShowBusy();
+  std::string SetupString(bool wide) const;
+  std::string DiskFileStem() const;
+
+  Session& s_;
+  ReportOptions options_;
+  int device_ = device::kScreen;
+  bool abandoning_ = false;
+};
+
+enum class ReportOutcome { kEnded, kBackToMenu };
+
+// Runs one report: Start, the body (which outputs the heading and lines),
+// End. Leaving early comes back here as kBackToMenu; a restart from a disk
+// error runs the body again from its beginning. File 1 is closed on every way
+// out, module switches and run ends included.
+template <class Body>
+ReportOutcome RunReport(Report& report, int page_width, Body&& body) {
+  struct CloseOnExit {
+    Report& r;
+    ~CloseOnExit() { r.CloseFile(); }
+  } guard{report};
+  for (;;) {
+    try {
+      report.Start(page_width);
+      body();
+      report.End();
+      return ReportOutcome::kEnded;
+    } catch (const BackToReportMenu&) {
+      report.CloseFile();
+      report.ResumePoint = resume::kMenu;
+      return ReportOutcome::kBackToMenu;
+    } catch (const RestartReport&) {
+      report.CloseFile();
+    }
+  }
+}
+
+}  // namespace tw::report

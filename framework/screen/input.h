@@ -1,0 +1,76 @@
+// Tallywick framework: keyboard input, prompts and entry fields.
+// Keys are read one at a time; every field is drawn and edited here. The
+// cursor is shown while a field waits for a key and hidden when it ends.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "framework/state/session.h"
+
+namespace tw::screen {
+
+// Waits for a key. The Expert Mode key switches expert mode (and redraws
+// the corner word), the Help key shows the help of s.help_topic; both wait
+// again. Every other key is returned.
+std::string GetCommandKey(Session& s);
+
+// Answer to a question already on screen: "Y", "N" or the Last Menu key.
+std::string AskYesNo(Session& s, int row, int col);
+// One of `allowed` (letters compared in upper case) or the Last Menu key.
+std::string ChooseOne(Session& s, int row, int col, std::string_view allowed);
+
+// The text line editor: the field of s.state.FieldLength characters at
+// row/column, pre-filled with `current`. `key` is Enter or Last Menu; with
+// Last Menu `value` is `current` unchanged.
+struct LineEditResult {
+  std::string value;
+  std::string key;
+};
+LineEditResult LineEdit(Session& s, int row, int col, std::string_view current, bool blanks_allowed);
+
+// The right-aligned numeric field of `length` columns; `allowed` empty means
+// the shared Digits. With nothing typed `value` is `current`.
+struct FieldResult {
+  std::string value;
+  std::string key;
+};
+FieldResult NumberEdit(Session& s, int row, int col, int length, std::string_view current,
+                       std::string_view allowed = {});
+
+// A fixed field edited with the echo routines: its place, the typed text and
+// the position of the next character (p = typed length + 1).
+struct FixedField {
+  int row = 1, col = 1;
+  std::string text;
+  int p() const { return static_cast<int>(text.size()) + 1; }
+};
+// Prints `c` at the next position (with two blanks after the first
+// character), shows the Delete Previous Character hint while something is
+// typed, and leaves the cursor at the next position.
+void EchoChar(Session& s, FixedField& f, char c);
+// Removes the last typed character and reprints the field.
+void EraseChar(Session& s, FixedField& f);
+// Row 25, column 24: the Delete Previous Character hint, or 33 blanks.
+void ShowDeleteHint(Session& s, bool shown);
+
+// The three-letter month-name field: the typed prefix must begin one of the
+// names of MonthNames. Enter with fewer than three letters keeps `current`.
+// `end_keys` end the field with that key, like Last Menu.
+FieldResult MonthNameField(Session& s, int row, int col, std::string_view current,
+                           std::span<const std::string> end_keys = {});
+// The two-digit field: Enter after one digit beeps, Enter with nothing
+// typed keeps `current`.
+FieldResult TwoDigitField(Session& s, int row, int col, std::string_view current);
+
+// Case rules.
+char UpperCase(char c);  // "a".."z" become "A".."Z"
+char LowerCase(char c);  // "A".."Z" become "a".."z"
+// A typed month prefix: first letter upper case, the others lower case.
+std::string MonthCase(std::string_view typed);
+// Characters 2 to 26: upper-case letters become lower case unless they
+// follow one of WordBreaks (CHECKING ACCOUNT -> Checking Account).
+std::string TitleCase(const Session& s, std::string_view text);
+
+}  // namespace tw::screen

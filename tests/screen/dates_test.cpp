@@ -1,0 +1,186 @@
+// Month names, packed dates, the date field and the active-month screen.
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "framework/dates/dates.h"
+#include "tests/screen/machine.h"
+
+namespace tw::test {
+namespace {
+
+using dates::PackDate;
+using dates::UnpackDate;
+
+TEST(Dates, PackAndUnpack) {
+  struct Case {
+    std::string_view text;
+    int packed;
+  } cases[] = {
+      {"Jan 31 86", 6 * 512 + 1 * 32 + 31},
+      {"Dec  1 80", 12 * 32 + 1},
+      {"Feb 29 00", 20 * 512 + 2 * 32 + 29},
+      {"Jul  4 43", 63 * 512 + 7 * 32 + 4},
+      {"Mar 15 45", -1 * 512 + 3 * 32 + 15},  // offset 65: the negative form
+      {"Jun 30 79", -35 * 512 + 6 * 32 + 30},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PackDate(c.text), c.packed) << c.text;
+    EXPECT_EQ(UnpackDate(static_cast<int16_t>(c.packed)), c.text) << c.packed;
+  }
+  EXPECT_EQ(PackDate("         "), 0);
+  EXPECT_EQ(PackDate(""), 0);
+  EXPECT_EQ(UnpackDate(0), "         ");
+  EXPECT_EQ(UnpackDate(6 * 512 + 31), "         ");  // no month
+  EXPECT_EQ(UnpackDate(6 * 512 + 32), "         ");  // no day
+  EXPECT_EQ(UnpackDate(6 * 512 + 13 * 32 + 1), "         ");
+  // Year 44 (offset 64) has no form of its own: it packs like year 80.
+  EXPECT_EQ(PackDate("Jan  1 44"), PackDate("Jan  1 80"));
+  for (int year = 0; year < 100; ++year) {
+    if (year == 44) continue;
+    std::string text = "Aug  9 " + std::string(year < 10 ? "0" : "") + std::to_string(year);
+    EXPECT_EQ(UnpackDate(PackDate(text)), text);
+  }
+}
+
+TEST(Dates, FullMonthNamesOfADataYear) {
+  const std::string july = dates::BuildFullMonthNames("JulAugSepOctNovDecJanFebMarAprMayJun1986");
+  ASSERT_EQ(july.size(), 108u);
+  EXPECT_EQ(july.substr(0, 9), "July     ");
+  EXPECT_EQ(july.substr(9 * 2, 9), "September");
+  EXPECT_EQ(july.substr(9 * 6, 9), "January  ");  // month 7 of the data year
+  EXPECT_EQ(july.substr(9 * 10, 9), "May      ");
+  EXPECT_EQ(dates::FullMonthName("JanFebMarAprMayJunJulAugSepOctNovDec1988", 2), "February ");
+  EXPECT_EQ(dates::FullMonthName("JanFebMarAprMayJunJulAugSepOctNovDec1988", 0), "         ");
+}
+
+TEST(Dates, ClockDate) {
+  EXPECT_EQ(dates::ClockDate("03-05-1988"), "Mar  5 88");
+  EXPECT_EQ(dates::ClockDate("12-25-2001"), "Dec 25 01");
+  EXPECT_EQ(dates::ClockDate("01-01-1980"), "");  // the clock was never set
+  EXPECT_EQ(dates::ClockDate("13-01-1988"), "");
+  Machine m;
+  EXPECT_EQ(dates::ClockDate(m.s()), "Mar 15 88");
+}
+
+struct FieldCase {
+  std::string_view default_date, script, date, key;
+  size_t beeps;
+  bool utility = false;
+};
+
+TEST(DateField, SubFields) {
+  const FieldCase cases[] = {
+      {"Jan 15 88", "Feb{Enter}29{Enter}87{Enter}28{Enter}{Enter}", "Feb 28 87", "\r", 1},  // no Feb 29 in 87
+      {"Jan 15 88", "Feb{Enter}29{Enter}88{Enter}", "Feb 29 88", "\r", 0},
+      {"Jan 15 88", "Feb{Enter}29{Enter}00{Enter}", "Feb 29 00", "\r", 0},
+      {"Jan 15 88", "May{Enter}{Enter}{Enter}", "May 15 88", "\r", 0},
+      {"Jan 15 88", "Mzay{Enter}{Enter}{Enter}", "May 15 88", "\r", 1},  // the z is refused
+      {"Jan 15 88", "may {Enter}{Enter}", "May 15 88", "\r", 0},
+      {"Jan 15 88", "{Enter}{Enter}{Enter}", "Jan 15 88", "\r", 0},
+      {"Jan 15 88", "Ju{Enter}{Enter}{Enter}", "Jan 15 88", "\r", 0},  // fewer than three letters
+      {"Jan 15 88", "{Enter}3{Enter}{Enter}", "Jan  3 88", "\r", 0},
+      {"Jan 15 88", "{Enter}07{Enter}{Enter}", "Jan  7 88", "\r", 0},
+      {"Jan 15 88", "Feb{Enter}30{Enter}{Enter}", "Feb  3 88", "\r", 1},  // 30 is beyond February
+      {"Jan 15 88", "Apr{Enter}31{Enter}{Enter}", "Apr  3 88", "\r", 1},
+      {"Jan 15 88", "{Enter}123{Enter}{Enter}", "Jan 12 88", "\r", 1},  // a third digit
+      {"Jan 15 88", "{Enter}0{Enter}{Enter}{Enter}", "Jan 15 88", "\r", 1},  // 0 starts the day again
+      {"Jan 15 88", "{Enter}x{Enter}{Enter}", "Jan 15 88", "\r", 1},
+      {"Jan 15 88", "{Enter}{Enter}8{Enter}9{Enter}", "Jan 15 89", "\r", 1},
+      {"Jan 15 88", "{Enter}{Enter}{Esc}{Esc}Mar{Enter}{Enter}{Enter}", "Mar 15 88", "\r", 0},
+      {"Jan 31 88", "Feb{Enter}{Enter}28{Enter}{Enter}", "Feb 28 88", "\r", 1},  // the kept 31 does not fit
+      {"Jan 15 88", "{Esc}", "Jan 15 88", "\x1b", 0},
+      {"Jan 15 88", "F{F4}", "Jan 15 88", std::string_view("\0>", 2), 0},
+      {"Jan 15 88", "{Up}{Enter}{Enter}{Enter}", "Jan 15 88", "\r", 1},
+      {"Jan 15 88", "{Up}", "Jan 15 88", std::string_view("\0H", 2), 0, true},
+      {"Jan 15 88", "{F3}", "Jan 15 88", std::string_view("\0=", 2), 0, true},
+      {"         ", "{Enter}", "         ", "\r", 0, true},  // a blank date stays blank
+      {"         ", "{Enter}Jun{Enter}{Enter}5{Enter}{Enter}88{Enter}", "Jun  5 88", "\r", 3},
+  };
+  for (const FieldCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "'" << c.default_date << "' " << c.script << (c.utility ? " (utility)" : ""));
+    Machine m;
+    m.Type(c.script);
+    dates::DateFieldOptions o;
+    o.utility_form = c.utility;
+    const dates::DateResult r = dates::DateField(m.s(), 10, 20, c.default_date, o);
+    EXPECT_EQ(r.date, c.date);
+    EXPECT_EQ(r.key, c.key);
+    EXPECT_EQ(m.Beeps(), c.beeps);
+    EXPECT_EQ(m.KeysLeft(), 0u);
+    EXPECT_FALSE(m.screen().CursorVisible());
+    if (r.key == "\r") {
+      EXPECT_EQ(m.Text(10, 20, 9), c.date);
+    }
+  }
+}
+
+TEST(DateField, DeleteHintWhileTyping) {
+  Machine m;
+  m.Type("F");
+  ASSERT_TRUE(m.RunUntilIdle([&] { dates::DateField(m.s(), 10, 20, "Jan 15 88"); }));
+  EXPECT_EQ(m.Text(10, 20, 9), "F   15 88");
+  EXPECT_EQ(m.Text(25, 24, 31), "(\x1b\xc4\xc4) Delete Previous Character");
+  EXPECT_TRUE(m.screen().CursorVisible());
+  EXPECT_EQ(m.screen().Col(), 21);
+}
+
+TEST(SelectActiveMonth, Screen) {
+  Machine m;
+  ASSERT_TRUE(m.RunUntilIdle([&] { dates::SelectActiveMonth(m.s(), "Select Another Month"); }));
+  EXPECT_EQ(m.Text(4, 30, 20), "Select Another Month");
+  EXPECT_EQ(m.Text(8, 34, 11), "  January  ");
+  EXPECT_EQ(m.Text(19, 36, 8), "December");
+  EXPECT_EQ(m.Text(10, 24, 10), " Active \x1a ");  // March
+  EXPECT_EQ(m.Attr(10, 24), attr::kBar);
+  EXPECT_EQ(m.Text(10, 35, 10), " March    ");
+  EXPECT_EQ(m.Attr(10, 35), attr::kBar);
+  EXPECT_EQ(m.Attr(9, 36), attr::kNormal);
+  EXPECT_EQ(m.Text(21, 16, 23), std::string(23, ' '));
+  EXPECT_EQ(m.Row(23), std::string(80, '\xcd'));
+  EXPECT_EQ(m.Text(25, 1, 15), "(Esc) Last Menu");
+  EXPECT_EQ(m.Text(24, 70, 8), "( \x18 ) Up");
+
+  Machine e;
+  e.state().ExpertMode = 1;
+  e.Type("J");
+  ASSERT_TRUE(e.RunUntilIdle([&] { dates::SelectActiveMonth(e.s(), "Select Another Month"); }));
+  EXPECT_EQ(e.Text(21, 16, 23), " Or Enter New Month J  ");
+  EXPECT_EQ(e.Attr(21, 36), attr::kBar);
+}
+
+TEST(SelectActiveMonth, Keys) {
+  struct Case {
+    int expert;
+    std::string_view script;
+    bool changed;
+    int month;
+    size_t beeps;
+  } cases[] = {
+      {7, "{Enter}", true, 3, 0},
+      {7, "{Down}{Enter}", true, 4, 0},
+      {7, "{Up}{Up}{Up}{Enter}", true, 12, 0},  // before month 1 comes month 12
+      {7, "{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}", true, 1, 0},
+      {7, "{Down}{Esc}", false, 3, 0},
+      {7, "J{Esc}", false, 3, 1},  // letters need expert mode
+      {1, "Jun", true, 6, 0},
+      {1, "jUL", true, 7, 0},
+      {1, "Jx{Bksp}{Bksp}dec", true, 12, 2},  // nothing left to delete: no meaning
+      {1, "Ma{Enter}{Bksp}ay", true, 5, 1},
+      {1, "Ma{Down}{Enter}", true, 4, 0},  // Up or Down leave the typing
+      {1, "X{Esc}", false, 3, 1},
+      {7, "{F2}Sep", true, 9, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.expert << " " << c.script);
+    Machine m;
+    m.state().ExpertMode = static_cast<Int>(c.expert);
+    m.Type(c.script);
+    EXPECT_EQ(dates::SelectActiveMonth(m.s(), "Select Another Month"), c.changed);
+    EXPECT_EQ(m.state().ActiveMonth, c.month);
+    EXPECT_EQ(m.Beeps(), c.beeps);
+  }
+}
+
+}  // namespace
+}  // namespace tw::test

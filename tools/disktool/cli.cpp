@@ -1,0 +1,92 @@
+// tallywick-disk: the command line.
+#include "tools/disktool/cli.h"
+
+#include <CLI/CLI.hpp>
+
+#include <fstream>
+#include <map>
+#include <ostream>
+
+#include "tools/disktool/builder.h"
+#include "tools/disktool/dump.h"
+#include "tools/disktool/generate.h"
+
+namespace tw::disktool {
+
+namespace {
+
+void Report(std::ostream& out, const std::string& dir, const DisketteImage& image) {
+  out << "created " << dir << ": " << image.accounts << " accounts, " << image.payees << " payees and payors, "
+      << image.transactions << " transactions in " << image.batches << " batches, " << image.distributions
+      << " distributions, " << image.memos << " memos\n";
+}
+
+}  // namespace
+
+int RunDiskTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  CLI::App app{"Creates, dumps and generates Tallywick data diskettes.", "tallywick-disk"};
+  app.require_subcommand(1);
+
+  std::string description, dir, output, size = "small";
+  bool force = false;
+  int indent = 1;
+  uint64_t seed = 1;
+
+  CLI::App* create = app.add_subcommand("create", "A new data diskette from a TOML description.");
+  create->add_option("DESCRIPTION", description, "the TOML description")->required();
+  create->add_option("DIR", dir, "the folder of the new data diskette")->required();
+  create->add_flag("--force", force, "replace an existing folder");
+
+  CLI::App* dump = app.add_subcommand("dump", "Every record of every file as JSON.");
+  dump->add_option("DIR", dir, "the data diskette's folder")->required();
+  dump->add_option("-o,--output", output, "write the JSON to this file instead of the standard output");
+  dump->add_option("--indent", indent, "spaces per level (-1: one line)");
+
+  CLI::App* generate = app.add_subcommand("generate", "Random consistent books.");
+  generate->add_option("--size", size, "small or max")->check(CLI::IsMember({"small", "max"}));
+  generate->add_option("--seed", seed, "the seed (the same seed gives the same books)");
+  generate->add_option("DIR", dir, "the folder of the new data diskette")->required();
+  generate->add_flag("--force", force, "replace an existing folder");
+
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e, out, err);
+  }
+
+  try {
+    if (create->parsed()) {
+      CheckTarget(dir, force);
+      const DisketteImage image = BuildDiskette(LoadDescription(description));
+      WriteDiskette(image, dir, force);
+      Report(out, dir, image);
+    } else if (generate->parsed()) {
+      CheckTarget(dir, force);
+      const DisketteImage image =
+          BuildDiskette(GenerateDescription(size == "max" ? GenerateSize::kMax : GenerateSize::kSmall, seed));
+      WriteDiskette(image, dir, force);
+      Report(out, dir, image);
+    } else if (dump->parsed()) {
+      if (!std::filesystem::is_directory(dir)) throw DescriptionError(dir + ": no such folder");
+      const std::string json = DumpDiskette(dir).dump(indent);
+      if (output.empty()) {
+        out << json << "\n";
+      } else {
+        std::ofstream file(output, std::ios::binary | std::ios::trunc);
+        file << json << "\n";
+        file.close();
+        if (!file) throw DescriptionError(output + ": cannot be written");
+      }
+    }
+  } catch (const DescriptionError& e) {
+    err << "tallywick-disk: " << e.what() << "\n";
+    return 1;
+  } catch (const std::exception& e) {
+    err << "tallywick-disk: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tw::disktool
