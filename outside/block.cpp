@@ -97,6 +97,7 @@ std::string FillBlock(const Settings& s, SharedState& b) {
   b.PrinterSetup2Wide = s.printer_setup2_wide;
   b.FooterText = Cp(s.footer_text);
   b.PayeeFlagOffset = s.payee_flag_offset;
+  if (s.password_offsets) b.PasswordOffsets = *s.password_offsets;
 
   b.StatusLetters = "XVC*O*T*R*E*P*F*";
   b.UpperLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";

@@ -19,6 +19,7 @@
 #include "outside/demo.h"
 #include "outside/programs.h"
 #include "outside/settings.h"
+#include "outside/unattended.h"
 #include "platform/headless.h"
 #include "platform/program.h"
 
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
   CLI::App app{"Tallywick: bookkeeping for a household, a small business or a bookkeeper's clients."};
   std::string data, settings_file, edition, lpt1, lpt2, clock_text, keys_file, screen_out;
   std::vector<std::string> drive_args;
+  std::string auto_reports;
   bool test_mode = false, monochrome = false, headless = false;
   app.add_option("--data", data, "Directory of the data diskette (drive B:); default: the demo diskette");
   app.add_option("--drive", drive_args, "Map a drive letter to a directory, X=DIR (repeatable)");
@@ -91,6 +93,9 @@ int main(int argc, char** argv) {
   auto* headless_flag = app.add_flag("--headless", headless, "Run without a terminal from a key script");
   app.add_option("--keys", keys_file, "Key script for --headless (a file, or - for standard input)")->needs(headless_flag);
   app.add_option("--screen-out", screen_out, "Write the last screen as UTF-8 text (with --headless)")->needs(headless_flag);
+  app.add_option("--auto-reports", auto_reports,
+                 "Print a list of reports with nobody at the keyboard and end: a TOML list, or 'saved' for the "
+                 "list kept on the data diskette");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -148,6 +153,16 @@ int main(int argc, char** argv) {
   SharedState block;
   if (const std::string err = outside::FillBlock(settings, block); !err.empty()) return Fail(err);
 
+  if (!auto_reports.empty()) {
+    std::vector<report::QueueEntry> list;
+    if (auto_reports != "saved") {
+      if (const std::string err = outside::LoadReportList(auto_reports, list); !err.empty()) return Fail(err);
+    }
+    std::string message;
+    const int status = outside::RunUnattended(block, machine, std::move(list), message);
+    std::cerr << "tallywick: " << message << "\n";
+    return status;
+  }
   if (headless) return RunHeadless(block, machine, keys_file, screen_out);
 
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))

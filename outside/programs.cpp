@@ -3,6 +3,7 @@
 
 #include "framework/state/module_table.h"
 #include "mainmenu/mainmenu.h"
+#include "outside/auto_reports.h"
 #include "outside/standins.h"
 
 namespace tw::outside {
@@ -19,7 +20,8 @@ ModuleRegistry Build() {
   const auto table = DefaultModuleTable();
   r.Add(table[entry::kMainMenu], &mainmenu::MainMenu);
   r.Add(table[entry::kReturn], &ReturnEntry);
-  AddStandIns<17, 22, 23, 24, 25, 26, 28, 31, 32, 35, 37>(r, table);
+  AddStandIns<17, 22, 23, 24, 25, 26, 28, 31, 32, 35>(r, table);
+  r.Add(table[entry::kAutoReportModule], &AutoReportSetup);
   return r;
 }
 

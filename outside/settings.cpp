@@ -117,6 +117,18 @@ std::string LoadSettingsFile(const fs::path& file, Settings& s) {
   Take(p["setup2_wide"], s.printer_setup2_wide);
   Take(p["footer"], s.footer_text);
 
+  if (const auto* offsets = table["password_offsets"].as_array()) {
+    std::array<Int, 8> o{};
+    bool good = offsets->size() == o.size();
+    for (size_t i = 0; good && i < o.size(); ++i) {
+      const auto v = (*offsets)[i].value<int64_t>();
+      good = v && *v >= 0 && *v <= 127;
+      if (good) o[i] = static_cast<Int>(*v);
+    }
+    if (!good) return file.string() + ": password_offsets takes eight integers from 0 to 127";
+    s.password_offsets = o;
+  }
+
   TakeColours(t["colours"], s.colours);
   TakeColours(t["monochrome_colours"], s.mono_colours);
 

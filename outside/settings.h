@@ -38,6 +38,9 @@ struct Settings {
   Int single_page = 0;
   Int cursor_control = 1;
   Int payee_flag_offset = 1000;
+  // password_offsets: eight offsets 0..127, one per password position; not
+  // set: the block's default (framework/state/state.h).
+  std::optional<std::array<Int, 8>> password_offsets;
   std::string printer_setup1, printer_setup1_wide, printer_setup2, printer_setup2_wide;
   std::string footer_text;
   ColourSet colours;

@@ -20,7 +20,7 @@ struct StandIn {
   bool raises_setup_stage;
 };
 
-constexpr std::array<StandIn, 11> kStandIns = {{
+constexpr std::array<StandIn, 10> kStandIns = {{
     {entry::kTransactionModule, "Transactions", false},
     {entry::kAccountInfo, "Account Information", false},
     {entry::kInterchange, "Create DIF Files", false},
@@ -31,7 +31,6 @@ constexpr std::array<StandIn, 11> kStandIns = {{
     {entry::kPayeeSetup, "Payee/Payor Setup", true},
     {entry::kConfiguration, "Configuration", true},
     {entry::kPeriodicEntry, "Periodic Entries", false},
-    {entry::kAutoReportModule, "Automatic Reports", false},
 }};
 
 constexpr int kUserChannel = 3;

@@ -23,11 +23,16 @@ ModuleEntry ModuleRegistry::Find(std::string_view program) const {
   return it == entries_.end() ? nullptr : it->second;
 }
 
-int RunInProcess(Session& session, const ModuleRegistry& programs, int first) {
+int RunInProcess(Session& session, const ModuleRegistry& programs, int first, const StopBefore& stop_before) {
   int next = first;
-  for (;;) {
+  for (bool started = false;; started = true) {
     if (next < 1 || next > entry::kCount) return 127;
-    const ModuleEntry fn = programs.Find(session.state.ModuleTable[static_cast<size_t>(next)]);
+    const std::string& program = session.state.ModuleTable[static_cast<size_t>(next)];
+    if (started && stop_before && stop_before(program)) {
+      session.platform.files.CloseAll();
+      return 0;
+    }
+    const ModuleEntry fn = programs.Find(program);
     if (!fn) return 127;
     try {
       session.platform.files.CloseAll();

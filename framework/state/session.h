@@ -70,7 +70,9 @@ class ModuleRegistry {
 // Runs modules in this process, starting with the program named by module-
 // table entry `first`, following every switch, until the run ends. Returns
 // the run's exit status. A switch to a program that has no entry function
-// ends the run with status 127.
-int RunInProcess(Session& session, const ModuleRegistry& programs, int first);
+// ends the run with status 127. A switch to a program for which
+// `stop_before` says true ends the run with status 0 instead.
+using StopBefore = std::function<bool(std::string_view program)>;
+int RunInProcess(Session& session, const ModuleRegistry& programs, int first, const StopBefore& stop_before = {});
 
 }  // namespace tw

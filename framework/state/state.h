@@ -150,6 +150,11 @@ struct SharedState {
   // Words 1..14 of the batch-index header (element 0 unused).
   std::array<Int, 15> BatchHeader{};
   Int BatchCapacity = 0;
+  // The per-position offsets of the scrambled password in USR0.DAT: each
+  // stored character is the password character plus the offset of its
+  // position (1..8), modulo 256. A setting of the launcher (password_offsets);
+  // the configuration module that stores passwords must use the same ones.
+  std::array<Int, 8> PasswordOffsets{29, 7, 41, 13, 37, 19, 3, 23};
 
   // --- Screen, keys and sound -------------------------------------------------
   Int StatusRow = 25;
@@ -240,6 +245,7 @@ void SharedState::VisitMembers(Visitor&& v) {
   v("PayeeList", PayeeList);
   v("BatchHeader", BatchHeader);
   v("BatchCapacity", BatchCapacity);
+  v("PasswordOffsets", PasswordOffsets);
   v("StatusRow", StatusRow);
   v("ScreenWidth", ScreenWidth);
   v("CursorStopLine", CursorStopLine);

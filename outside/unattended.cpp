@@ -1,0 +1,160 @@
+// Tallywick launcher: printing the automatic reports with nobody at the
+// keyboard.
+#include "outside/unattended.h"
+
+#include <toml++/toml.h>
+
+#include "framework/dates/dates.h"
+#include "framework/diskerr/diskerr.h"
+#include "framework/files/files.h"
+#include "framework/state/module_table.h"
+#include "outside/auto_reports.h"
+#include "outside/programs.h"
+#include "platform/headless.h"
+
+namespace tw::outside {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kModules = {"", "stmtrpt", "txnrpt", "listrpt", "assetrpt", "trialrpt"};
+constexpr std::array<std::string_view, 5> kDevices = {"", "screen", "printer", "disk", "printer2"};
+
+template <size_t N>
+int Position(const std::array<std::string_view, N>& table, std::string_view word) {
+  for (size_t i = 1; i < N; ++i)
+    if (table[i] == word) return static_cast<int>(i);
+  return 0;
+}
+
+// The diskette's own values, as start-up puts them into the block.
+void LoadDiskette(Session& s) {
+  const files::UserRecord user = files::ReadUserRecord(s);
+  SharedState& b = s.state;
+  b.SetupStage = static_cast<Int>(user.setup_stage);
+  b.UserName = user.user_name;
+  while (!b.UserName.empty() && b.UserName.back() == ' ') b.UserName.pop_back();
+  for (size_t m = 0; m < 12; ++m) b.DaysInMonth[m] = static_cast<Int>(user.days[m]);
+  b.MonthNames = user.month_names;
+  b.ActiveMonth = static_cast<Int>(user.active_month >= 1 && user.active_month <= 12 ? user.active_month : 1);
+  b.RangeStart = static_cast<Int>(user.range_start >= 1 && user.range_start <= 12 ? user.range_start : 1);
+  b.RangeEnd = static_cast<Int>(user.range_end >= b.RangeStart && user.range_end <= 12 ? user.range_end : b.RangeStart);
+  std::string stem = user.disk_report_file;
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+  b.DiskReportFile = stem.empty() ? "B:REPORTS." : stem;
+  b.TodayDate = dates::ClockDate(s);
+  b.HandoverText = dates::BuildFullMonthNames(b.MonthNames);
+  files::LoadAccountList(s);
+  files::LoadPayeeList(s);
+  files::ReadBatchHeader(s, true);
+}
+
+}  // namespace
+
+std::string LoadReportList(const std::filesystem::path& file, std::vector<report::QueueEntry>& list) {
+  toml::table table;
+  try {
+    table = toml::parse_file(file.string());
+  } catch (const toml::parse_error& e) {
+    return file.string() + ": " + std::string(e.description());
+  }
+  const auto* reports = table["report"].as_array();
+  if (!reports || reports->empty()) return file.string() + ": no [[report]] entries";
+  if (reports->size() > kMaxAutoReports)
+    return file.string() + ": at most " + std::to_string(kMaxAutoReports) + " reports fit one list";
+  int n = 0;
+  for (const auto& node : *reports) {
+    ++n;
+    const std::string where = file.string() + ": report " + std::to_string(n);
+    const auto* t = node.as_table();
+    if (!t) return where + " is not a table";
+    const toml::node_view<const toml::node> v{*t};
+    report::QueueEntry e;
+    e.module = Position(kModules, v["module"].value_or(std::string{}));
+    if (!e.module) return where + ": module must be stmtrpt, txnrpt, listrpt, assetrpt or trialrpt";
+    e.device = Position(kDevices, v["device"].value_or(std::string("disk")));
+    if (!e.device) return where + ": device must be screen, printer, disk or printer2";
+    struct Number {
+      const char* key;
+      int report::QueueEntry::*member;
+      int low, high, fallback;
+    };
+    const Number numbers[] = {
+        {"menu", &report::QueueEntry::menu_code, 1, 12, 0},   {"report", &report::QueueEntry::report, 1, 15, 0},
+        {"month", &report::QueueEntry::month, 1, 12, 1},      {"first", &report::QueueEntry::range_first, 1, 12, 1},
+        {"last", &report::QueueEntry::range_last, 1, 12, 12}, {"account", &report::QueueEntry::account, 0, 255, 0},
+        {"payee", &report::QueueEntry::payee, 0, 999, 0},     {"status", &report::QueueEntry::status, 0, 15, 0},
+    };
+    for (const Number& num : numbers) {
+      const int64_t value = v[num.key].value_or(int64_t{num.fallback});
+      if (value < num.low || value > num.high)
+        return where + ": " + num.key + " must be " + std::to_string(num.low) + " to " + std::to_string(num.high);
+      e.*num.member = static_cast<int>(value);
+    }
+    if (e.range_last < e.range_first) return where + ": last comes before first";
+    e.qualifier = v["qualifier"].value_or(std::string{});
+    if (e.qualifier.size() > 12) return where + ": a qualifier has at most 12 characters";
+    list.push_back(e);
+  }
+  return {};
+}
+
+int RunUnattended(SharedState& block, const platform::MachineConfig& machine, std::vector<report::QueueEntry> list,
+                  std::string& message) {
+  platform::ScriptKeyboard keyboard;  // nobody at the keyboard
+  platform::NullDisplay display;
+  platform::SoundRecorder sound;
+  platform::Console console(display, keyboard, sound);
+  platform::DosFiles files;
+  platform::Clock clock;
+  machine.ApplyTo(files, clock);
+  files.AttachScreen(&console.Screen());
+  platform::Platform platform{console, files, clock};
+  Session session{block, platform};
+  // A disk error cannot be answered: give the routine up and say so.
+  std::string failure;
+  session.disk_error_handler = [&](Session& s, const platform::FileError& e) {
+    failure = s.state.ModuleTable[static_cast<size_t>(s.step.file)] + ": DOS error " + std::to_string(e.code());
+    return diskerr::Answer::kGiveUp;
+  };
+  try {
+    LoadDiskette(session);
+    if (list.empty()) list = ReadAutoReportList(session);
+  } catch (const diskerr::FileAbandoned&) {
+    message = "cannot read the data diskette (" + failure + ")";
+    return 1;
+  }
+  if (block.SetupStage < 4) {
+    message = "the data diskette is not set up yet";
+    return 1;
+  }
+  if (list.empty()) {
+    message = "no automatic reports are set up on this diskette";
+    return 1;
+  }
+  for (report::QueueEntry& e : list)
+    if (e.device == 1) e.device = 3;  // nobody reads the screen: the report goes to the disk file
+  PrepareQueue(block, list);
+  block.EntryState = 0;
+  block.TimeLogOff = 1;
+  block.StatusLineMode = 4;
+  const std::string menu_program = std::string(kNameCodes[0]) + std::string(kNameTail);
+  int status = 0;
+  try {
+    status = RunInProcess(session, AllPrograms(), entry::kMainMenu,
+                          [&](std::string_view program) { return program == menu_program; });
+  } catch (const platform::ScriptEnded&) {
+    message = "a report stopped to wait for the keyboard (is the printer ready?)";
+    return platform::ScriptEnded::kExitStatus;
+  } catch (const diskerr::FileAbandoned&) {
+    message = "a report could not read the data diskette (" + failure + ")";
+    return 1;
+  }
+  if (status == 127) {
+    message = "a report module of the list is not installed";
+    return 1;
+  }
+  message = std::to_string(list.size()) + " report(s) printed; disk reports go to " + block.DiskReportFile + "PRN";
+  return status;
+}
+
+}  // namespace tw::outside

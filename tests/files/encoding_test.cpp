@@ -1,0 +1,178 @@
+// The field encodings: words, sign-magnitude bytes, amounts, reals, dates.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "framework/files/encoding.h"
+#include "tests/files/fixture.h"
+
+namespace tw::files::test {
+namespace {
+
+struct AmountCase {
+  double cents;
+  const char* bytes;
+};
+
+TEST(Amount, StoredHighWordFirstAndReadBack) {
+  const AmountCase cases[] = {
+      {0, "00 00 00 00"},          {1, "00 00 01 00"},          {-1, "FF FF FF FF"},
+      {100, "00 00 64 00"},        {-100, "FF FF 9C FF"},       {32768, "00 00 00 80"},
+      {65535, "00 00 FF FF"},      {65536, "01 00 00 00"},      {2147483647, "FF 7F FF FF"},
+      {-2147483648.0, "00 80 00 00"}, {-65536, "FF FF 00 00"}, {123456789, "5B 07 15 CD"},
+  };
+  for (const AmountCase& c : cases) {
+    std::string rec;
+    PutAmount(rec, 0, c.cents);
+    EXPECT_EQ(ShowHex(rec), ShowHex(Hex(c.bytes))) << "amount " << c.cents;
+    EXPECT_EQ(GetAmount(Hex(c.bytes), 0), c.cents) << "bytes " << c.bytes;
+  }
+}
+
+TEST(Amount, RoundsToWholeCentsAndRefusesWhatDoesNotFit) {
+  const std::pair<double, double> rounding[] = {{1.5, 2}, {-1.5, -2}, {0.4, 0}, {-0.4, 0}, {99.49, 99}, {2147483647.4, 2147483647}};
+  for (const auto& [in, out] : rounding) {
+    std::string rec;
+    PutAmount(rec, 0, in);
+    EXPECT_EQ(GetAmount(rec, 0), out) << "amount " << in;
+  }
+  for (double bad : {2147483648.0, -2147483649.0, 1e300, std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()}) {
+    std::string rec(4, '\x55');
+    EXPECT_THROW(PutAmount(rec, 0, bad), EncodingError) << "amount " << bad;
+    EXPECT_EQ(rec, std::string(4, '\x55')) << "a refused amount must leave the bytes alone";
+  }
+  EXPECT_TRUE(IsZeroAmount(0.49));
+  EXPECT_TRUE(IsZeroAmount(-0.49));
+  EXPECT_FALSE(IsZeroAmount(0.5));
+}
+
+TEST(Word, LittleEndianSignedAndRangeChecked) {
+  const std::pair<int, const char*> cases[] = {{0, "00 00"}, {1, "01 00"}, {-1, "FF FF"}, {3135, "3F 0C"},
+                                               {-20000, "E0 B1"}, {32767, "FF 7F"}, {-32768, "00 80"}};
+  for (const auto& [value, bytes] : cases) {
+    std::string rec;
+    PutWord(rec, 0, value);
+    EXPECT_EQ(ShowHex(rec), ShowHex(Hex(bytes))) << "word " << value;
+    EXPECT_EQ(GetWord(Hex(bytes), 0), value) << "bytes " << bytes;
+  }
+  std::string rec;
+  EXPECT_THROW(PutWord(rec, 0, 32768), EncodingError);
+  EXPECT_THROW(PutWord(rec, 0, -32769), EncodingError);
+  EXPECT_THROW(PutByte(rec, 0, 256), EncodingError);
+  EXPECT_EQ(GetWord("\x01", 0), 1) << "a word cut short reads its missing byte as 0";
+}
+
+TEST(SignMagnitude, Bytes) {
+  const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {127, 127}, {129, -1}, {130, -2}, {200, -72}, {255, -127}, {128, 0}};
+  for (const auto& [byte, value] : cases) EXPECT_EQ(SignMagnitudeValue(static_cast<uint8_t>(byte)), value) << "byte " << byte;
+  EXPECT_EQ(SignMagnitudeByte(-1), 129);
+  EXPECT_EQ(SignMagnitudeByte(-127), 255);
+  EXPECT_EQ(SignMagnitudeByte(5), 5);
+  EXPECT_THROW(SignMagnitudeByte(128), EncodingError);
+  EXPECT_THROW(SignMagnitudeByte(-128), EncodingError);
+}
+
+TEST(Text, BlankFilledAndCut) {
+  std::string rec;
+  PutText(rec, 2, 5, "AB");
+  EXPECT_EQ(rec, std::string("\0\0AB   ", 7));
+  PutText(rec, 2, 5, "ABCDEFG");
+  EXPECT_EQ(rec.substr(2), "ABCDE");
+  EXPECT_EQ(GetText("XY", 0, 4), "XY  ") << "a text cut short reads blanks";
+}
+
+struct RealCase {
+  double value;
+  const char* bytes;
+};
+
+TEST(Mbf, KnownValues) {
+  const RealCase cases[] = {
+      {0.0, "00 00 00 00"},  {1.0, "00 00 00 81"},   {-1.0, "00 00 80 81"},  {0.5, "00 00 00 80"},
+      {10.0, "00 00 20 84"}, {105.5, "00 00 53 87"}, {-12.125, "00 00 C2 84"}, {0.1, "CD CC 4C 7D"},
+      {8400.0, "00 40 03 8E"},
+  };
+  for (const RealCase& c : cases) {
+    const auto b = DoubleToMbf(c.value);
+    EXPECT_EQ(ShowHex(std::string(b.begin(), b.end())), ShowHex(Hex(c.bytes))) << "real " << c.value;
+    const std::string bytes = Hex(c.bytes);
+    EXPECT_FLOAT_EQ(static_cast<float>(GetReal(bytes, 0)), static_cast<float>(c.value)) << "bytes " << c.bytes;
+  }
+}
+
+TEST(Mbf, ZeroExponentIsZeroWhateverTheMantissa) {
+  EXPECT_EQ(GetReal(Hex("FF FF FF 00"), 0), 0.0);
+  EXPECT_EQ(GetReal(Hex("12 34 80 00"), 0), 0.0);
+}
+
+TEST(Mbf, RoundsToNearest) {
+  const double ulp = std::ldexp(1.0, -23);  // one unit in the last place for values in [1, 2)
+  const std::pair<double, double> cases[] = {
+      {1.0 + 0.25 * ulp, 1.0}, {1.0 + 0.75 * ulp, 1.0 + ulp}, {-(1.0 + 0.75 * ulp), -(1.0 + ulp)},
+      {2.0 - 0.25 * ulp, 2.0}, {1.0 / 3.0, 0.3333333432674407958984375},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(MbfToDouble(DoubleToMbf(in)), out) << "real " << in;
+}
+
+TEST(Mbf, OutOfRangeIsAnError) {
+  const double largest = std::ldexp(1.0 - std::ldexp(1.0, -24), 127);
+  EXPECT_EQ(MbfToDouble(DoubleToMbf(largest)), largest);
+  EXPECT_EQ(ShowHex(std::string(reinterpret_cast<const char*>(DoubleToMbf(largest).data()), 4)), "FF FF 7F FF");
+  for (double bad : {std::ldexp(1.0, 127), -std::ldexp(1.0, 127), 1e39, 1e300, std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()})
+    EXPECT_THROW(DoubleToMbf(bad), EncodingError) << "real " << bad;
+  // Below the smallest magnitude the format holds: 0.
+  EXPECT_EQ(MbfToDouble(DoubleToMbf(1e-45)), 0.0);
+  EXPECT_EQ(MbfToDouble(DoubleToMbf(std::ldexp(1.0, -128))), std::ldexp(1.0, -128));
+}
+
+struct DateCase {
+  CalendarDate date;
+  int packed;
+  const char* text;
+};
+
+TEST(PackedDate, PacksUnpacksAndShows) {
+  const DateCase cases[] = {
+      {{1986, 1, 31}, 3135, "Jan 31 86"},
+      {{1980, 1, 1}, 33, "Jan  1 80"},
+      {{2000, 1, 1}, 20 * 512 + 33, "Jan  1 00"},
+      {{2002, 2, 5}, 22 * 512 + 64 + 5, "Feb  5 02"},
+      {{2043, 12, 31}, 63 * 512 + 12 * 32 + 31, "Dec 31 43"},
+      // Offsets of 64 and above in their negative form: 2045 is offset 65, stored -1.
+      {{2045, 1, 1}, -512 + 33, "Jan  1 45"},
+      {{2079, 12, 31}, -35 * 512 + 12 * 32 + 31, "Dec 31 79"},
+  };
+  for (const DateCase& c : cases) {
+    EXPECT_EQ(PackDate(c.date.year, c.date.month, c.date.day), c.packed) << c.text;
+    const auto d = UnpackDate(static_cast<Int>(c.packed));
+    ASSERT_TRUE(d) << c.text;
+    EXPECT_EQ(*d, c.date) << c.text;
+    EXPECT_EQ(DateText(static_cast<Int>(c.packed)), c.text);
+  }
+}
+
+TEST(PackedDate, NoDateAndTheYearWithoutAForm) {
+  EXPECT_EQ(DateText(0), std::string(9, ' '));
+  EXPECT_FALSE(UnpackDate(0));
+  EXPECT_FALSE(UnpackDate(6 * 512 + 31)) << "month 0";
+  EXPECT_FALSE(UnpackDate(6 * 512 + 32)) << "day 0";
+  EXPECT_FALSE(UnpackDate(6 * 512 + 13 * 32 + 1)) << "month 13";
+  EXPECT_EQ(DateText(6 * 512 + 15 * 32 + 1), std::string(9, ' '));
+  // 2044 (offset 64) packs like 1980.
+  EXPECT_EQ(PackDate(2044, 3, 1), PackDate(1980, 3, 1));
+  EXPECT_THROW(PackDate(1979, 1, 1), EncodingError);
+  EXPECT_THROW(PackDate(2080, 1, 1), EncodingError);
+  EXPECT_THROW(PackDate(1986, 13, 1), EncodingError);
+  EXPECT_THROW(PackDate(1986, 1, 32), EncodingError);
+}
+
+TEST(PackedDate, DaysOfTheMonth) {
+  const std::tuple<int, int, int> cases[] = {{1986, 2, 28}, {1988, 2, 29}, {2000, 2, 29}, {2100, 2, 28}, {1986, 9, 30}, {1986, 12, 31}};
+  for (const auto& [y, m, days] : cases) EXPECT_EQ(DaysInCalendarMonth(y, m), days) << y << "-" << m;
+}
+
+}  // namespace
+}  // namespace tw::files::test

@@ -1,0 +1,186 @@
+// The automatic-report set-up: the list on the diskette, the queue it
+// builds, the set-up screen, and the unattended run's refusals.
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "framework/files/files.h"
+#include "framework/state/module_table.h"
+#include "outside/auto_reports.h"
+#include "outside/unattended.h"
+#include "tests/support/headless_session.h"
+
+namespace tw::outside {
+namespace {
+
+namespace fs = std::filesystem;
+using report::QueueEntry;
+
+QueueEntry Entry(int module, int menu, int report, int device) {
+  QueueEntry e;
+  e.module = module;
+  e.menu_code = menu;
+  e.report = report;
+  e.device = device;
+  e.month = 3;
+  e.range_first = 1;
+  e.range_last = 3;
+  return e;
+}
+
+TEST(AutoReportList, RoundTripsThroughRpt0AndDropsDamagedEntries) {
+  test::HeadlessSession m;
+  EXPECT_TRUE(ReadAutoReportList(m.session()).empty()) << "no RPT0.DAT yet: no list";
+
+  QueueEntry a = Entry(1, 2, 13, 2);
+  a.qualifier = "HOME";
+  QueueEntry b = Entry(5, 7, 1, 3);
+  b.account = 12;
+  b.payee = 300;
+  WriteAutoReportList(m.session(), {a, b});
+  auto back = ReadAutoReportList(m.session());
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].qualifier, "HOME");
+  EXPECT_EQ(back[0].report, 13);
+  EXPECT_EQ(back[1].payee, 300);
+  EXPECT_EQ(back[1].account, 12);
+
+  // A damaged second entry (module code 9) is dropped, a count beyond the
+  // file is cut to what is there.
+  {
+    std::fstream f(m.DataDir() / "RPT0.DAT", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(0);
+    f.put(static_cast<char>(40));
+    f.seekp(2 * 20);
+    f.put(static_cast<char>(0x97));
+  }
+  back = ReadAutoReportList(m.session());
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].module, 1);
+}
+
+TEST(AutoReportQueue, EndsWithTheEndEntryAndATakenCountOfZero) {
+  const std::vector<QueueEntry> list = {Entry(5, 7, 1, 3), Entry(1, 2, 13, 2)};
+  const std::string q = BuildReportQueue(list);
+  ASSERT_EQ(q.size(), 3 * 20 + 1u);
+  EXPECT_EQ(q.substr(0, 20), report::EncodeEntry(list[0]));
+  EXPECT_EQ(q.substr(40, 21), std::string(21, '\0'));
+
+  SharedState state;
+  state.ModuleTable = DefaultModuleTable();
+  EXPECT_FALSE(PrepareQueue(state, {}));
+  ASSERT_TRUE(PrepareQueue(state, list));
+  EXPECT_EQ(state.ModuleTable[entry::kMainMenu], "TRLTWICK") << "entry 30 names the first report's module";
+  EXPECT_EQ(state.FunctionCode, 59);
+  EXPECT_EQ(state.ReportQueue, q);
+}
+
+TEST(AutoReportSetup, AddsAReportKeepsItAndStartsTheQueue) {
+  test::HeadlessSession m;
+  m.InstallAllPrograms();
+  // Add: trial balance module, menu code 12, report 2, disk, month 3, range
+  // 1-3, no account, no payee, no qualifier; then print the list.
+  m.keys().Type("A5{Enter}12{Enter}2{Enter}3{Enter}3{Enter}1{Enter}3{Enter}0{Enter}0{Enter}{Enter}P");
+  try {
+    AutoReportSetup(m.session());
+    FAIL() << "the queue did not start";
+  } catch (const ModuleSwitch& s) {
+    EXPECT_EQ(s.entry, entry::kMainMenu);
+  }
+  EXPECT_EQ(m.state().ModuleTable[entry::kMainMenu], "TRLTWICK");
+  EXPECT_EQ(m.state().FunctionCode, 18);
+  const QueueEntry first = report::DecodeEntry(m.state().ReportQueue.substr(0, 20));
+  EXPECT_EQ(first.module, 5);
+  EXPECT_EQ(first.report, 2);
+  EXPECT_EQ(first.device, 3);
+  EXPECT_EQ(first.range_last, 3);
+  const auto kept = ReadAutoReportList(m.session());
+  ASSERT_EQ(kept.size(), 1u) << "the list stays on the diskette";
+  EXPECT_EQ(kept[0].menu_code, 12);
+}
+
+TEST(AutoReportSetup, RefusesNumbersOutOfRangeAndPrintingAnEmptyList) {
+  test::HeadlessSession m;
+  m.InstallAllPrograms();
+  m.keys().Type("P");  // nothing to print: a beep
+  m.keys().Type("A9{Enter}");  // module 9 does not exist: a beep, asked again
+  EXPECT_THROW(AutoReportSetup(m.session()), platform::ScriptEnded);
+  EXPECT_EQ(m.Beeps(), 2u);
+  EXPECT_NE(m.Row(21).find("Module:"), std::string::npos);
+}
+
+class ReportListFile : public ::testing::Test {
+ protected:
+  std::string Load(const std::string& toml, std::vector<QueueEntry>& list) {
+    const fs::path file = m.root() / "list.toml";
+    std::ofstream(file) << toml;
+    return LoadReportList(file, list);
+  }
+  test::HeadlessSession m;
+};
+
+TEST_F(ReportListFile, ReadsEntriesWithDefaults) {
+  std::vector<QueueEntry> list;
+  ASSERT_EQ(Load("[[report]]\nmodule = \"stmtrpt\"\nmenu = 2\nreport = 13\ndevice = \"printer\"\nmonth = 4\n"
+                 "[[report]]\nmodule = \"trialrpt\"\nmenu = 7\nreport = 1\naccount = 3\nqualifier = \"HOME\"\n",
+                 list),
+            "");
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].device, 2);
+  EXPECT_EQ(list[0].month, 4);
+  EXPECT_EQ(list[1].device, 3) << "disk unless said otherwise";
+  EXPECT_EQ(list[1].range_first, 1);
+  EXPECT_EQ(list[1].range_last, 12);
+  EXPECT_EQ(list[1].qualifier, "HOME");
+}
+
+TEST_F(ReportListFile, NamesTheFaultyEntry) {
+  struct Case {
+    const char* toml;
+    const char* message;
+  } cases[] = {
+      {"[[report]]\nmodule = \"ledger\"\nmenu = 1\nreport = 1\n", "report 1: module must be"},
+      {"[[report]]\nmodule = \"stmtrpt\"\nmenu = 1\nreport = 1\n[[report]]\nmodule = \"stmtrpt\"\nmenu = 13\nreport = 1\n",
+       "report 2: menu must be 1 to 12"},
+      {"[[report]]\nmodule = \"txnrpt\"\nmenu = 6\nreport = 1\nfirst = 5\nlast = 2\n", "last comes before first"},
+      {"[[report]]\nmodule = \"txnrpt\"\nmenu = 6\nreport = 1\ndevice = \"plotter\"\n", "device must be"},
+      {"title = 1\n", "no [[report]] entries"},
+      {"[[report]\n", "list.toml"},
+  };
+  for (const Case& c : cases) {
+    std::vector<QueueEntry> list;
+    const std::string err = Load(c.toml, list);
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.toml << " gave: " << err;
+  }
+}
+
+TEST(Unattended, RefusesADisketteWithoutReportsOrSetUp) {
+  test::HeadlessSession m;
+  platform::MachineConfig machine;
+  machine.drives['A'] = m.SystemDir();
+  machine.drives['B'] = m.DataDir();
+  machine.program_dir = m.ProgramDir();
+  machine.fixed_clock = "03-15-1988 10:30:00";
+  std::string message;
+
+  EXPECT_EQ(RunUnattended(m.state(), machine, {}, message), 1);
+  EXPECT_NE(message.find("cannot read the data diskette (B:USR0.DAT: DOS error 53)"), std::string::npos) << message;
+
+  files::UserRecord user = files::BlankUserRecord();
+  user.setup_stage = 4;
+  const auto [rec1, rec2] = files::EncodeUserRecord(user);
+  std::ofstream(m.DataDir() / "USR0.DAT", std::ios::binary) << rec1 << rec2;
+  for (const char* f : {"IAC0.IDX", "IPA0.IDX"}) std::ofstream(m.DataDir() / f, std::ios::binary) << std::string(2, '\0');
+  std::ofstream(m.DataDir() / "BAT0.IDX", std::ios::binary) << std::string(32, '\0');
+  EXPECT_EQ(RunUnattended(m.state(), machine, {}, message), 1);
+  EXPECT_EQ(message, "no automatic reports are set up on this diskette");
+
+  user.setup_stage = 2;
+  const auto [r1, r2] = files::EncodeUserRecord(user);
+  std::ofstream(m.DataDir() / "USR0.DAT", std::ios::binary) << r1 << r2;
+  EXPECT_EQ(RunUnattended(m.state(), machine, {Entry(1, 2, 13, 2)}, message), 1);
+  EXPECT_EQ(message, "the data diskette is not set up yet");
+}
+
+}  // namespace
+}  // namespace tw::outside
