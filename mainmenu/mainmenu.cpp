@@ -1,88 +1,60 @@
 // Tallywick: the start-up and master-menu module.
-// For now a plain chooser over the programs of the installation, so that a
-// run goes launcher -> mainmenu -> module -> mainmenu -> exit end to end.
+// Every start of mainmenu runs the entry sequence: on the first entry of a
+// run it brings the data diskette into use (StartUp), on every entry it
+// rebuilds its menu texts from the block and the diskette and shows the
+// master menu, replaying the path a module came back with.
 #include "mainmenu/mainmenu.h"
 
-#include <array>
-#include <string_view>
-
+#include "framework/files/accounts.h"
+#include "framework/files/records.h"
 #include "framework/screen/basic.h"
+#include "framework/screen/input.h"
 #include "framework/state/loader.h"
+#include "mainmenu/dispatch.h"
+#include "mainmenu/run.h"
+#include "mainmenu/startup.h"
 
 namespace tw::mainmenu {
 
-using namespace screen;
-
 namespace {
 
-struct Choice {
-  std::string_view caption;
-  int entry;  // module-table entry to load, 0 = exit
-};
-
-constexpr std::array<Choice, 7> kChoices = {{
-    {"Transactions", entry::kTransactionModule},
-    {"Reports", entry::kStmtRpt},
-    {"Trial Balance", entry::kTrialRpt},
-    {"Account Information", entry::kAccountInfo},
-    {"Automatic Reports", entry::kAutoReportModule},
-    {"Configuration", entry::kConfiguration},
-    {"Exit", 0},
-}};
-
-void Draw(Session& s, size_t bar) {
-  Normal(s);
-  ClearScreen(s);
-  PrintAt(s, 2, 34, "THE TALLYWICK");
-  PrintAt(s, 4, 35, "Master Menu");
-  PrintAt(s, 5, 33, std::string(15, static_cast<char>(196)));
-  for (size_t i = 0; i < kChoices.size(); ++i) {
-    const int row = 9 + static_cast<int>(i);
-    Normal(s);
-    PrintAt(s, row, 28, "(");
-    Bar(s);
-    Print(s, std::string(" ") + static_cast<char>('A' + i) + " ");
-    Normal(s);
-    Print(s, ")   ");
-    if (i == bar) Bar(s);
-    Print(s, " " + std::string(kChoices[i].caption) + std::string(20 - kChoices[i].caption.size(), ' '));
-    Normal(s);
-  }
-  DoubleRule(s);
-  ShowKeyAt(s, 24, 1, s.state.EnterKey.label, " Accept");
-  ShowKeyAt(s, 24, 70, s.state.UpKey.label, " Up");
-  ShowKeyAt(s, 25, 70, s.state.DownKey.label, " Down");
+// The caption of entry 39: the equity account's name in title case.
+std::string EquityCaption(Session& s) {
+  files::AccountFile accounts(s);
+  const files::AccountFigures equity = accounts.Read(files::kEquityIndex, 1);
+  accounts.Close();
+  return TrimRight(screen::TitleCase(s, equity.name));
 }
 
 }  // namespace
 
 void MainMenu(Session& s) {
-  EntryCheck(s);
-  if (s.state.EntryState < 0) {
-    s.state.EntryState = 0;
-    s.state.ModuleExtension = ".EXE";
-    s.state.UpKey = {platform::ExtendedKey(platform::scan::kUp), std::string(" \x18 ")};
-    s.state.DownKey = {platform::ExtendedKey(platform::scan::kDown), std::string(" \x19 ")};
-  }
-  s.state.ReportQueue.clear();
-  size_t bar = 0;
+  SharedState& b = s.state;
+  Run run;
   for (;;) {
-    Draw(s, bar);
-    const std::string key = GetKey(s);
-    if (key == s.state.DownKey.key) {
-      bar = (bar + 1) % kChoices.size();
-    } else if (key == s.state.UpKey.key) {
-      bar = (bar + kChoices.size() - 1) % kChoices.size();
-    } else if (key.size() == 1 && std::toupper(static_cast<unsigned char>(key[0])) >= 'A' &&
-               std::toupper(static_cast<unsigned char>(key[0])) < 'A' + static_cast<int>(kChoices.size())) {
-      bar = static_cast<size_t>(std::toupper(static_cast<unsigned char>(key[0])) - 'A');
-    } else if (key == s.state.EnterKey.key) {
-      if (kChoices[bar].entry == 0) SystemExit(s);
-      const std::string path(1, static_cast<char>('A' + bar));
-      ModuleLoad(s, kChoices[bar].entry, LoadOptions{.report_module = false, .chosen_path = &path});
-    } else {
-      KeyNotAvailable(s);
+    run.client_drive = DriveLetterOf(b.ModuleTable[entry::kUser]);
+    EntryCheck(s);
+    b.OperatorDrive.resize(28, ' ');
+    if (b.EntryState < 0) {
+      BuildDataFileNames(s, run);
+      StartUp(s, run);
+      continue;
     }
+
+    run.texts.BuildMenus(b.TestMode == 0 && b.Edition == 0);
+    run.texts.BuildMonthCaptions(b);
+    if (b.DefaultStatus.size() == 1 && kStatusChoices.find(b.DefaultStatus[0]) != std::string_view::npos)
+      run.texts.SetStatusLetter(b.DefaultStatus[0]);
+    screen::CursorOff(s);
+    b.StatusLineMode = 4;
+    run.texts.SetCaption(item::kEquity, EquityCaption(s));
+    b.StatusLineMode = 3;
+    b.PayeeName = std::string(26, ' ');
+    b.PayeeFor = std::string(13, ' ');
+    b.ReportQueue.clear();
+    b.UserName = TrimRight(b.UserName);
+    if (b.UserName.empty()) b.UserName = std::string(26, ' ');
+    MasterMenu(s, run);  // returns after a swap: the entry sequence again
   }
 }
 

@@ -2,6 +2,7 @@
 #include "mainmenu/password.h"
 
 #include "framework/screen/basic.h"
+#include "framework/screen/input.h"
 #include "framework/state/loader.h"
 
 namespace tw::mainmenu {

@@ -6,6 +6,7 @@
 #include "framework/files/records.h"
 #include "framework/files/user_record.h"
 #include "framework/screen/basic.h"
+#include "framework/screen/input.h"
 #include "mainmenu/startup.h"
 
 namespace tw::mainmenu {

@@ -484,7 +484,7 @@ entries = [ { action = "Enter Amount", account = "UTILITIES" }, { action = "Memo
 name = "COUNTY TAX COLLECTOR"
 for = "PARCEL 118-22"
 periodic = { due = 1987-04-10, frequency = "month", every = 6, set = 5 }
-entries = [ { action = "Constant Amount", account = "PROPERTY TAXES", amount = 640.00 }, { code = 121, text = "ELM ST" } ]
+entries = [ { action = "Account Balance x Factor", account = "PROPERTY TAXES", factor = 0.5 }, { code = 121, text = "ST" } ]
 
 [[payee]]
 name = "STATE AUTO INSURANCE"
@@ -552,8 +552,7 @@ periodic = { due = 1987-01-15, frequency = "month", every = 1, set = 10 }
 entries = [
   { action = "Constant Amount", deposit = true, account = "SALARY - PAT", amount = 2900.00 },
   { action = "Constant Amount", account = "FEDERAL INCOME TAX", amount = 410.00 },
-  { action = "Constant Amount", account = "STATE INCOME TAX", amount = 120.00 },
-  { action = "Account Balance x Factor", account = "SOCIAL SECURITY TAX", factor = 0.0715 },
+  { action = "Enter Memo" },
 ]
 
 [[payee]]
@@ -604,7 +603,7 @@ def status(month, day, kind="check"):
 def inline(d):
     parts = []
     for key, value in d.items():
-        if isinstance(value, str) and key == "amount":
+        if isinstance(value, str) and key in ("amount", "date"):
             parts.append(f"{key} = {value}")
         elif isinstance(value, str):
             parts.append(f'{key} = "{value}"')

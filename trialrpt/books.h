@@ -51,6 +51,9 @@ struct LoadOptions {
 // Reads the batch-index header and every file the reports use.
 Books LoadBooks(Session& s, const LoadOptions& options = {});
 
+// Account index stored in a record byte: 0..255.
+inline bool ValidIndex(int index) { return index >= 0 && index <= 255; }
+
 // Activity per account index: a sum, or none at all (distinct from 0).
 class Activity {
  public:

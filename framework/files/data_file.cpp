@@ -97,3 +97,22 @@ void DataFile::WriteRawExtending(long record, std::string_view bytes) {
 }
 
 }  // namespace tw::files
+
+namespace tw::files {
+
+std::vector<std::string> DataFile::ReadRawRange(long first, long last) {
+  EnsureOpen();
+  return diskerr::Run(s_, identity_, diskerr::op::kRead, [&] {
+    std::vector<std::string> out;
+    if (last >= first) out.reserve(static_cast<size_t>(last - first + 1));
+    for (long r = first; r <= last; ++r) out.push_back(ReadInside(r));
+    return out;
+  });
+}
+
+long DataFile::OpenRecordCount() {
+  EnsureOpen();
+  return RecordCount();
+}
+
+}  // namespace tw::files

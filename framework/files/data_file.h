@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/state/session.h"
 
@@ -70,8 +71,14 @@ class DataFile {
   // the routines that extend a file.
   void WriteRawExtending(long record, std::string_view bytes);
 
+  // Records first..last as one read operation (a retry reads them all
+  // again), for the routines that take a whole file into memory.
+  std::vector<std::string> ReadRawRange(long first, long last);
+  // RecordCount(), opening the file first if needed.
+  long OpenRecordCount();
+
   // Records in the file (a short last record counts), and data records
-  // (less the header records).
+  // (less the header records); known once the file is open.
   long RecordCount() const { return (length_ + record_length_ - 1) / record_length_; }
   long DataRecords() const { return RecordCount() > header_records_ ? RecordCount() - header_records_ : 0; }
   long Length() const { return length_; }

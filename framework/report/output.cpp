@@ -435,14 +435,16 @@ void Report::EndOfPrintedPage() {
   }
 
   ResumePoint = resume::kFooter;
-  const std::vector<int> footer = ParseLayout(AbandonFooterLayout);
+  const std::vector<int> footer = ParseLayout(abandoning_ ? AbandonFooterLayout : FooterLayout);
   for (int i = 0; i < kFooterLines; ++i) {
     std::string line;
+    const bool named = static_cast<size_t>(i) < footer.size() && footer[static_cast<size_t>(i)] >= 0 &&
+                       static_cast<size_t>(footer[static_cast<size_t>(i)]) < Headings.size();
     if (abandoning_) {
       // The terminated-report warning always stands in full.
-      if (static_cast<size_t>(i) < footer.size() && footer[static_cast<size_t>(i)] >= 0 &&
-          static_cast<size_t>(footer[static_cast<size_t>(i)]) < Headings.size())
-        line = Headings[static_cast<size_t>(footer[static_cast<size_t>(i)])];
+      if (named) line = Headings[static_cast<size_t>(footer[static_cast<size_t>(i)])];
+    } else if (named && footer[static_cast<size_t>(i)] != 0) {
+      line = Headings[static_cast<size_t>(footer[static_cast<size_t>(i)])];
     } else if (i == 1 && options_.footer_text && st.Edition == 1) {
       line = st.FooterText;
     }

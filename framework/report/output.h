@@ -117,6 +117,9 @@ class Report {
   // trialrpt: printed pages after the first leave out the last two lines of
   // the heading layout.
   bool ShortHeadingOnLaterPages = false;
+  // The three footer lines of every printed page of a report that was not
+  // abandoned ("  0": empty lines); trialrpt's transactions by account.
+  std::string FooterLayout = "  0";
 
   // --- Output device ------------------------------------------------------------
   // Label and name from OutputDevice (at module start and after a change). A

@@ -52,7 +52,7 @@ int RunDiskTool(const std::vector<std::string>& args, std::ostream& out, std::os
   try {
     app.parse(reversed);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e, out, err);
+    return app.exit(e, out, err) == 0 ? 0 : 2;  // --help is no error
   }
 
   try {

@@ -360,7 +360,7 @@ void ReadAccounts(Reader& r, const toml::table& root, Description& d) {
   for (const Heading& c : d.categories) categories.insert(c.number);
   // The equity account is account index 1.
   AccountSpec equity;
-  equity.name = "NET WORTH";
+  equity.name = "OWNERS EQUITY";
   equity.number = kDefaultEquityNumber;
   if (const toml::node* en = root.get("equity")) {
     const toml::table& et = r.Table(*en, "equity");
@@ -400,6 +400,7 @@ void ReadPayees(Reader& r, const toml::table& root, Description& d) {
     const std::string name = r.Text(*t, "name", "payee", 26, true);
     const std::string what = "payee " + Quoted(name);
     p.where = r.At(*t, what);
+    if (name.find_first_not_of(' ') == std::string::npos) r.Fail(*t, what, "the name is blank");
     r.CheckKeys(*t, {"name", "for", "key", "kind", "multiple", "bit6", "periodic", "entries"}, what);
     const std::string for_text = r.Text(*t, "for", what, 13, false);
     rec.name = name + std::string(26 - name.size(), ' ');
@@ -487,6 +488,18 @@ void ReadPayees(Reader& r, const toml::table& root, Description& d) {
         r.Fail(et, ew, "code " + std::to_string(e.code) + " takes no text");
       }
     }
+    // The operands share ten parameter bytes; the record would cut the rest off.
+    size_t bytes = 0;
+    for (const files::AutoEntry& e : p.entries) {
+      const files::Operands ops = files::OperandsOf(std::abs(e.code));
+      if ((ops == files::Operands::kAccount || ops == files::Operands::kAccountFactor ||
+           ops == files::Operands::kAccountAmount) && !e.current_account)
+        ++bytes;
+      if (ops == files::Operands::kAccountFactor || ops == files::Operands::kAccountAmount) bytes += 4;
+      if (ops == files::Operands::kText) bytes += 1 + e.text.size();
+    }
+    if (bytes > 10)
+      r.Fail(*t, what, "the automatic entries need " + std::to_string(bytes) + " parameter bytes, and a payee has 10");
     const int number = static_cast<int>(d.payees.size()) + 1;
     if (number > files::kMaxPayees) r.Fail(*t, what, "more than 999 payees and payors");
     if (t->get("key")) {
@@ -546,11 +559,11 @@ void ReadBatches(const Reader& r, const toml::table& root, Description& d) {
       ++ti;
       TransactionSpec t;
       std::string tw = what + ", transaction " + std::to_string(ti);
-      t.where = r.At(*tt, tw);
       r.CheckKeys(*tt, {"date", "check", "charge", "deposit", "ref", "status", "payee", "amount", "account", "split", "memo"}, tw);
       t.date = r.Date(*tt, "date", tw);
       tw += " (" + std::to_string(t.date.year) + "-" + (t.date.month < 10 ? "0" : "") + std::to_string(t.date.month) +
             "-" + (t.date.day < 10 ? "0" : "") + std::to_string(t.date.day) + ")";
+      t.where = r.At(*tt, tw);
       int forms = 0;
       if (tt->get("check")) {
         ++forms;

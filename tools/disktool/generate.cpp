@@ -197,6 +197,7 @@ class Generator {
         const bool payor = s.record.flags.kind == files::kPayorKind;
         const std::vector<int>& pool = payor ? by_class_[2] : by_class_[3];
         const int entries = rng_.Between(1, 4);
+        size_t bytes = 0;  // the operands share ten parameter bytes
         for (int i = 0; i < entries; ++i) {
           files::AutoEntry& e = s.entries[static_cast<size_t>(i)];
           switch (rng_.Below(5)) {
@@ -213,6 +214,14 @@ class Generator {
             if (i == 0 && s.record.flags.multiple) e.current_account = true;
             else e.account = rng_.Pick(pool);
           }
+          const size_t need = (e.current_account || ops == files::Operands::kNone || ops == files::Operands::kText ? 0 : 1) +
+                              (ops == files::Operands::kAccountFactor || ops == files::Operands::kAccountAmount ? 4 : 0) +
+                              (ops == files::Operands::kText ? 1 + e.text.size() : 0);
+          if (bytes + need > 10) {
+            e = files::AutoEntry{};
+            break;
+          }
+          bytes += need;
         }
       }
       if (s.record.flags.kind != files::kPayorKind) payees_for_payment_.push_back(p);

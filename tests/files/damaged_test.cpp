@@ -1,0 +1,240 @@
+// Damaged data files read without a crash, a hang or a write outside a file.
+#include <gtest/gtest.h>
+
+#include "framework/files/files.h"
+#include "tests/files/fixture.h"
+
+namespace tw::files::test {
+namespace {
+
+std::string Padded(std::string_view text, size_t n = 26) {
+  std::string out(text);
+  out.resize(n, ' ');
+  return out;
+}
+
+TEST_F(FilesTest, TruncatedAccountFileReadsBlankBytes) {
+  AccountRecord a;
+  a.number = 101;
+  a.name = Padded("CHECKING ACCOUNT");
+  for (int j = 0; j <= 12; ++j) a.balance[static_cast<size_t>(j)] = 5000 + j;
+  const std::string full = BlankAccount() + BlankAccount() + EncodeAccount(a, 3);
+  WriteFile("ACT0.DAT", full.substr(0, 256 + 10));  // record 3 cut inside its name
+  AccountFile f(session);
+  const AccountFigures got = f.Read(kEquityIndex, 4, 0, 12);
+  EXPECT_EQ(got.number, 101);
+  EXPECT_EQ(got.name, Padded("CHECKING"));
+  EXPECT_EQ(got.balance, (std::array<double, 13>{})) << "the missing tail reads as the blank record's";
+
+  // Indexes beyond the file, or below the totals records: blank records.
+  for (int index : {2, 200, 255, 1000, -2, -30000}) {
+    const AccountFigures b = f.Read(index, 4, 0, 12);
+    EXPECT_EQ(b.number, 20000) << index;
+    EXPECT_EQ(b.name, std::string(26, ' ')) << index;
+    EXPECT_EQ(state.AccountNumber, 20000);
+  }
+  // Nothing is ever written past the end.
+  EXPECT_THROW(f.Write(40, got, 4, 0, 12), RecordRangeError);
+  EXPECT_THROW(f.WriteRecord(40, a), RecordRangeError);
+  EXPECT_EQ(ReadFile("ACT0.DAT").size(), 266u);
+}
+
+TEST_F(FilesTest, ReadModesOutOfRangeStayInTheArrays) {
+  AccountRecord a;
+  a.number = 30101;
+  for (int j = 1; j <= 12; ++j) a.balance[static_cast<size_t>(j)] = j;
+  WriteFile("ACT0.DAT", BlankAccount() + BlankAccount() + EncodeAccount(a, 3));
+  AccountFile f(session);
+  const std::tuple<int, int, int> cases[] = {{-3, 12, 0}, {9, -5, 40}, {-32768, 0, 12}, {3, 100, 200}, {-4, -7, 3}};
+  for (const auto& [mode, first, last] : cases) {
+    const AccountFigures got = f.Read(1, mode, first, last);
+    EXPECT_EQ(got.number, 30101) << mode << " " << first << ".." << last;
+  }
+  EXPECT_EQ(f.Read(1, -3, -7, 3).balance[3], 3) << "a first month below 0 counts as 0";
+}
+
+TEST_F(FilesTest, PayeeLinksBeyondTheFileAndStatusCodesOutsideTheirRange) {
+  PayeeRecord p;
+  p.name = Padded("CITY POWER");
+  WriteFile("PAY0.DAT", BlankPayee() + EncodePayee(p));
+  PayeeFile f(session);
+  EXPECT_EQ(f.Read(1).record.name, Padded("CITY POWER"));
+  for (int number : {2, 999, 1023, 5000, -4}) {
+    const Payee got = f.Read(number, true);
+    EXPECT_EQ(got.record, PayeeRecord{}) << number;
+    EXPECT_EQ(state.PayeeName, std::string(26, ' '));
+  }
+  Payee far;
+  far.number = 5;
+  EXPECT_THROW(f.Write(far), RecordRangeError);
+
+  TransactionRecord t;
+  t.status_payee = static_cast<Int>(20 * 1024 + 1);
+  WriteFile("TRN0.DAT", EncodeTransaction(t) + std::string(7, '\x7F'));
+  TransactionFile tf(session);
+  EXPECT_EQ(tf.Read(1).Status(), (StatusPayee{2, 1})) << "status 20 reads as cleared";
+  EXPECT_EQ(tf.RecordCount(), 2) << "a short last record counts";
+  EXPECT_EQ(tf.Read(2).register_account, 0x7F);
+  EXPECT_EQ(tf.Read(2).amount, 0) << "its missing bytes read as blank bytes";
+  EXPECT_EQ(tf.Read(3), TransactionRecord{});
+}
+
+// Chains in memory and on disk: every walk ends.
+struct ChainCase {
+  const char* what;
+  Int link;
+  std::vector<DistributionRecord> distributions;  // element 0 unused
+  std::vector<MemoRecord> memos;                  // element 0 unused
+  std::vector<long> visited;                      // record numbers, memos negative
+  ChainEnd end;
+};
+
+std::vector<ChainCase> ChainCases() {
+  const MemoRecord m0{};
+  const DistributionRecord d0{};
+  return {
+      {"no chain", 0, {d0}, {m0}, {}, ChainEnd::kEnd},
+      {"the marker", kLinkMarker, {d0}, {m0}, {}, ChainEnd::kEnd},
+      {"two distributions and a memo", 1, {d0, {2, 5, 100}, {-1, 6, 200}}, {m0, {0, "NOTE"}}, {1, 2, -1}, ChainEnd::kEnd},
+      {"memos of a single distribution", -2, {d0}, {m0, {0, "B"}, {-1, "A"}}, {-2, -1}, ChainEnd::kEnd},
+      {"a loop back to the start", 1, {d0, {2, 5, 1}, {-1, 6, 2}}, {m0, {1, "X"}}, {1, 2, -1}, ChainEnd::kLoop},
+      {"a memo linked to itself", -1, {d0}, {m0, {-1, "SELF"}}, {-1}, ChainEnd::kLoop},
+      {"a link past the file", 1, {d0, {3, 5, 1}, {0, 6, 1}}, {m0}, {1}, ChainEnd::kOutside},
+      {"a memo link past the file", 1, {d0, {-9, 5, 1}}, {m0}, {1}, ChainEnd::kOutside},
+      {"the lowest word", -32768, {d0}, {m0}, {}, ChainEnd::kOutside},
+      {"a memo file that is empty", -1, {d0}, {}, {}, ChainEnd::kOutside},
+  };
+}
+
+TEST(WalkChain, EveryWalkEndsInMemory) {
+  for (const ChainCase& c : ChainCases()) {
+    std::vector<long> visited;
+    const ChainEnd end = WalkChain(c.distributions, c.memos, c.link, [&](const ChainItem& item) {
+      visited.push_back(item.memo ? -item.record : item.record);
+      return true;
+    });
+    EXPECT_EQ(end, c.end) << c.what;
+    EXPECT_EQ(visited, c.visited) << c.what;
+  }
+}
+
+TEST_F(FilesTest, EveryWalkEndsOnDisk) {
+  for (const ChainCase& c : ChainCases()) {
+    std::string dis, mem;
+    for (size_t i = 1; i < c.distributions.size(); ++i) dis += EncodeDistribution(c.distributions[i]);
+    for (size_t i = 1; i < c.memos.size(); ++i) mem += EncodeMemo(c.memos[i]);
+    WriteFile("DIS0.DAT", dis);
+    WriteFile("MEM0.DAT", mem);
+    DistributionFile d(session);
+    MemoFile m(session);
+    d.Open();
+    m.Open();
+    std::vector<long> visited;
+    std::vector<std::string> texts;
+    const ChainEnd end = WalkChain(d, m, c.link, [&](const ChainItem& item) {
+      visited.push_back(item.memo ? -item.record : item.record);
+      if (item.memo) texts.push_back(RightTrim(item.memo_record.text));
+      return true;
+    });
+    EXPECT_EQ(end, c.end) << c.what;
+    EXPECT_EQ(visited, c.visited) << c.what;
+  }
+}
+
+TEST_F(FilesTest, AWalkCanStopEarly) {
+  WriteFile("DIS0.DAT", EncodeDistribution({2, 1, 1}) + EncodeDistribution({0, 2, 2}));
+  WriteFile("MEM0.DAT", "");
+  DistributionFile d(session);
+  MemoFile m(session);
+  int seen = 0;
+  EXPECT_EQ(WalkChain(d, m, 1, [&](const ChainItem&) { return ++seen < 1; }), ChainEnd::kStopped);
+  EXPECT_EQ(seen, 1);
+}
+
+TEST_F(FilesTest, IndexCountsThatClaimTooMuch) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<Int> list;
+  };
+  auto words = [](std::initializer_list<int> ws) {
+    std::string out;
+    for (int w : ws) {
+      std::string b(2, '\0');
+      PutWord(b, 0, w);
+      out += b;
+    }
+    return out;
+  };
+  const Case cases[] = {
+      {"count beyond the records", words({30000, 4, 2, 7}), {3, 4, 2, 7}},
+      {"negative count", words({-5, 4, 2}), {0}},
+      {"empty file", "", {0}},
+      {"half a record after the count", words({2, 9}) + "\x01", {1, 9}},
+  };
+  for (const Case& c : cases) {
+    WriteFile("IAC0.IDX", c.file);
+    LoadAccountList(session);
+    EXPECT_EQ(state.AccountList, c.list) << c.what;
+  }
+  // More entries than an account list can hold.
+  std::string big = words({400});
+  for (int k = 1; k <= 400; ++k) big += words({k});
+  WriteFile("IAC0.IDX", big);
+  LoadAccountList(session);
+  EXPECT_EQ(state.AccountList.size(), 256u);
+  EXPECT_EQ(state.AccountList[0], 255);
+  // A list whose count is larger than what it holds walks what it holds.
+  const std::vector<Int> odd = {9, 1, 2};
+  EXPECT_EQ(ListCount(odd), 2);
+  EXPECT_EQ(HighestListedAccount(odd), 2);
+  EXPECT_EQ(ListCount({}), 0);
+}
+
+TEST_F(FilesTest, OutlineCountsThatClaimTooMuch) {
+  std::string file(4, '\0');
+  PutWord(file, 0, 9000);
+  file += EncodeOutlineLine(OutlineLine{0, 1, kClassLevel, 0}) + EncodeOutlineLine(OutlineLine{101, 2, kAccountLevel, 3});
+  WriteFile("IGR0.IDX", file);
+  const Outline o = LoadOutline(session);
+  EXPECT_EQ(o.Count(), 2);
+  EXPECT_EQ(o.Level(2), kAccountLevel);
+  WriteFile("IGR0.IDX", "");
+  EXPECT_EQ(LoadOutline(session).Count(), 0);
+}
+
+TEST_F(FilesTest, ShortUserRecordAndHelpFiles) {
+  WriteFile("USR0.DAT", std::string("\x84" "HENDERSON", 10));
+  const UserRecord u = ReadUserRecord(session);
+  EXPECT_EQ(u.setup_stage, 4);
+  EXPECT_EQ(u.user_name, Padded("HENDERSON", 38));
+  EXPECT_EQ(u.month_names, std::string(40, ' '));
+  EXPECT_FALSE(u.HasRecord2());
+
+  WriteFile("HLP0.IDX", "   999");
+  WriteFile("HLP0.DAT", std::string("\xFF" "AB", 3));
+  HelpIndexFile idx(session);
+  EXPECT_EQ(idx.PageCount(), 999);
+  EXPECT_TRUE(idx.ReadPage(500).empty()) << "a page beyond the file";
+  HelpTextFile text(session);
+  EXPECT_EQ(text.ReadText(1, 0), "AB" + std::string(253, '\0')) << "a text running past the file";
+  EXPECT_EQ(text.ReadText(7, 300), "") << "a record beyond the file, an offset beyond the record";
+}
+
+TEST_F(FilesTest, BatchSpansOfADamagedHeader) {
+  BatchHeader h;
+  h.SetWord(5, 4);      // three transactions in use
+  h.SetWord(8, 30000);  // claims 29999 batches
+  h.SetWord(9, 10);
+  h.SetWord(12, 30000);
+  std::string file = EncodeBatchHeader(h) + EncodeBatch({1, 2, 200, 200}) + EncodeBatch({1, 2, 5, 5});
+  WriteFile("BAT0.IDX", file);
+  BatchFile b(session);
+  const std::vector<BatchSpan> spans = BatchSpans(b, ReadBatchHeader(session));
+  ASSERT_EQ(spans.size(), 2u) << "no more batches than the file holds";
+  EXPECT_EQ(spans[0].count, 3);
+  EXPECT_EQ(spans[1].count, 0);
+}
+
+}  // namespace
+}  // namespace tw::files::test

@@ -1,0 +1,147 @@
+// trialrpt: transactions by account and the set reports over the fixture book.
+#include <gtest/gtest.h>
+
+#include "framework/report/output.h"
+#include "tests/trialrpt/books_fixture.h"
+#include "trialrpt/account_reports.h"
+#include "trialrpt/books.h"
+#include "trialrpt/headings.h"
+
+namespace tw::test {
+namespace {
+
+constexpr int kChecking = 2, kVisa = 4, kUtilities = 7;
+
+std::vector<std::string> ByAccount(TrialMachine& m, int index, int first, int last) {
+  report::Report r(m.session(), report::ReportOptions{false, report::PageLinePlace::kColumn37, false});
+  const trialrpt::Books books = trialrpt::LoadBooks(m.session(), trialrpt::LoadOptions{true});
+  const auto entries = trialrpt::ListingEntries(books, index, first, last);
+  trialrpt::BuildListingHeadings(m.session(), r, first, last, "Transactions by Account");
+  r.FooterLayout = std::string(trialrpt::kMultipleFooterLayout);
+  return m.ToDisk(r, [&] { trialrpt::PrintListing(m.session(), r, books, index, first, last, entries, true); });
+}
+
+std::vector<std::string> SetReport(TrialMachine& m, int class_entry, bool tax, int first, int last) {
+  report::Report r(m.session(), report::ReportOptions{false, report::PageLinePlace::kColumn37, false});
+  const trialrpt::Books books = trialrpt::LoadBooks(m.session(), trialrpt::LoadOptions{true});
+  const auto accounts = trialrpt::SetAccounts(m.state(), books, class_entry, tax);
+  trialrpt::BuildListingHeadings(m.session(), r, first, last,
+                                 tax ? "Transactions for Tax Accounts" : "Transactions for All Accounts");
+  return m.ToDisk(r, [&] { trialrpt::PrintSetReport(m.session(), r, books, accounts, first, last); });
+}
+
+// The line of a transaction, by its reference and date columns.
+std::string TransactionLine(const std::vector<std::string>& lines, std::string_view reference_and_date) {
+  return LineStarting(lines, reference_and_date);
+}
+
+TEST(ByAccount, CheckToAnExpenseSitsInOppositeColumns) {
+  TrialMachine m;
+  struct Case {
+    int account;
+    std::string caption;  // heading caption over the amount's column
+    int caption_column, amount_column;
+  };
+  const std::vector<Case> cases = {{kChecking, "  Charge", 72, 67}, {kUtilities, "Increase", 63, 58}};
+  for (const Case& c : cases) {
+    const std::vector<std::string> lines = ByAccount(m, c.account, 1, 1);
+    std::string heading;
+    for (const std::string& l : lines)
+      if (l.find("PAYEE/PAYOR") != std::string::npos) heading = l;
+    ASSERT_FALSE(heading.empty()) << "account " << c.account;
+    EXPECT_EQ(Field(heading, c.caption_column, 8), c.caption) << "account " << c.account;
+    const std::string line = TransactionLine(lines, " 101 Jan  5 86");
+    EXPECT_EQ(Field(line, c.amount_column, 11), "     100.00") << "account " << c.account;
+    EXPECT_EQ(Field(line, 16, 10), "CITY POWER") << "account " << c.account;
+    EXPECT_EQ(Field(line, 43, 7), "METER 7") << "account " << c.account;
+  }
+}
+
+TEST(ByAccount, SplitShareIsMarkedAndTheFooterExplainsIt) {
+  TrialMachine m;
+  const std::vector<std::string> lines = ByAccount(m, kUtilities, 1, 3);
+  const std::string share = TransactionLine(lines, " Chg Jan 20 86");
+  ASSERT_FALSE(share.empty()) << "the share carries the charge marker of the register account";
+  EXPECT_EQ(Field(share, 56, 1), "*");
+  EXPECT_EQ(Field(share, 58, 11), "      30.00");
+  EXPECT_FALSE(LineStarting(lines, "*  PART OF A MULTIPLE DISTRIBUTION").empty());
+  // 100.00 + 30.00 + 60.00 explain the whole change: no unexplained line.
+  EXPECT_TRUE(LineStarting(lines, "     Changes in Account Balances").empty());
+  EXPECT_EQ(Field(LineStarting(lines, std::string(28, ' ') + "INCREASES"), 57), "      190.00");
+  ExpectGolden(lines, "by_account_utilities_jan_mar.prn");
+}
+
+TEST(ByAccount, UnexplainedChangeAndLiabilityColumns) {
+  TrialMachine m;
+  m.AddToBalance(kUtilities, 3, 1000);  // 10.00 more than the transactions explain
+  std::vector<std::string> lines = ByAccount(m, kUtilities, 1, 3);
+  EXPECT_EQ(Field(LineStarting(lines, "     Changes in Account Balances"), 57), "       10.00");
+  EXPECT_EQ(Field(LineStarting(lines, std::string(15, ' ') + "ENDING BALANCE"), 57), "      200.00");
+
+  // The card: its own charges under "  Charge", the check that pays it under
+  // "Payment "; the balance owed reads positive in the second column.
+  lines = ByAccount(m, kVisa, 2, 2);
+  EXPECT_EQ(Field(LineStarting(lines, "     BEGINNING BALANCE"), 66), "      200.00");
+  EXPECT_EQ(Field(TransactionLine(lines, " 103 Feb 12 86"), 58, 11), "     200.00");
+  EXPECT_EQ(Field(TransactionLine(lines, " Chg Feb  3 86"), 67, 11), "      45.00");
+  EXPECT_EQ(Field(TransactionLine(lines, "Pymt Feb 11 86"), 58, 11), "      45.00");
+  EXPECT_EQ(Field(LineStarting(lines, std::string(15, ' ') + "ENDING BALANCE"), 66), "       45.00");
+  EXPECT_TRUE(LineStarting(lines, "     Changes in Account Balances").empty());
+}
+
+TEST(SetReports, TaxAccountsListOnlyAccountsWithATaxCode) {
+  TrialMachine m;
+  struct Case {
+    bool tax;
+    std::vector<std::string> listed, not_listed;
+  };
+  const std::vector<Case> cases = {
+      {true, {"     SALARY"}, {"     GIFTS", "     CHECKING"}},
+      {false, {"     SALARY", "     GIFTS"}, {"     CHECKING"}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> lines = SetReport(m, 22, c.tax, 1, 2);  // 22: "Income"
+    for (const std::string& name : c.listed) EXPECT_FALSE(LineStarting(lines, name).empty()) << name << " tax " << c.tax;
+    for (const std::string& name : c.not_listed)
+      EXPECT_TRUE(LineStarting(lines, name).empty()) << name << " tax " << c.tax;
+    if (c.tax) {
+      const std::string title = std::string(24, ' ') + "Transactions for Tax Accounts";
+      EXPECT_FALSE(LineStarting(lines, title).empty()) << "the title centred on column 39";
+      ExpectGolden(lines, "tax_accounts_income_jan_feb.prn");
+    }
+  }
+}
+
+TEST(SetReports, AccountsWithoutTransactionsAreLeftOut) {
+  TrialMachine m;
+  const std::vector<std::string> lines = SetReport(m, 26, false, 3, 3);  // March: only check 107
+  EXPECT_FALSE(LineStarting(lines, "     CHECKING").empty());
+  EXPECT_FALSE(LineStarting(lines, "     UTILITIES").empty());
+  for (const char* name : {"     SAVINGS", "     VISA CARD", "     SALARY", "     FOOD"})
+    EXPECT_TRUE(LineStarting(lines, name).empty()) << name;
+}
+
+TEST(ListingEntries, CaptionStringsByAccountNumber) {
+  struct Case {
+    int number;
+    std::string charge, deposit, reference;
+  };
+  const std::vector<Case> cases = {
+      {101, "Decr", "Incr", "CHANGE"},  // outside the bank accounts 102..130
+      {102, " Chg", " Dep", "CHK # "},
+      {115, " Chg", " Dep", " ID   "},
+      {10101, " Chg", "Pymt", " ID   "},
+      {10500, "Incr", "Decr", "CHANGE"},
+      {30103, "Decr", "Incr", "CHANGE"},
+  };
+  for (const Case& c : cases) {
+    const std::string s = trialrpt::CaptionString(c.number);
+    EXPECT_EQ(s.size(), 79u) << c.number;
+    EXPECT_EQ(trialrpt::ChargeMarker(s), c.charge) << c.number;
+    EXPECT_EQ(trialrpt::DepositMarker(s), c.deposit) << c.number;
+    EXPECT_EQ(trialrpt::ReferenceHeading(s), c.reference) << c.number;
+  }
+}
+
+}  // namespace
+}  // namespace tw::test

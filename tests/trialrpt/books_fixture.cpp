@@ -1,0 +1,242 @@
+// trialrpt tests: a headless machine with a small hand-made book.
+#include "tests/trialrpt/books_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "framework/files/records.h"
+#include "platform/keys.h"
+#include "tools/disktool/builder.h"
+#include "tools/disktool/description.h"
+
+namespace tw::test {
+
+namespace fs = std::filesystem;
+
+const std::string_view kFixtureBook = R"(
+owner = "PAT SAMPLE"
+first_month = 1
+year = 1986
+prior_net_income = 500.00
+
+[capacity]
+transactions = 40
+distributions = 20
+memos = 10
+batches = 10
+payees = 10
+accounts = 12
+
+[equity]
+name = "OWNERS EQUITY"
+number = 19998
+start = 0.00
+
+[[group]]
+number = 100
+name = "CASH"
+[[category]]
+number = 102
+name = "Checking"
+[[category]]
+number = 103
+name = "Savings"
+[[group]]
+number = 10100
+name = "CURRENT LIABILITIES"
+[[category]]
+number = 10101
+name = "Credit Cards"
+[[group]]
+number = 20100
+name = "EARNED INCOME"
+[[category]]
+number = 20101
+name = "Salaries"
+tax = 1
+[[category]]
+number = 20102
+name = "Gifts"
+[[group]]
+number = 30100
+name = "HOUSING"
+[[category]]
+number = 30103
+name = "Utilities"
+[[category]]
+number = 30104
+name = "Food"
+
+[[account]]
+name = "CHECKING"
+category = 102
+start = 1000.00
+[[account]]
+name = "SAVINGS"
+category = 103
+start = 0.00
+[[account]]
+name = "VISA CARD"
+category = 10101
+start = 200.00
+[[account]]
+name = "SALARY"
+category = 20101
+tax = 1
+[[account]]
+name = "GIFTS"
+category = 20102
+[[account]]
+name = "UTILITIES"
+category = 30103
+[[account]]
+name = "FOOD"
+category = 30104
+
+[[payee]]
+name = "CITY POWER"
+for = "METER 7"
+[[payee]]
+name = "ACME PAYROLL"
+for = "PAT"
+kind = "payor"
+[[payee]]
+name = "CORNER MARKET"
+
+[[batch]]
+month = 1
+register = "CHECKING"
+transaction = [
+  { date = "1986-01-05", check = 101, status = "C", payee = "CITY POWER", amount = 100.00, account = "UTILITIES" },
+  { date = "1986-01-15", deposit = true, status = "C", payee = "ACME PAYROLL", amount = 2000.00, account = "SALARY" },
+  { date = "1986-01-20", check = 102, status = "C", payee = "CORNER MARKET", amount = 150.00, split = [ { account = "FOOD", amount = 120.00, memo = "GROCERIES" }, { account = "UTILITIES", amount = 30.00 } ] },
+]
+[[batch]]
+month = 2
+register = "VISA CARD"
+transaction = [
+  { date = "1986-02-03", charge = true, status = "C", amount = 45.00, account = "FOOD" },
+  { date = "1986-02-10", charge = true, status = "C", amount = 45.00, account = "FOOD" },
+  { date = "1986-02-11", deposit = true, status = "C", amount = 45.00, account = "FOOD" },
+]
+[[batch]]
+month = 2
+register = "CHECKING"
+transaction = [
+  { date = "1986-02-12", check = 103, status = "C", amount = 200.00, account = "VISA CARD" },
+  { date = "1986-02-14", deposit = 1, status = "C", amount = 50.00, account = "GIFTS" },
+  { date = "1986-02-15", check = 104, status = "C", amount = 50.00, account = "GIFTS" },
+  { date = "1986-02-16", check = 106, status = "X", amount = 100.00, account = "FOOD" },
+]
+[[batch]]
+month = 3
+register = "CHECKING"
+transaction = [
+  { date = "1986-03-03", check = 107, status = "V", payee = "CITY POWER", amount = 60.00, account = "UTILITIES" },
+]
+)";
+
+TrialMachine::TrialMachine(std::string_view toml) {
+  const disktool::Description d = disktool::ParseDescription(toml, "fixture");
+  disktool::WriteDiskette(disktool::BuildDiskette(d), DataDir(), true);
+  SharedState& st = state();
+  st.TestMode = 1;  // scripted keys are never flushed
+  st.MonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec1986";
+  st.UserName = "PAT SAMPLE";
+  st.TodayDate = "Mar 15 88";
+  st.ActiveMonth = 3;
+  st.FunctionCode = 59;
+  st.ItemCaption = "Transactions by Account";
+  st.RangeStart = 2;
+  st.RangeEnd = 3;
+  st.EntryState = 0;
+  st.SetupStage = 4;
+  using platform::ExtendedKey;
+  namespace scan = platform::scan;
+  st.UpKey = {ExtendedKey(scan::kUp), " \x18 "};
+  st.DownKey = {ExtendedKey(scan::kDown), " \x19 "};
+  st.LeftKey = {ExtendedKey(scan::kLeft), "\x11\xc4\xc4"};
+  st.RightKey = {ExtendedKey(scan::kRight), "\xc4\xc4\x10"};
+  st.PageUpKey = {ExtendedKey(scan::kPgUp), "PgU"};
+  st.PageDownKey = {ExtendedKey(scan::kPgDn), "PgD"};
+}
+
+std::string TrialMachine::ReadRecord(const std::string& file, long record, int length) const {
+  std::ifstream in(DataDir() / file, std::ios::binary);
+  in.seekg((record - 1) * length);
+  std::string bytes(static_cast<size_t>(length), '\0');
+  in.read(bytes.data(), length);
+  return bytes;
+}
+
+void TrialMachine::WriteRecord(const std::string& file, long record, int length, const std::string& bytes) const {
+  std::fstream out(DataDir() / file, std::ios::binary | std::ios::in | std::ios::out);
+  out.seekp((record - 1) * length);
+  out.write(bytes.data(), length);
+}
+
+void TrialMachine::AddToBalance(int index, int month, double cents) const {
+  const long r = files::AccountRecordNumber(index);
+  std::string rec = ReadRecord("ACT0.DAT", r, files::kAccountLength);
+  const double v = files::GetAccountAmount(rec, r, files::Area::kB, month);
+  files::PutAccountAmount(rec, r, files::Area::kB, month, v + cents);
+  WriteRecord("ACT0.DAT", r, files::kAccountLength, rec);
+}
+
+std::vector<std::string> TrialMachine::DiskLines(const std::string& name) const {
+  std::ifstream in(DataDir() / name, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string bytes = ss.str();
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    size_t end = bytes.find("\r\n", at);
+    if (end == std::string::npos) end = bytes.size();
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+std::string LineStarting(const std::vector<std::string>& lines, std::string_view prefix) {
+  for (const std::string& l : lines)
+    if (l.starts_with(prefix)) return l;
+  return {};
+}
+
+std::string Field(const std::string& line, int column, size_t width) {
+  std::string padded = line;
+  padded.resize(static_cast<size_t>(column - 1) + width, ' ');
+  return padded.substr(static_cast<size_t>(column - 1), width);
+}
+
+void ExpectGolden(const std::vector<std::string>& lines, const std::string& name) {
+  const fs::path path = fs::path(TALLYWICK_SOURCE_DIR) / "tests" / "trialrpt" / "golden" / name;
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  if (std::getenv("TRIALRPT_UPDATE_GOLDEN")) {
+    std::ofstream(path, std::ios::binary) << text;
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in) << "missing golden file " << path;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string want = ss.str();
+  if (want == text) return;
+  // Name the first line that differs.
+  std::vector<std::string> expected;
+  std::stringstream ws(want);
+  for (std::string l; std::getline(ws, l);) expected.push_back(l);
+  for (size_t i = 0; i < std::max(expected.size(), lines.size()); ++i) {
+    const std::string e = i < expected.size() ? expected[i] : "<none>";
+    const std::string g = i < lines.size() ? lines[i] : "<none>";
+    ASSERT_EQ(e, g) << name << ": line " << i + 1 << " differs";
+  }
+}
+
+}  // namespace tw::test

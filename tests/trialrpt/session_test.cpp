@@ -1,0 +1,120 @@
+// trialrpt: whole sessions in one process, from the module's entry to the
+// return entry, as mainmenu starts it for "Transactions by Account".
+#include <gtest/gtest.h>
+
+#include "framework/report/autoreport.h"
+#include "framework/state/session.h"
+#include "outside/standins.h"
+#include "tests/trialrpt/books_fixture.h"
+#include "trialrpt/trialrpt.h"
+
+namespace tw::test {
+namespace {
+
+constexpr int kMenuReached = 42;
+
+// Stands in for mainmenu: the run ends where the master menu would start.
+void MenuReached(Session&) { throw RunEnd{kMenuReached}; }
+
+class TrialSession : public ::testing::Test {
+ protected:
+  TrialSession() {
+    const SharedState& st = m.state();
+    registry.Add(st.ModuleTable[entry::kTrialRpt], &trialrpt::TrialRpt);
+    registry.Add(st.ModuleTable[entry::kReturn], &outside::ReturnEntry);
+    registry.Add(st.ModuleTable[entry::kMainMenu], &MenuReached);
+    m.InstallProgram(entry::kTrialRpt);
+    m.InstallProgram(entry::kReturn);
+    m.InstallProgram(entry::kMainMenu);
+    m.state().MenuPath = "CG";  // the master-menu path of the chosen entry
+    m.state().PrinterCount = 1;  // device menu: Screen, Disk, Printer
+  }
+  int Run(std::string_view keys) {
+    m.keys().Type(keys);
+    try {
+      return RunInProcess(m.session(), registry, entry::kTrialRpt);
+    } catch (const platform::ScriptEnded&) {
+      return platform::ScriptEnded::kExitStatus;
+    }
+  }
+  TrialMachine m;
+  ModuleRegistry registry;
+};
+
+TEST_F(TrialSession, TrialBalanceToADiskFileThenBackToTheMenu) {
+  // B: change output, B: Report to Disk, name; F: Trial Balance, ready; Esc leaves.
+  EXPECT_EQ(Run("B{Enter}B{Enter}TBAL{Enter}F{Enter}{Enter}{Esc}"), kMenuReached);
+  EXPECT_EQ(m.state().MenuPath, "CG") << "left with the path it was entered with";
+  EXPECT_EQ(m.state().StatusLineMode, 3);
+  EXPECT_EQ(m.state().OutputDevice, report::device::kDisk);
+  const std::vector<std::string> lines = m.DiskLines("TBAL.PRN");
+  ASSERT_FALSE(lines.empty());
+  ExpectGolden(lines, "session_trial_balance.prn");
+}
+
+TEST_F(TrialSession, AccountWithoutActivityAndUnknownName) {
+  // C: Transactions by Account; SAVINGS has no transaction in Feb..Mar.
+  EXPECT_EQ(Run("C{Enter}SAV{Enter}"), platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(m.TextAt(24, 19, 45), "No Activity From:February 1986  To:March 1986");
+  EXPECT_NE(m.Row(25).find(" - Menu"), std::string::npos);
+
+  EXPECT_EQ(Run("C{Enter}ZZZ{Enter}"), platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(m.TextAt(19, 29, 21), "ZZZ Account NOT found");
+  EXPECT_GE(m.Beeps(), 1u);
+}
+
+TEST_F(TrialSession, AccountChosenByScanning) {
+  // Right steps through the alphabetical index; Enter takes the account shown.
+  EXPECT_EQ(Run("B{Enter}B{Enter}ACCT{Enter}C{Enter}{Right}{Enter}{Enter}{Esc}"), kMenuReached);
+  const std::vector<std::string> lines = m.DiskLines("ACCT.PRN");
+  ASSERT_FALSE(lines.empty());
+  // The first account of the index in name order is CHECKING.
+  EXPECT_FALSE(LineStarting(lines, "     CHECKING").empty());
+}
+
+TEST_F(TrialSession, RangeSelectionKeepsTheFinishNotBeforeTheStart) {
+  struct Case {
+    std::string keys;
+    int start, finish;
+  };
+  const std::vector<Case> cases = {
+      {"A{Enter}{Down}{Down}{Enter}{Enter}{Esc}", 4, 4},          // start Apr: the finish moves up to it
+      {"A{Enter}{Up}{Up}{Up}{Enter}{Down}{Enter}{Esc}", 1, 4},   // Up stops at January
+      {"A{Enter}{Enter}{Up}{Up}{Enter}{Esc}", 2, 2},             // the finish can not go above the start
+      {"A{Enter}{Esc}{Esc}", 2, 3},                               // Last Menu leaves it as it was
+  };
+  for (const Case& c : cases) {
+    m.state().RangeStart = 2;
+    m.state().RangeEnd = 3;
+    m.state().MenuPath = "CG";
+    EXPECT_EQ(Run(c.keys), kMenuReached) << c.keys;
+    EXPECT_EQ(m.state().RangeStart, c.start) << c.keys;
+    EXPECT_EQ(m.state().RangeEnd, c.finish) << c.keys;
+  }
+}
+
+TEST_F(TrialSession, AutomaticClassReportThenTheEndOfTheQueue) {
+  SharedState& st = m.state();
+  report::QueueEntry e;
+  e.module = report::module_code::kTrialRpt;
+  e.menu_code = 12;  // "Transactions for All Accounts"
+  e.report = 10;     // stored for class-menu entry 26, "All Accounts"
+  e.device = report::device::kDisk;
+  e.range_first = 3;
+  e.range_last = 3;
+  st.DiskReportFile = "B:AUTO.";
+  st.ReportQueue = report::EncodeEntry(e) + std::string(report::kEntryBytes, '\0') + std::string(1, '\0');
+  EXPECT_EQ(Run(""), kMenuReached);
+  EXPECT_EQ(st.RangeStart, 3);
+  EXPECT_EQ(st.ModuleTable[entry::kMainMenu].substr(0, 3), "MNU");
+  const std::vector<std::string> lines = m.DiskLines("AUTO.PRN");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_FALSE(LineStarting(lines, "     CHECKING").empty());
+  EXPECT_FALSE(LineStarting(lines, "     UTILITIES").empty());
+  bool titled = false;
+  for (const std::string& l : lines) titled = titled || l.find("Transactions for All Accounts") != std::string::npos;
+  EXPECT_TRUE(titled);
+}
+
+}  // namespace
+}  // namespace tw::test

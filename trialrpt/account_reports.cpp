@@ -1,0 +1,368 @@
+// trialrpt: transactions by account, for tax accounts and for all accounts.
+#include "trialrpt/account_reports.h"
+
+#include <array>
+#include <cmath>
+
+#include "framework/dates/dates.h"
+#include "framework/report/format.h"
+#include "framework/report/qualifier.h"
+#include "framework/screen/basic.h"
+#include "framework/screen/input.h"
+#include "framework/screen/menu.h"
+#include "trialrpt/headings.h"
+
+namespace tw::trialrpt {
+
+namespace {
+
+using report::IsZero;
+using report::MoneyCommas;
+
+// Column captions by class: heading captions of the two money columns and
+// the captions of their total lines.
+struct ClassCaptions {
+  std::string_view first, second, first_total, second_total;
+};
+constexpr std::array<ClassCaptions, 4> kClassCaptions = {{
+    {"Deposit ", "  Charge", " DEPOSITS", "  CHARGES"},
+    {"Payment ", "  Charge", " PAYMENTS", "  CHARGES"},
+    {"Decrease", "Increase", "DECREASES", "INCREASES"},
+    {"Increase", "Decrease", "INCREASES", "DECREASES"},
+}};
+
+constexpr std::string_view kColumnHeading = "         DATE             PAYEE/PAYOR      FOR:/FROM:  *";
+constexpr std::string_view kAmountRule = "---- AMOUNT -----";
+constexpr int kFirstAmount = 58, kSecondAmount = 67;
+constexpr int kFirstBalance = 57, kSecondBalance = 66;
+constexpr std::string_view kRule = "--------------";
+constexpr std::string_view kDoubleRule = "==============";
+constexpr std::string_view kNotFound = " Account NOT found";
+
+// The classes each class menu entry (20..26) lists.
+constexpr std::array<std::array<bool, 4>, 7> kSetClasses = {{
+    {true, false, false, false},
+    {false, true, false, false},
+    {false, false, true, false},
+    {false, false, false, true},
+    {true, true, false, false},
+    {false, false, true, true},
+    {true, true, true, true},
+}};
+
+bool DebitClass(int cls) { return cls == 0 || cls == 3; }
+
+// The first balance column holds a debit figure: positive for an asset or
+// expense account, negative (as shown) for a liability or income account.
+int BalanceColumn(int cls, double value) {
+  const bool first = DebitClass(cls) ? value > 0 && !IsZero(value) : value < 0 && !IsZero(value);
+  return first ? kFirstBalance : kSecondBalance;
+}
+
+std::string Count3(int n) {
+  std::string t = std::to_string(n);
+  return t.size() < 3 ? std::string(3 - t.size(), ' ') + t : t;
+}
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = screen::UpperCase(c);
+  return out;
+}
+
+class Listing {
+ public:
+  Listing(Session& s, report::Report& r, const Books& b, int index, int first, int last)
+      : s_(s), r_(r), b_(b), index_(index), first_(first), last_(last) {
+    const files::AccountRecord& a = b.Account(index);
+    number_ = files::AccountNumberOf(a.number);
+    cls_ = ClassOf(number_);
+    name_ = TrimRight(a.name);
+    const double sign = files::IsSignAdjusted(number_) ? -1.0 : 1.0;
+    begin_ = sign * a.balance[static_cast<size_t>(first - 1)];
+    end_ = sign * a.balance[static_cast<size_t>(last)];
+  }
+
+  void SetHeadings() {
+    auto& h = r_.Headings;
+    h[heading::kAccountName] = CentreOn(38, name_);
+    Line columns;
+    columns.Put(1, kColumnHeading);
+    columns.Put(1, ReferenceHeading(CaptionString(number_)));
+    columns.Put(63, kClassCaptions[static_cast<size_t>(cls_)].first);
+    columns.Put(72, kClassCaptions[static_cast<size_t>(cls_)].second);
+    h[heading::kColumns] = columns.Text();
+  }
+
+  void Print(const std::vector<ListingEntry>& entries, bool first_account) {
+    SetHeadings();
+    if (first_account) r_.PrintHeading();
+    else Out("", 4);
+    Out("     " + name_, 6);
+    Out("     ==========================", 1);
+    Line begin;
+    begin.Put(6, "BEGINNING BALANCE").Put(BalanceColumn(cls_, begin_), MoneyCommas(std::fabs(begin_)));
+    Out(begin.Text(), 0);
+
+    std::array<int, 2> items{};
+    std::array<double, 2> totals{};
+    for (const ListingEntry& e : entries) {
+      Out(EntryLine(e), 1);
+      ++items[static_cast<size_t>(e.column)];
+      totals[static_cast<size_t>(e.column)] += e.amount;
+    }
+
+    const ClassCaptions& cap = kClassCaptions[static_cast<size_t>(cls_)];
+    Out("", 4);
+    if (items[0] > 0) {
+      Out(std::string(56, ' ') + std::string(kRule), 3);
+      Out(std::string(28, ' ') + std::string(cap.first_total) + ": Items=" + Count3(items[0]) + "  Total=" +
+              MoneyCommas(totals[0]),
+          2);
+    }
+    if (items[1] > 0) {
+      Out(std::string(65, ' ') + std::string(kRule), 3);
+      Out(std::string(37, ' ') + std::string(cap.second_total) + ": Items=" + Count3(items[1]) + "  Total=" +
+              MoneyCommas(totals[1]),
+          2);
+    }
+    Out("", 0);
+
+    const double net = totals[0] - totals[1];
+    const double change = DebitClass(cls_) ? (end_ - begin_) - net : (end_ - begin_) + net;
+    if (!IsZero(change)) {
+      Line line;
+      line.Put(6, "Changes in Account Balances").Put(BalanceColumn(cls_, change), MoneyCommas(std::fabs(change)));
+      Out(line.Text(), 4);
+    }
+
+    const int column = BalanceColumn(cls_, end_);
+    Out("", 1);
+    Out(Line().Put(column - 2, kRule).Text(), 3);
+    Out(Line().Put(16, "ENDING BALANCE").Put(column, MoneyCommas(std::fabs(end_))).Text(), 2);
+    Out(Line().Put(column - 2, kDoubleRule).Text(), 1);
+  }
+
+ private:
+  void Out(const std::string& text, int keep) {
+    r_.KeepLines = keep;
+    r_.Output(text);
+  }
+
+  std::string EntryLine(const ListingEntry& e) const {
+    const files::TransactionRecord& t = *e.transaction;
+    const std::string captions = CaptionString(b_.AccountNumber(t.register_account));
+    Line line;
+    if (e.share) line.Put(1, e.signed_share > 0 ? ChargeMarker(captions) : DepositMarker(captions));
+    else line.Put(1, ReferenceText(t.reference, captions));
+    line.Put(6, dates::UnpackDate(t.date));
+    if (const files::PayeeRecord* p = b_.Payee(t.Status().payee, s_.state.PayeeFlagOffset)) {
+      line.Put(16, p->name.substr(0, 26));
+      line.Put(43, p->for_text.substr(0, 13));
+    }
+    if (e.share) line.Put(56, "*");
+    line.Put(e.column == 0 ? kFirstAmount : kSecondAmount, MoneyCommas(e.amount, 8));
+    return line.Text();
+  }
+
+  Session& s_;
+  report::Report& r_;
+  const Books& b_;
+  int index_, first_, last_;
+  int number_ = 0, cls_ = 0;
+  std::string name_;
+  double begin_ = 0, end_ = 0;
+};
+
+}  // namespace
+
+int ClassOf(int n) {
+  if (n < 10000) return 0;
+  if (n < 20000) return 1;
+  if (n < 30000) return 2;
+  return 3;
+}
+
+std::vector<ListingEntry> ListingEntries(const Books& books, int index, int first, int last, const Poll& poll) {
+  std::vector<ListingEntry> out;
+  ForEachTransaction(
+      books, first, last, true,
+      [&](const files::TransactionRecord& t) {
+        const bool payment = !t.IsDeposit();
+        ListingEntry e;
+        e.transaction = &t;
+        e.amount = std::fabs(t.amount);
+        if (t.register_account == index) {
+          // The register side: a payment is money out (second column).
+          e.column = payment ? 1 : 0;
+          out.push_back(e);
+          return;
+        }
+        if (!IsSplit(t)) {
+          if (t.account != index) return;
+          e.column = payment ? 0 : 1;
+          out.push_back(e);
+          return;
+        }
+        const std::optional<double> share = ShareOf(books, t, index);
+        if (!share) return;
+        e.share = true;
+        e.signed_share = *share;
+        e.amount = std::fabs(*share);
+        e.column = *share > 0 ? 0 : 1;
+        out.push_back(e);
+      },
+      poll);
+  return out;
+}
+
+std::vector<int> SetAccounts(const SharedState& state, const Books& books, int class_entry, bool tax_only) {
+  std::vector<int> out;
+  const size_t set = static_cast<size_t>(std::clamp(class_entry, entry_no::kAssets, entry_no::kEverything) -
+                                         entry_no::kAssets);
+  const files::Outline& o = books.outline;
+  int class_number = -1;
+  for (int k = 1; k <= o.Count(); ++k) {
+    const files::OutlineLine line = o.Line(k);
+    if (line.level == files::kClassLevel) class_number = line.number;
+    if (line.level != files::kAccountLevel) continue;
+    const int cls = ClassOf(class_number >= 0 ? class_number : books.AccountNumber(line.reference));
+    if (!kSetClasses[set][static_cast<size_t>(cls)]) continue;
+    if (tax_only && line.tax_code == 0) continue;
+    if (!report::AccountQualifies(state, books.Account(line.reference).name)) continue;
+    out.push_back(line.reference);
+  }
+  return out;
+}
+
+void BuildListingHeadings(Session& s, report::Report& report, int first, int last, const std::string& title) {
+  BuildCommonHeadings(s, report, first, last);
+  auto& h = report.Headings;
+  h[heading::kTitle] = CentreOn(39, title + " ");
+  h[heading::kAmountRule] = std::string(62, ' ') + std::string(kAmountRule);
+  h[heading::kColumns] = Line().Put(1, kColumnHeading).Text();
+  h[heading::kBelowHyphens] = "";
+  report.HeadingLayout = std::string(kAccountLayout);
+  report.ShortHeadingOnLaterPages = true;
+}
+
+void PrintListing(Session& s, report::Report& report, const Books& books, int index, int first, int last,
+                  const std::vector<ListingEntry>& entries, bool first_account) {
+  Listing(s, report, books, index, first, last).Print(entries, first_account);
+}
+
+int PrintSetReport(Session& s, report::Report& report, const Books& books, const std::vector<int>& accounts,
+                   int first, int last) {
+  int listed = 0;
+  const int total = static_cast<int>(accounts.size());
+  for (int n = 1; n <= total; ++n) {
+    // The account being examined.
+    screen::Normal(s);
+    const std::string counter = "Account " + Count3(n) + " of " + Count3(total);
+    if (report.OnScreen()) screen::PrintAt(s, 1, 1, counter);
+    else screen::PrintAt(s, 21, 31, counter);
+    const int index = accounts[static_cast<size_t>(n - 1)];
+    const std::vector<ListingEntry> entries = ListingEntries(books, index, first, last);
+    if (entries.empty()) continue;  // no transaction in the range: not listed
+    PrintListing(s, report, books, index, first, last, entries, listed == 0);
+    ++listed;
+  }
+  return listed;
+}
+
+std::optional<int> ChooseAccount(Session& s, const Books& books) {
+  const SharedState& st = s.state;
+  const std::vector<Int>& list = st.AccountList;
+  const int n = std::min<int>(list.empty() ? 0 : list[0], static_cast<int>(list.size()) - 1);
+  auto name_at = [&](int pos) { return books.Account(list[static_cast<size_t>(pos)]).name; };
+  std::string typed;
+  int shown = 0;  // list position of the account on view, 0 none
+
+  auto draw_status = [&] {
+    screen::ClearStatusRows(s);
+    screen::ShowKeyAt(s, 24, 4, st.LeftKey.label, " Scan Left");
+    screen::ShowKeyAt(s, 24, 24, st.RightKey.label, " Scan Right");
+    screen::ShowKeyAt(s, 25, 4, st.EnterKey.label, " Accept");
+    screen::ShowKeyAt(s, 25, 24, st.LastMenuKey.label, " Menu");
+  };
+  auto draw_field = [&] {
+    std::string field = shown > 0 ? name_at(shown) : typed;
+    field.resize(26, ' ');
+    screen::Normal(s);
+    screen::PrintAt(s, 19, 20, "Account:");
+    screen::PrintAt(s, 19, 29, std::string(51, ' '));
+    screen::Bar(s);
+    screen::PrintAt(s, 19, 29, field);
+    screen::Normal(s);
+    screen::Locate(s, 19, 29 + static_cast<int>(shown > 0 ? 0 : typed.size()));
+  };
+
+  draw_status();
+  draw_field();
+  screen::FlushBeforePrompt(s);
+  for (;;) {
+    screen::CursorOn(s);
+    const std::string key = screen::GetCommandKey(s);
+    screen::CursorOff(s);
+    if (key == st.LastMenuKey.key) return std::nullopt;
+    if (n > 0 && (key == st.RightKey.key || key == st.LeftKey.key)) {
+      const int from = shown > 0 ? shown : (key == st.RightKey.key ? 0 : 1);
+      shown = key == st.RightKey.key ? from % n + 1 : (from + n - 2) % n + 1;
+      typed.clear();
+      draw_field();
+      continue;
+    }
+    if (key == st.EnterKey.key) {
+      if (shown > 0) return list[static_cast<size_t>(shown)];
+      if (typed.empty()) {
+        screen::Beep(s);
+        continue;
+      }
+      const std::string wanted = Upper(typed);
+      for (int pos = 1; pos <= n; ++pos)
+        if (Upper(name_at(pos)).starts_with(wanted)) return list[static_cast<size_t>(pos)];
+      screen::Normal(s);
+      screen::PrintAt(s, 19, 29, std::string(51, ' '));
+      screen::PrintAt(s, 19, 29, typed + std::string(kNotFound));
+      screen::Beep(s);
+      typed.clear();
+      continue;
+    }
+    if (!st.DeletePrevKey.key.empty() && key == st.DeletePrevKey.key) {
+      if (!typed.empty()) typed.pop_back();
+      shown = 0;
+      draw_field();
+      continue;
+    }
+    if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && static_cast<unsigned char>(key[0]) < 127) {
+      if (shown > 0) {
+        shown = 0;
+        typed.clear();
+      }
+      if (typed.size() < 26) typed += screen::UpperCase(key[0]);
+      else screen::Click(s);
+      draw_field();
+      continue;
+    }
+    screen::KeyNotAvailable(s);
+    draw_status();
+    draw_field();
+  }
+}
+
+void ShowNoActivity(Session& s, int first, int last) {
+  const SharedState& st = s.state;
+  screen::ClearStatusRows(s);
+  screen::Bar(s);
+  screen::PrintAt(s, 24, 19, "No Activity " + RangeText(st, first, last));
+  screen::Normal(s);
+  screen::ShowKeyAt(s, st.StatusRow, 34, st.LastMenuKey.label, " - Menu");
+  for (;;) {
+    const std::string key = screen::GetKey(s);
+    if (key == st.LastMenuKey.key) break;
+    screen::Beep(s);
+  }
+  screen::ClearStatusRows(s);
+}
+
+}  // namespace tw::trialrpt

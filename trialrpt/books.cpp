@@ -1,0 +1,197 @@
+// trialrpt: the books in memory.
+#include "trialrpt/books.h"
+
+#include <algorithm>
+
+#include "framework/diskerr/diskerr.h"
+#include "framework/files/accounts.h"
+#include "framework/files/payees.h"
+#include "framework/files/transactions.h"
+
+namespace tw::trialrpt {
+
+namespace {
+
+using files::Counted;
+
+// A data file read whole in one disk routine: a retry reads it again from
+// its first record. The file image is loaded by the first read, so this is a
+// handful of system calls, not one per record.
+template <class File>
+class WholeFile : public File {
+ public:
+  explicit WholeFile(Session& s) : File(s) {}
+
+  template <class Decode>
+  auto ReadAll(long first, long last, Decode&& decode) {
+    this->EnsureOpen();
+    using Record = decltype(decode(std::string(), 0L));
+    return diskerr::Run(this->session(), this->Identity(), diskerr::op::kRead, [&] {
+      std::vector<Record> out;
+      out.reserve(static_cast<size_t>(std::max(0L, last - first + 1)));
+      for (long r = first; r <= last; ++r) out.push_back(decode(this->ReadInside(r), r));
+      return out;
+    });
+  }
+  long Records() {
+    this->EnsureOpen();
+    return this->RecordCount();
+  }
+};
+
+// Records 1..n of a file, with an unused element 0 in front.
+template <class File, class Decode>
+auto ReadFromOne(Session& s, long wanted, Decode&& decode) {
+  WholeFile<File> file(s);
+  const long n = std::min(wanted, file.Records());
+  auto records = file.ReadAll(1, n, decode);
+  records.insert(records.begin(), typename decltype(records)::value_type{});
+  file.Close();
+  return records;
+}
+
+const files::AccountRecord& BlankAccountRecord() {
+  static const files::AccountRecord blank{};
+  return blank;
+}
+
+const files::TransactionRecord& BlankTransactionRecord() {
+  static const files::TransactionRecord blank{};
+  return blank;
+}
+
+}  // namespace
+
+const files::AccountRecord& Books::Account(int index) const {
+  const long k = index + 1L;
+  if (k < 0 || k >= static_cast<long>(accounts.size())) return BlankAccountRecord();
+  return accounts[static_cast<size_t>(k)];
+}
+
+const files::TransactionRecord& Books::Transaction(long record) const {
+  if (record < 1 || record >= static_cast<long>(transactions.size())) return BlankTransactionRecord();
+  return transactions[static_cast<size_t>(record)];
+}
+
+const files::PayeeRecord* Books::Payee(int link, int flag_offset) const {
+  if (link <= 0) return nullptr;
+  const long r = files::PayeeRecordNumber(link, flag_offset);
+  if (r < 2 || r >= static_cast<long>(payees.size())) return nullptr;
+  return &payees[static_cast<size_t>(r)];
+}
+
+Books LoadBooks(Session& s, const LoadOptions& options) {
+  Books books;
+  books.header = files::ReadBatchHeader(s);
+  const files::BatchHeader& h = books.header;
+  const double unit = s.state.OverflowUnit > 0 ? s.state.OverflowUnit : files::kOverflowUnit;
+
+  // Accounts: record k + 2 holds account index k.
+  {
+    WholeFile<files::AccountFile> file(s);
+    const long n = std::min<long>(file.Records(), files::kMaxAccounts + 2L);
+    books.accounts = file.ReadAll(1, n, [&](const std::string& rec, long r) {
+      files::AccountRecord a = files::DecodeAccount(rec, r, unit);
+      // Month 0 of an income-statement account means nothing: it reads as 0.
+      if (r > 1 && files::IsIncomeStatement(files::AccountNumberOf(a.number))) a.balance[0] = 0;
+      return a;
+    });
+    file.Close();
+  }
+  books.outline = files::LoadOutline(s);
+
+  // Batches of the current year, each with its run of transaction records.
+  const long in_use = files::InUse(h, Counted::kTransactions);
+  books.transactions = ReadFromOne<files::TransactionFile>(
+      s, in_use, [](const std::string& rec, long) { return files::DecodeTransaction(rec); });
+  const long used = static_cast<long>(books.transactions.size()) - 1;
+  {
+    WholeFile<files::BatchFile> file(s);
+    const long count = std::min<long>(files::InUse(h, Counted::kBatches), file.Records() - files::kBatchHeaderRecords);
+    const auto records = file.ReadAll(files::kBatchHeaderRecords + 1L, files::kBatchHeaderRecords + count,
+                                      [](const std::string& rec, long) { return files::DecodeBatch(rec); });
+    file.Close();
+    const int first_of_year = std::max<int>(1, h.Word(files::FirstOfYearWord(Counted::kBatches)));
+    long next = 1;
+    for (size_t i = 0; i < records.size(); ++i) {
+      Batch b;
+      b.number = static_cast<int>(i) + 1;
+      b.record = records[i];
+      b.first = next;
+      b.count = static_cast<int>(std::clamp<long>(used - next + 1, 0, b.record.count));
+      next += b.record.count;
+      if (b.number >= first_of_year) books.batches.push_back(b);
+    }
+  }
+  books.distributions = ReadFromOne<files::DistributionFile>(
+      s, files::kMaxRecords, [](const std::string& rec, long) { return files::DecodeDistribution(rec); });
+  books.memos = ReadFromOne<files::MemoFile>(s, files::kMaxRecords,
+                                             [](const std::string& rec, long) { return files::DecodeMemo(rec); });
+  if (options.payees)
+    books.payees = ReadFromOne<files::PayeeFile>(s, files::kMaxPayees + 1L,
+                                                 [](const std::string& rec, long) { return files::DecodePayee(rec); });
+  return books;
+}
+
+void Activity::Add(int index, double amount) {
+  if (!ValidIndex(index)) return;
+  sums_[static_cast<size_t>(index)] += amount;
+  any_[static_cast<size_t>(index)] = true;
+}
+
+std::optional<double> Activity::Of(int index) const {
+  if (!ValidIndex(index) || !any_[static_cast<size_t>(index)]) return std::nullopt;
+  return sums_[static_cast<size_t>(index)];
+}
+
+void ForEachTransaction(const Books& books, int first, int last, bool by_month,
+                        const std::function<void(const files::TransactionRecord&)>& visit, const Poll& poll) {
+  const int from = by_month ? first : 1;
+  const int to = by_month ? last : 1;
+  for (int month = from; month <= to; ++month) {
+    for (const Batch& b : books.batches) {
+      if (poll) poll();
+      const int m = b.record.month;
+      if (by_month ? m != month : (m < first || m > last)) continue;
+      for (int i = 0; i < b.count; ++i) {
+        const files::TransactionRecord& t = books.Transaction(b.first + i);
+        if (t.Status().status == 0) continue;  // deleted
+        visit(t);
+      }
+    }
+  }
+}
+
+Activity ScanActivity(const Books& books, int first, int last, const Poll& poll) {
+  Activity activity;
+  ForEachTransaction(
+      books, first, last, false,
+      [&](const files::TransactionRecord& t) {
+        const int r = t.register_account;
+        // A split posts its register side here and its lines below.
+        const int d = IsSplit(t) ? r : t.account;
+        const double a = t.amount;
+        const double sign = t.IsDeposit() ? 1.0 : -1.0;
+        activity.Add(r, sign * a);
+        if (d != r) activity.Add(d, -sign * a);
+        if (!IsSplit(t)) return;
+        files::WalkChain(books.distributions, books.memos, t.link, [&](const files::ChainItem& item) {
+          if (!item.memo) activity.Add(item.distribution.account, item.distribution.amount);
+          return true;
+        });
+      },
+      poll);
+  return activity;
+}
+
+std::optional<double> ShareOf(const Books& books, const files::TransactionRecord& t, int account) {
+  if (!IsSplit(t)) return std::nullopt;
+  std::optional<double> share;
+  files::WalkChain(books.distributions, books.memos, t.link, [&](const files::ChainItem& item) {
+    if (!item.memo && item.distribution.account == account) share = share.value_or(0.0) + item.distribution.amount;
+    return true;
+  });
+  return share;
+}
+
+}  // namespace tw::trialrpt

@@ -1,0 +1,83 @@
+// trialrpt: heading lines, captions and line building.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "framework/report/output.h"
+#include "framework/state/session.h"
+
+namespace tw::trialrpt {
+
+// Heading table entries the reports name in their layouts.
+namespace heading {
+inline constexpr int kBlank = 0;
+inline constexpr int kToday = 1;
+inline constexpr int kUser = 2;
+inline constexpr int kTitle = 3;
+inline constexpr int kAmountRule = 10;
+inline constexpr int kColumns = 11;
+inline constexpr int kFooterRule = 15;
+inline constexpr int kAsterisks = 16;
+inline constexpr int kWarning = 18;
+inline constexpr int kAccountName = 20;
+inline constexpr int kRangeRule = 21;
+inline constexpr int kRange = 22;
+inline constexpr int kHyphens = 25;
+inline constexpr int kEmpty = 27;
+inline constexpr int kMultipleMark = 29;
+inline constexpr int kBelowHyphens = 30;
+inline constexpr int kTrialTitle = 31;
+inline constexpr int kTrialColumns1 = 32;
+inline constexpr int kTrialColumns2 = 33;
+inline constexpr int kTrialRules = 34;
+inline constexpr int kCount = 35;
+}  // namespace heading
+
+inline constexpr std::string_view kTrialLayout = "  8  1  2 31 22  0 32 33 34";
+inline constexpr std::string_view kAccountLayout = " 11  1  2  3 20 21 22 10 11 25 30  0";
+inline constexpr std::string_view kMultipleFooterLayout = "  3 15 29  0";
+inline constexpr std::string_view kAbandonLayout = "  3 16 27 18";
+
+// Blanks for a centring figure such as 38 - length / 2, rounded half up.
+std::string CentreOn(double centre, std::string_view text);
+
+// The year a month of the data year falls in: the starting year, or the
+// next one for the months after December.
+int YearOf(const SharedState& state, int month);
+// "From:" + start month + " " + year + "  To:" + finish month + " " + year.
+std::string RangeText(const SharedState& state, int first, int last);
+// Today's date as "January 31, 1986".
+std::string TodayText(const SharedState& state);
+
+// Fills the heading entries every report of the module shares: today's
+// date, the user, the range line and its rule, the footers.
+void BuildCommonHeadings(Session& s, report::Report& report, int first, int last);
+
+// The 79-character caption string of a register account: charge and
+// deposit markers, the reference heading and the money columns' captions.
+std::string CaptionString(int account_number);
+inline std::string ChargeMarker(std::string_view captions) { return std::string(captions.substr(36, 4)); }
+inline std::string DepositMarker(std::string_view captions) { return std::string(captions.substr(40, 4)); }
+inline std::string ReferenceHeading(std::string_view captions) { return std::string(captions.substr(48, 6)); }
+
+// The reference column of a transaction (4 characters): a check number,
+// the charge or deposit marker, or a deposit number.
+std::string ReferenceText(int reference, std::string_view captions);
+
+// A report line built by columns (1-based); longer texts run on.
+class Line {
+ public:
+  explicit Line(size_t width = 79) : text_(width, ' ') {}
+  Line& Put(int column, std::string_view text);
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// Trailing blanks removed.
+std::string TrimRight(std::string_view text);
+
+}  // namespace tw::trialrpt
