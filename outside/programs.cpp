@@ -5,6 +5,7 @@
 #include "mainmenu/mainmenu.h"
 #include "outside/auto_reports.h"
 #include "outside/standins.h"
+#include "stmtrpt/stmtrpt.h"
 #include "trialrpt/trialrpt.h"
 
 namespace tw::outside {
@@ -22,6 +23,7 @@ ModuleRegistry Build() {
   r.Add(table[entry::kMainMenu], &mainmenu::MainMenu);
   r.Add(table[entry::kReturn], &ReturnEntry);
   r.Add(table[entry::kTrialRpt], &trialrpt::TrialRpt);
+  r.Add(table[entry::kStmtRpt], &stmtrpt::StmtRpt);
   AddStandIns<17, 22, 23, 24, 25, 26, 28, 31, 32, 35>(r, table);
   r.Add(table[entry::kAutoReportModule], &AutoReportSetup);
   return r;

@@ -87,7 +87,8 @@ bool DeviceOffered(const SharedState& state, int d) {
 
 std::vector<int> DeviceMenuDevices(const SharedState& state) {
   std::vector<int> out;
-  for (int d : {device::kScreen, device::kPrinter, device::kDisk, device::kPrinter2})
+  // The menu order: Screen, Disk, then the printers.
+  for (int d : {device::kScreen, device::kDisk, device::kPrinter, device::kPrinter2})
     if (DeviceOffered(state, d)) out.push_back(d);
   return out;
 }

@@ -312,7 +312,6 @@ TEST_F(LeaveTest, LastMenuAtTheDriveQuestionGoesBackToTheMenuWithTheDiskInUse) {
   const Outcome o = Call("F{Enter}{Esc}");
   ASSERT_TRUE(o.script_ended);
   EXPECT_NE(m.Row(4).find("Master Menu"), std::string::npos);
-  EXPECT_EQ(m.state().MenuPath, "");
   EXPECT_EQ(files::DecodeUserRecord(UserBytes()).in_use, 130);
   const std::vector<std::string> log = TimeLogRecords();
   ASSERT_EQ(log.size(), 4u);

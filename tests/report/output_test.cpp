@@ -532,8 +532,9 @@ TEST(DeviceMenuTest, EntriesFollowPrintersAndEdition) {
     Int printers, edition, test_mode;
     std::string layout;  // over stmtrpt's entries 18..21
   };
-  for (const Case& c : {Case{0, 1, 0, "  2 18 20"}, Case{1, 1, 0, "  3 18 19 20"}, Case{2, 1, 0, "  4 18 19 20 21"},
-                        Case{2, 0, 0, "  3 18 19 20"}, Case{2, 0, 1, "  4 18 19 20 21"}}) {
+  // Screen and Disk first, then the printers.
+  for (const Case& c : {Case{0, 1, 0, "  2 18 20"}, Case{1, 1, 0, "  3 18 20 19"}, Case{2, 1, 0, "  4 18 20 19 21"},
+                        Case{2, 0, 0, "  3 18 20 19"}, Case{2, 0, 1, "  4 18 20 19 21"}}) {
     SharedState st;
     st.PrinterCount = c.printers;
     st.Edition = c.edition;

@@ -74,9 +74,10 @@ TEST_F(SessionTest, TypicalRequestPrintsTheAnalysisOnThePrinter) {
   m.h.files().SetPrinter(1, printer.string());
   m.b().MenuPath = "DC";
   m.b().FunctionCode = 61;
-  // A: Select Another Month (Down to April), B: output to the printer,
-  // E: the analysis, Enter at the readiness prompt, then Last Menu.
-  EXPECT_EQ(RunModule("A{Enter}{Down}{Enter}B{Enter}B{Enter}E{Enter}{Enter}{Esc}"), 127);
+  // A: Select Another Month (Down to April), B then C: output to the
+  // printer (the device menu lists Screen, Disk, Printer), E: the analysis,
+  // Enter at the readiness prompt, then Last Menu.
+  EXPECT_EQ(RunModule("A{Enter}{Down}{Enter}B{Enter}C{Enter}E{Enter}{Enter}{Esc}"), 127);
   EXPECT_EQ(m.b().MenuPath, "DC");
   EXPECT_EQ(m.b().StatusLineMode, 3);
   EXPECT_EQ(m.b().OutputDevice, 2);
