@@ -20,7 +20,7 @@
 #include "outside/programs.h"
 #include "outside/settings.h"
 #include "outside/unattended.h"
-#include "platform/headless.h"
+#include "platform/headless_machine.h"
 #include "platform/program.h"
 
 namespace fs = std::filesystem;
@@ -49,16 +49,8 @@ int RunHeadless(SharedState& block, const platform::MachineConfig& machine, cons
   std::string error;
   if (!platform::ParseKeyScript(script, keys, error)) return Fail("unknown key in script: " + error);
 
-  platform::ScriptKeyboard keyboard(std::move(keys));
-  platform::NullDisplay display;
-  platform::SoundRecorder sound;
-  platform::Console console(display, keyboard, sound);
-  platform::DosFiles files;
-  platform::Clock clock;
-  machine.ApplyTo(files, clock);
-  files.AttachScreen(&console.Screen());
-  platform::Platform platform{console, files, clock};
-  Session session{block, platform};
+  platform::HeadlessMachine headless(machine, std::move(keys));
+  Session session{block, headless.platform};
   int status = 0;
   try {
     status = RunInProcess(session, outside::AllPrograms(), entry::kMainMenu);
@@ -67,7 +59,7 @@ int RunHeadless(SharedState& block, const platform::MachineConfig& machine, cons
   }
   if (!screen_out.empty()) {
     std::ofstream out(screen_out, std::ios::binary);
-    out << console.Screen().DumpUtf8();
+    out << headless.console.Screen().DumpUtf8();
     if (!out) return Fail("cannot write " + screen_out);
   }
   return status;

@@ -10,7 +10,7 @@
 #include "framework/state/module_table.h"
 #include "outside/auto_reports.h"
 #include "outside/programs.h"
-#include "platform/headless.h"
+#include "platform/headless_machine.h"
 
 namespace tw::outside {
 
@@ -100,16 +100,8 @@ std::string LoadReportList(const std::filesystem::path& file, std::vector<report
 
 int RunUnattended(SharedState& block, const platform::MachineConfig& machine, std::vector<report::QueueEntry> list,
                   std::string& message) {
-  platform::ScriptKeyboard keyboard;  // nobody at the keyboard
-  platform::NullDisplay display;
-  platform::SoundRecorder sound;
-  platform::Console console(display, keyboard, sound);
-  platform::DosFiles files;
-  platform::Clock clock;
-  machine.ApplyTo(files, clock);
-  files.AttachScreen(&console.Screen());
-  platform::Platform platform{console, files, clock};
-  Session session{block, platform};
+  platform::HeadlessMachine headless(machine);  // nobody at the keyboard
+  Session session{block, headless.platform};
   // A disk error cannot be answered: give the routine up and say so.
   std::string failure;
   session.disk_error_handler = [&](Session& s, const platform::FileError& e) {

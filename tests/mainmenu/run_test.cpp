@@ -2,17 +2,14 @@
 // 80x25 tmux pane.
 #include <unistd.h>
 
-#include <array>
-#include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "framework/files/records.h"
 #include "tests/mainmenu/fixture.h"
+#include "tests/support/tmux_session.h"
 
 namespace tw::mainmenu::test {
 namespace {
@@ -44,48 +41,19 @@ TEST_F(WholeRunTest, StartUpAModuleAndBackThenExit) {
 
 // --- Through the real programs ------------------------------------------------
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf{};
-  while (size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-  ::pclose(p);
-  return out;
-}
-
 class TmuxRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
-    root_ = fs::temp_directory_path() / ("tallywick-mnu-tmux-" + std::to_string(::getpid()));
+    if (!tw::test::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    root_ = tmux.root();
     fs::create_directories(root_ / "data");
     fs::create_directories(root_ / "xdg");
-    socket_ = "tw-mnu-" + std::to_string(::getpid());
   }
-  void TearDown() override {
-    Shell("tmux -L " + socket_ + " kill-server 2>/dev/null");
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  std::string Capture() { return Shell("tmux -L " + socket_ + " capture-pane -p"); }
-  // One key at a time: a prompt flushes keys typed ahead of it.
-  void Keys(const std::string& keys) {
-    std::istringstream in(keys);
-    for (std::string key; in >> key;) {
-      Shell("tmux -L " + socket_ + " send-keys " + key);
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
-  }
-  bool WaitFor(const std::string& text) {
-    for (int i = 0; i < 100; ++i) {
-      if (Capture().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-  }
+  std::string Capture() { return tmux.Capture(); }
+  void Keys(const std::string& keys) { tmux.Keys(keys); }
+  bool WaitFor(const std::string& text) { return tmux.WaitFor(text); }
+  tw::test::TmuxSession tmux;
   fs::path root_;
-  std::string socket_;
 };
 
 TEST_F(TmuxRunTest, DateOperatorReportsAndBackThenExit) {
@@ -94,7 +62,7 @@ TEST_F(TmuxRunTest, DateOperatorReportsAndBackThenExit) {
   const fs::path sample = fs::path(TALLYWICK_SOURCE_DIR) / "samples" / "household.toml";
   bool demo = false;
   if (fs::exists(tool) && fs::exists(sample)) {
-    Shell(tool.string() + " create " + sample.string() + " " + (root_ / "data").string() + " >/dev/null 2>&1");
+    tw::test::Shell(tool.string() + " create " + sample.string() + " " + (root_ / "data").string() + " >/dev/null 2>&1");
     demo = fs::exists(root_ / "data" / "USR0.DAT");
   }
   if (!demo) {
@@ -104,8 +72,8 @@ TEST_F(TmuxRunTest, DateOperatorReportsAndBackThenExit) {
   const fs::path launcher = fs::path(TALLYWICK_BIN_DIR) / "tallywick";
   const std::string cmd = "XDG_DATA_HOME=" + (root_ / "xdg").string() + " XDG_CONFIG_HOME=" + (root_ / "xdg").string() +
                           " " + launcher.string() + " --clock \"03-15-1988 10:30:00\" --data " +
-                          (root_ / "data").string() + "; echo EXIT-STATUS=$?; sleep 30";
-  Shell("tmux -L " + socket_ + " new-session -d -x 80 -y 25 '" + cmd + "'");
+                          (root_ / "data").string() + "; echo EXIT-STATUS=$?";
+  tmux.Start(cmd);
 
   ASSERT_TRUE(WaitFor("Please Enter Today's Date: Mar 15 88")) << Capture();
   EXPECT_NE(Capture().find("THE TALLYWICK"), std::string::npos);

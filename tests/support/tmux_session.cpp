@@ -1,0 +1,66 @@
+// Test support: the real programs in an 80x25 tmux pane.
+#include "tests/support/tmux_session.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace tw::test {
+
+namespace fs = std::filesystem;
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return out;
+  std::array<char, 4096> buf{};
+  while (size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+  ::pclose(p);
+  return out;
+}
+
+bool TmuxInstalled() { return !Shell("command -v tmux").empty(); }
+
+TmuxSession::TmuxSession() {
+  std::string templ = (fs::temp_directory_path() / "tallywick-tmux-XXXXXX").string();
+  if (!::mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
+  root_ = templ;
+  socket_ = root_ / "tmux.sock";
+}
+
+TmuxSession::~TmuxSession() {
+  Tmux("kill-server 2>/dev/null");
+  std::error_code ec;
+  fs::remove_all(root_, ec);
+}
+
+std::string TmuxSession::Tmux(const std::string& args) { return Shell("tmux -S " + socket_.string() + " " + args); }
+
+void TmuxSession::Start(const std::string& command) {
+  Tmux("new-session -d -x 80 -y 25 '" + command + "; sleep 30'");
+}
+
+std::string TmuxSession::Capture() { return Tmux("capture-pane -p"); }
+
+void TmuxSession::Keys(const std::string& keys) {
+  std::istringstream in(keys);
+  for (std::string key; in >> key;) {
+    Tmux("send-keys " + key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+}
+
+bool TmuxSession::WaitFor(const std::string& text) {
+  for (int i = 0; i < 100; ++i) {
+    if (Capture().find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+}  // namespace tw::test

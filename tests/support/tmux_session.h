@@ -1,0 +1,38 @@
+// Test support: the real programs in an 80x25 tmux pane.
+// Each session has its own tmux server (a socket in its own folder), so
+// tests run side by side and leave nothing behind.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace tw::test {
+
+// Runs a shell command and returns what it printed.
+std::string Shell(const std::string& command);
+bool TmuxInstalled();
+
+class TmuxSession {
+ public:
+  TmuxSession();
+  ~TmuxSession();  // kills the server and removes the folder
+
+  // A scratch folder for the test (data diskettes, XDG folders).
+  const std::filesystem::path& root() const { return root_; }
+  // Starts `command` in a detached 80x25 pane; the pane stays open 30 s
+  // after the command ends, so its last words can be read.
+  void Start(const std::string& command);
+  std::string Capture();
+  // Sends tmux key names one at a time ("A Enter Escape"), pausing between
+  // them: a prompt flushes keys typed ahead of it.
+  void Keys(const std::string& keys);
+  // Waits until the pane shows `text` (at most ten seconds).
+  bool WaitFor(const std::string& text);
+
+ private:
+  std::string Tmux(const std::string& args);
+  std::filesystem::path root_;
+  std::filesystem::path socket_;
+};
+
+}  // namespace tw::test
