@@ -75,7 +75,7 @@ struct Builder {
 
   explicit Builder(const Description& desc) : d(desc) {}
 
-  const AccountSpec& Account(int index) const { return d.accounts[static_cast<size_t>(index - 1)]; }
+  const AccountEntry& Account(int index) const { return d.accounts[static_cast<size_t>(index - 1)]; }
 
   void Post(int index, int month, double amount) {
     for (int m = month; m <= 12; ++m) delta[static_cast<size_t>(index)][static_cast<size_t>(m)] += amount;
@@ -112,9 +112,9 @@ struct Builder {
     std::vector<std::pair<int, DistributionRecord>> dist;  // record, contents
     std::vector<std::pair<int, MemoRecord>> memos;
     int batch_number = 0;
-    for (const BatchSpec& b : d.batches) {
+    for (const BatchEntry& b : d.batches) {
       batch_number = Take(header, Counted::kBatches, b.where, "batch");
-      for (const TransactionSpec& t : b.transactions) {
+      for (const TransactionEntry& t : b.transactions) {
         const int record = Take(header, Counted::kTransactions, t.where, "transaction");
         (void)record;
         TransactionRecord tr;
@@ -201,7 +201,7 @@ struct Builder {
     nw.detail.text = std::string(19, '\0');
     ni.balance[0] = d.prior_net_income;
     for (int index = 1; index <= account_count; ++index) {
-      const AccountSpec& a = Account(index);
+      const AccountEntry& a = Account(index);
       AccountRecord& rec = records[static_cast<size_t>(index) + 1];
       rec.number = static_cast<Int>(a.number);
       rec.name = Padded(a.name, 26);
@@ -278,7 +278,7 @@ struct Builder {
   void Payees() {
     const int offset = SharedState{}.PayeeFlagOffset;
     std::string pay = BlankPayee();
-    for (const PayeeSpec& p : d.payees) {
+    for (const PayeeEntry& p : d.payees) {
       PayeeRecord rec = p.record;
       rec.flags.new_year = false;
       try {
@@ -338,7 +338,7 @@ struct Builder {
           if (cat.number / 100 * 100 != g.number) continue;
           heading(cat.number, cat.name, cat.tax, kCategoryLevel, cat.where);
           for (int index = 2; index <= account_count; ++index) {
-            const AccountSpec& a = Account(index);
+            const AccountEntry& a = Account(index);
             if (a.number != cat.number) continue;
             outline.Append(OutlineLine{a.number, index, kAccountLevel, a.tax});
           }
@@ -376,7 +376,7 @@ struct Builder {
     int active = d.active_month;
     if (active == 0) {
       active = 1;
-      for (const BatchSpec& b : d.batches) active = std::max(active, b.month);
+      for (const BatchEntry& b : d.batches) active = std::max(active, b.month);
     }
     Int last_used = d.last_used != 0 ? d.last_used : latest_date;
     if (last_used == 0) last_used = PackDate(d.year, d.first_month, 1);

@@ -315,7 +315,7 @@ files::AccountDetail ReadDetail(const Reader& r, const toml::table& t, const std
   return dt;
 }
 
-void ReadAccount(const Reader& r, const toml::table& t, const std::string& what, AccountSpec& a, bool equity) {
+void ReadAccount(const Reader& r, const toml::table& t, const std::string& what, AccountEntry& a, bool equity) {
   a.where = r.At(t, what);
   if (equity) {
     r.CheckKeys(t, {"name", "number", "start"}, what);
@@ -359,7 +359,7 @@ void ReadAccounts(Reader& r, const toml::table& root, Description& d) {
   std::set<int> categories;
   for (const Heading& c : d.categories) categories.insert(c.number);
   // The equity account is account index 1.
-  AccountSpec equity;
+  AccountEntry equity;
   equity.name = "OWNERS EQUITY";
   equity.number = kDefaultEquityNumber;
   if (const toml::node* en = root.get("equity")) {
@@ -374,7 +374,7 @@ void ReadAccounts(Reader& r, const toml::table& root, Description& d) {
   d.accounts.push_back(equity);
 
   for (const toml::table* t : r.Tables(root, "account", "account")) {
-    AccountSpec a;
+    AccountEntry a;
     a.name = r.Text(*t, "name", "account", 26, true);
     const std::string what = "account " + Quoted(a.name);
     if (a.name.find_first_not_of(' ') == std::string::npos) r.Fail(*t, what, "the name is blank");
@@ -395,7 +395,7 @@ void ReadAccounts(Reader& r, const toml::table& root, Description& d) {
 void ReadPayees(Reader& r, const toml::table& root, Description& d) {
   std::set<std::pair<std::string, std::string>> keys;
   for (const toml::table* t : r.Tables(root, "payee", "payee")) {
-    PayeeSpec p;
+    PayeeEntry p;
     files::PayeeRecord& rec = p.record;
     const std::string name = r.Text(*t, "name", "payee", 26, true);
     const std::string what = "payee " + Quoted(name);
@@ -545,7 +545,7 @@ void ReadBatches(const Reader& r, const toml::table& root, Description& d) {
   int bi = 0;
   for (const toml::table* bt : r.Tables(root, "batch", "batch")) {
     ++bi;
-    BatchSpec b;
+    BatchEntry b;
     const std::string what = "batch " + std::to_string(bi);
     b.where = r.At(*bt, what);
     r.CheckKeys(*bt, {"month", "register", "transaction"}, what);
@@ -557,7 +557,7 @@ void ReadBatches(const Reader& r, const toml::table& root, Description& d) {
     int ti = 0;
     for (const toml::table* tt : ts) {
       ++ti;
-      TransactionSpec t;
+      TransactionEntry t;
       std::string tw = what + ", transaction " + std::to_string(ti);
       r.CheckKeys(*tt, {"date", "check", "charge", "deposit", "ref", "status", "payee", "amount", "account", "split", "memo"}, tw);
       t.date = r.Date(*tt, "date", tw);

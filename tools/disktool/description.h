@@ -40,7 +40,7 @@ struct Heading {
   int tax = 0;
 };
 
-struct AccountSpec {
+struct AccountEntry {
   std::string where;
   std::string name;
   int number = 0;    // the category's number (the equity account: its own)
@@ -56,7 +56,7 @@ struct SplitLine {
   std::vector<std::string> memo;
 };
 
-struct TransactionSpec {
+struct TransactionEntry {
   std::string where;
   files::CalendarDate date;
   int reference = 0;
@@ -68,14 +68,14 @@ struct TransactionSpec {
   std::vector<std::string> memo;
 };
 
-struct BatchSpec {
+struct BatchEntry {
   std::string where;
   int month = 1;              // month of the data year
   int register_account = 0;   // account index
-  std::vector<TransactionSpec> transactions;
+  std::vector<TransactionEntry> transactions;
 };
 
-struct PayeeSpec {
+struct PayeeEntry {
   std::string where;
   files::PayeeRecord record;  // name, for/from, flags, periodic data
   files::AutoEntries entries{};
@@ -104,10 +104,10 @@ struct Description {
   std::vector<Heading> categories;
   // Element 0 is the equity account (account index 1); element k is account
   // index k + 1.
-  std::vector<AccountSpec> accounts;
+  std::vector<AccountEntry> accounts;
   // Element k is payee number k + 1.
-  std::vector<PayeeSpec> payees;
-  std::vector<BatchSpec> batches;
+  std::vector<PayeeEntry> payees;
+  std::vector<BatchEntry> batches;
   std::vector<HelpPage> help;
 };
 

@@ -110,7 +110,7 @@ class Generator {
   }
 
   int AddAccount(size_t cls, std::string name, int kind) {
-    AccountSpec a;
+    AccountEntry a;
     a.name = std::move(name);
     a.where = "generated account \"" + a.name + "\"";
     a.number = rng_.Pick(categories_[cls]);
@@ -143,7 +143,7 @@ class Generator {
   }
 
   void Accounts() {
-    AccountSpec equity;
+    AccountEntry equity;
     equity.name = "OWNER'S EQUITY";
     equity.where = "generated equity account";
     equity.number = kDefaultEquityNumber;
@@ -179,7 +179,7 @@ class Generator {
 
   void Payees() {
     for (int p = 1; p <= plan_.payees; ++p) {
-      PayeeSpec s;
+      PayeeEntry s;
       const int roll = rng_.Below(100);
       s.record.flags.kind = roll < 60 ? files::kPayeeKind : (roll < 85 ? files::kPayorKind : files::kBothKinds);
       const char* word = s.record.flags.kind == files::kPayeeKind ? "PAYEE" : (s.record.flags.kind == files::kPayorKind ? "PAYOR" : "CLIENT");
@@ -251,14 +251,14 @@ class Generator {
       const int cy = d_.year + (d_.first_month - 1 + m - 1) / 12;
       for (int r = 0; r < registers; ++r) {
         const int batch_index = (m - 1) * registers + r;
-        BatchSpec b;
+        BatchEntry b;
         b.month = m;
         b.register_account = registers_[static_cast<size_t>(r)];
         b.where = "generated batch " + std::to_string(batch_index + 1);
         const bool card = r >= plan_.bank_registers;
         const int count = base + (batch_index < extra ? 1 : 0);
         for (int k = 0; k < count; ++k) {
-          TransactionSpec t;
+          TransactionEntry t;
           t.where = "generated transaction " + std::to_string(++made);
           t.date = files::CalendarDate{cy, cm, rng_.Between(1, files::DaysInCalendarMonth(cy, cm))};
           const bool deposit = rng_.Chance(25);
@@ -304,8 +304,8 @@ class Generator {
   // Tops up distributions and memos to the last usable record.
   void Fill() {
     const int dist_target = Usable(plan_.capacity.distributions), memo_target = Usable(plan_.capacity.memos);
-    for (BatchSpec& b : d_.batches) {
-      for (TransactionSpec& t : b.transactions) {
+    for (BatchEntry& b : d_.batches) {
+      for (TransactionEntry& t : b.transactions) {
         if (distributions_ >= dist_target) break;
         if (t.split.empty()) {
           // A single distribution becomes a split of one line.
@@ -323,8 +323,8 @@ class Generator {
     int memo_seq = 900000;
     if (plan_.transactions == 0) return;
     while (memos_ < memo_target) {
-      for (BatchSpec& b : d_.batches) {
-        for (TransactionSpec& t : b.transactions) {
+      for (BatchEntry& b : d_.batches) {
+        for (TransactionEntry& t : b.transactions) {
           if (memos_ >= memo_target) break;
           t.memo.push_back("MEMO " + std::to_string(++memo_seq));
           ++memos_;
