@@ -1,10 +1,12 @@
 // trialrpt: transactions by account, for tax accounts and for all accounts.
 #include "trialrpt/account_reports.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "framework/dates/dates.h"
+#include "framework/files/transactions.h"
 #include "framework/report/format.h"
 #include "framework/report/qualifier.h"
 #include "framework/screen/basic.h"
@@ -216,6 +218,50 @@ std::vector<ListingEntry> ListingEntries(const Books& books, int index, int firs
   return out;
 }
 
+std::vector<std::vector<ListingEntry>> ListingEntriesByAccount(const Books& books, int first, int last,
+                                                               const Poll& poll) {
+  // One pass for every account at once, giving each account the entries
+  // ListingEntries gives it, in the same order.
+  std::vector<std::vector<ListingEntry>> out(256);
+  std::vector<std::pair<int, double>> shares;
+  ForEachTransaction(
+      books, first, last, true,
+      [&](const files::TransactionRecord& t) {
+        const bool payment = !t.IsDeposit();
+        ListingEntry e;
+        e.transaction = &t;
+        e.amount = std::fabs(t.amount);
+        const int reg = t.register_account;
+        e.column = payment ? 1 : 0;
+        out[static_cast<size_t>(reg & 255)].push_back(e);
+        if (!IsSplit(t)) {
+          if (t.account == reg) return;
+          e.column = payment ? 0 : 1;
+          out[static_cast<size_t>(t.account & 255)].push_back(e);
+          return;
+        }
+        shares.clear();
+        files::WalkChain(books.distributions, books.memos, t.link, [&](const files::ChainItem& item) {
+          if (item.memo || item.distribution.account == reg) return true;
+          auto it = std::find_if(shares.begin(), shares.end(),
+                                 [&](const auto& sh) { return sh.first == item.distribution.account; });
+          if (it == shares.end()) shares.emplace_back(item.distribution.account, item.distribution.amount);
+          else it->second += item.distribution.amount;
+          return true;
+        });
+        for (const auto& [account, share] : shares) {
+          ListingEntry d = e;
+          d.share = true;
+          d.signed_share = share;
+          d.amount = std::fabs(share);
+          d.column = share > 0 ? 0 : 1;
+          out[static_cast<size_t>(account & 255)].push_back(d);
+        }
+      },
+      poll);
+  return out;
+}
+
 std::vector<int> SetAccounts(const SharedState& state, const Books& books, int class_entry, bool tax_only) {
   std::vector<int> out;
   const size_t set = static_cast<size_t>(std::clamp(class_entry, entry_no::kAssets, entry_no::kEverything) -
@@ -255,6 +301,7 @@ int PrintSetReport(Session& s, report::Report& report, const Books& books, const
                    int first, int last) {
   int listed = 0;
   const int total = static_cast<int>(accounts.size());
+  const std::vector<std::vector<ListingEntry>> by_account = ListingEntriesByAccount(books, first, last);
   for (int n = 1; n <= total; ++n) {
     // The account being examined.
     screen::Normal(s);
@@ -262,7 +309,7 @@ int PrintSetReport(Session& s, report::Report& report, const Books& books, const
     if (report.OnScreen()) screen::PrintAt(s, 1, 1, counter);
     else screen::PrintAt(s, 21, 31, counter);
     const int index = accounts[static_cast<size_t>(n - 1)];
-    const std::vector<ListingEntry> entries = ListingEntries(books, index, first, last);
+    const std::vector<ListingEntry>& entries = by_account[static_cast<size_t>(index & 255)];
     if (entries.empty()) continue;  // no transaction in the range: not listed
     PrintListing(s, report, books, index, first, last, entries, listed == 0);
     ++listed;

@@ -37,6 +37,9 @@ struct ListingEntry {
 
 // The lines of account `index` over the months first..last, month by month.
 std::vector<ListingEntry> ListingEntries(const Books& books, int index, int first, int last, const Poll& poll = {});
+// The entries of every account (by account index) in one pass.
+std::vector<std::vector<ListingEntry>> ListingEntriesByAccount(const Books& books, int first, int last,
+                                                               const Poll& poll = {});
 
 // The accounts of a set report, in chart order: posting accounts of the
 // class menu entry's classes, with a tax code when `tax_only`, passing the

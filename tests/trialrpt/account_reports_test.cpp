@@ -121,6 +121,30 @@ TEST(SetReports, AccountsWithoutTransactionsAreLeftOut) {
     EXPECT_TRUE(LineStarting(lines, name).empty()) << name;
 }
 
+// The set reports take every account's entries from one pass; each account
+// must get exactly what its own listing finds, in the same order.
+TEST(ListingEntries, OnePassForAllAccountsMatchesEachAccountsOwn) {
+  TrialMachine m;
+  const trialrpt::Books books = trialrpt::LoadBooks(m.session(), trialrpt::LoadOptions{true});
+  for (const auto& [first, last] : {std::pair{1, 12}, std::pair{2, 3}, std::pair{3, 3}}) {
+    const auto all = trialrpt::ListingEntriesByAccount(books, first, last);
+    size_t seen = 0;
+    for (int index = 0; index < 256; ++index) {
+      const auto own = trialrpt::ListingEntries(books, index, first, last);
+      const auto& bulk = all[static_cast<size_t>(index)];
+      ASSERT_EQ(bulk.size(), own.size()) << "account " << index << " months " << first << "-" << last;
+      for (size_t k = 0; k < own.size(); ++k) {
+        EXPECT_EQ(bulk[k].transaction, own[k].transaction) << "account " << index << " entry " << k;
+        EXPECT_EQ(bulk[k].column, own[k].column) << "account " << index << " entry " << k;
+        EXPECT_EQ(bulk[k].amount, own[k].amount) << "account " << index << " entry " << k;
+        EXPECT_EQ(bulk[k].share, own[k].share) << "account " << index << " entry " << k;
+      }
+      seen += own.size();
+    }
+    EXPECT_GT(seen, 0u) << "the fixture has transactions in months " << first << "-" << last;
+  }
+}
+
 TEST(ListingEntries, CaptionStringsByAccountNumber) {
   struct Case {
     int number;
