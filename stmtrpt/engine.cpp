@@ -279,15 +279,7 @@ void Statements::BuildHeadings() {
   const std::string last_day = std::to_string(dates::DaysOf(b, m));
 
   // Today's date with the full calendar month name.
-  std::string today;
-  if (b.TodayDate.size() >= 9) {
-    const int cal = dates::CalendarMonth(b.TodayDate.substr(0, 3));
-    if (cal > 0) {
-      const std::string full = TrimRight(dates::BuildFullMonthNames("JanFebMarAprMayJunJulAugSepOctNovDec")
-                                             .substr(static_cast<size_t>(9 * (cal - 1)), 9));
-      today = full + " " + b.TodayDate.substr(4, 2) + ", 19" + b.TodayDate.substr(7, 2);
-    }
-  }
+  const std::string today = dates::LongDate(b.TodayDate);
   const std::string user = TrimRight(b.UserName);
   h[1] = RightAligned(today, 79);
   h[2] = Blanks(39 - static_cast<int>(user.size()) / 2) + user;

@@ -60,15 +60,8 @@ std::string RangeText(const SharedState& state, int first, int last) {
 }
 
 std::string TodayText(const SharedState& state) {
-  std::string t = state.TodayDate;
-  t.resize(9, ' ');
-  const int cal = dates::CalendarMonth(t.substr(0, 3));
-  if (cal == 0) return TrimRight(t);
-  const std::string full = dates::FullMonthName(dates::kCalendarNames, cal);
-  const int yy = (t[7] >= '0' && t[7] <= '9' ? t[7] - '0' : 0) * 10 + (t[8] >= '0' && t[8] <= '9' ? t[8] - '0' : 0);
-  // Two-digit years from 80 are the 1900s, the others the 2000s.
-  const int year = yy >= 80 ? 1900 + yy : 2000 + yy;
-  return TrimRight(full) + " " + t.substr(4, 2) + ", " + std::to_string(year);
+  const std::string long_date = dates::LongDate(state.TodayDate);
+  return long_date.empty() ? TrimRight(state.TodayDate) : long_date;
 }
 
 void BuildCommonHeadings(Session& s, report::Report& report, int first, int last) {

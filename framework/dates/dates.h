@@ -58,6 +58,22 @@ inline std::string FullMonthName(std::string_view month_names, int m) {
   return BuildFullMonthNames(month_names).substr(static_cast<size_t>(9 * (m - 1)), 9);
 }
 
+// Today's date as "Mar 15 88" written out for report headings: "March 15,
+// 1988". Two-digit years from 80 are the 1900s, the others the 2000s (packed
+// dates reach 2043). Empty when the text does not start with a month name.
+inline std::string LongDate(std::string_view today) {
+  std::string t(today);
+  t.resize(9, ' ');
+  const int cal = CalendarMonth(t.substr(0, 3));
+  if (cal == 0) return {};
+  std::string full = FullMonthName(kCalendarNames, cal);
+  while (!full.empty() && full.back() == ' ') full.pop_back();
+  auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : 0; };
+  const int yy = digit(t[7]) * 10 + digit(t[8]);
+  const int year = yy >= 80 ? 1900 + yy : 2000 + yy;
+  return full + " " + t.substr(4, 2) + ", " + std::to_string(year);
+}
+
 namespace detail {
 inline int TwoDigits(std::string_view t) {
   int v = 0;

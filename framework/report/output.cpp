@@ -487,8 +487,9 @@ void Report::EndOfPrintedPage() {
 void Report::ScreenPageFull() {
   const SharedState& st = s_.state;
   auto prompt = [&] {
-    // Only the lower status row: the row above may hold the page's last line.
+    // Both status rows, unless the upper one holds the page's last line.
     Normal(s_);
+    if (LineOnPage <= st.StatusRow - 1) PrintAt(s_, st.StatusRow - 1, 1, std::string(79, ' '));
     PrintAt(s_, st.StatusRow, 1, std::string(79, ' '));
     Locate(s_, st.StatusRow, 24);
     if (PageMode == 3) {

@@ -388,7 +388,7 @@ TEST_F(OutputTest, ScreenPageAheadRepeatsColumnHeadings) {
   EXPECT_EQ(m.Row(3).substr(0, kRule.size()), kRule);
   EXPECT_EQ(m.Row(4).substr(0, 8), "LINE 21 ");
   EXPECT_EQ(m.Row(13).substr(0, 8), "LINE 30 ");
-  EXPECT_EQ(m.TextAt(24, 4, 10), "(Esc) Menu") << "the second page shows the halting hint again";
+  EXPECT_EQ(m.Row(24), std::string(80, ' ')) << "the last prompt clears both status rows (no report line there)";
   EXPECT_EQ(m.Row(14).substr(0, 8), std::string(8, ' ')) << "the second screen page was cleared";
   EXPECT_EQ(m.TextAt(25, 24, 22), std::string(10, ' ') + "(Esc) - Menu");
   EXPECT_EQ(m.Beeps(), 2u);

@@ -63,6 +63,20 @@ TEST(Dates, ClockDate) {
   EXPECT_EQ(dates::ClockDate(m.s()), "Mar 15 88");
 }
 
+TEST(Dates, LongDateOfTodayForHeadings) {
+  struct Case {
+    std::string_view today, expected;
+  } cases[] = {
+      {"Mar 15 88", "March 15, 1988"},
+      {"Dec 22 26", "December 22, 2026"},  // years before 80 are this century's
+      {"Jan  5 80", "January  5, 1980"},
+      {"Sep 30 43", "September 30, 2043"},
+      {"", ""},
+      {"Xyz 01 88", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(dates::LongDate(c.today), c.expected) << c.today;
+}
+
 struct FieldCase {
   std::string_view default_date, script, date, key;
   size_t beeps;
