@@ -40,7 +40,12 @@ void LoadDiskette(Session& s) {
   b.RangeEnd = static_cast<Int>(user.range_end >= b.RangeStart && user.range_end <= 12 ? user.range_end : b.RangeStart);
   std::string stem = user.disk_report_file;
   while (!stem.empty() && stem.back() == ' ') stem.pop_back();
-  b.DiskReportFile = stem.empty() ? "B:REPORTS." : stem;
+  if (stem.empty()) stem = "REPORT.";
+  // Reports go to the data diskette unless the stem names another drive.
+  const std::string& data_file = b.ModuleTable[entry::kAccounts];
+  if (!(stem.size() >= 2 && stem[1] == ':') && data_file.size() >= 2 && data_file[1] == ':')
+    stem.insert(0, data_file.substr(0, 2));
+  b.DiskReportFile = stem;
   b.TodayDate = dates::ClockDate(s);
   b.HandoverText = dates::BuildFullMonthNames(b.MonthNames);
   files::LoadAccountList(s);

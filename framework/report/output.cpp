@@ -103,7 +103,12 @@ std::string DeviceMenuLayout(const SharedState& state, int first_entry) {
 
 Report::Report(Session& s, ReportOptions options) : s_(s), options_(options) { PrepareDevice(); }
 
-std::string Report::DiskFileStem() const { return s_.state.DiskReportFile; }
+// The stem as kept, on the data drive when it names no drive of its own.
+std::string Report::DiskFileStem() const {
+  const SharedState& st = s_.state;
+  if (st.DiskReportFile.empty() || !DrivePrefix(st.DiskReportFile).empty()) return st.DiskReportFile;
+  return DrivePrefix(st.ModuleTable[entry::kAccounts]) + st.DiskReportFile;
+}
 
 void Report::PrepareDevice() {
   int d = s_.state.OutputDevice;

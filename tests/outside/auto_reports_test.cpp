@@ -9,6 +9,8 @@
 #include "outside/auto_reports.h"
 #include "outside/unattended.h"
 #include "tests/support/headless_session.h"
+#include "tools/disktool/builder.h"
+#include "tools/disktool/description.h"
 
 namespace tw::outside {
 namespace {
@@ -180,6 +182,40 @@ TEST(Unattended, RefusesADisketteWithoutReportsOrSetUp) {
   std::ofstream(m.DataDir() / "USR0.DAT", std::ios::binary) << r1 << r2;
   EXPECT_EQ(RunUnattended(m.state(), machine, {Entry(1, 2, 13, 2)}, message), 1);
   EXPECT_EQ(message, "the data diskette is not set up yet");
+}
+
+TEST(Unattended, PrintsTheListAcrossModulesToTheDiskFileAndEnds) {
+  test::HeadlessSession m;
+  m.InstallAllPrograms();
+  const auto books = disktool::LoadDescription(fs::path(TALLYWICK_SOURCE_DIR) / "samples" / "household.toml");
+  disktool::WriteDiskette(disktool::BuildDiskette(books), m.DataDir(), true);
+  platform::MachineConfig machine;
+  machine.drives['A'] = m.SystemDir();
+  machine.drives['B'] = m.DataDir();
+  machine.program_dir = m.ProgramDir();
+  machine.fixed_clock = "03-15-1988 10:30:00";
+
+  QueueEntry analysis = Entry(1, 2, 13, 1);  // meant for the screen: goes to the disk file
+  analysis.month = 12;
+  QueueEntry trial = Entry(5, 7, 9, 3);      // the trial balance over the whole year
+  trial.range_first = 1;
+  trial.range_last = 12;
+  std::string message;
+  EXPECT_EQ(RunUnattended(m.state(), machine, {analysis, trial}, message), 0) << message;
+  EXPECT_EQ(message, "2 report(s) printed; disk reports go to B:REPORT.PRN");
+  EXPECT_EQ(m.state().ModuleTable[entry::kMainMenu], "MNUTWICK") << "entry 30 names mainmenu again";
+
+  fs::path report;
+  for (const auto& e : fs::directory_iterator(m.DataDir()))
+    if (e.path().extension() == ".PRN") report = e.path();
+  ASSERT_FALSE(report.empty()) << "no report file on the data diskette";
+  std::ifstream in(report, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  const size_t a = text.find("BALANCE SHEET ANALYSIS"), t = text.find("TRIAL BALANCE");
+  EXPECT_NE(a, std::string::npos);
+  EXPECT_NE(t, std::string::npos);
+  EXPECT_LT(a, t) << "the reports come in the order of the list";
+  EXPECT_EQ(text.find("\f"), std::string::npos) << "pages are padded, never fed";
 }
 
 }  // namespace
