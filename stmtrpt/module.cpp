@@ -1,12 +1,10 @@
 // stmtrpt: the module, its report menus and the month selection.
-#include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 
-#include "framework/dates/dates.h"
+#include "framework/dates/month_box.h"
 #include "framework/report/autoreport.h"
-#include "framework/screen/basic.h"
-#include "framework/screen/input.h"
 #include "framework/screen/menu.h"
 #include "framework/state/loader.h"
 #include "stmtrpt/walk.h"
@@ -59,14 +57,17 @@ constexpr int kFunctionBalance = 61;
 // The menu engine's answer that the set-up must start again.
 constexpr int kRestartSetup = -1;
 
-constexpr char kArrowRight = 26;
+// "Select Another Month": the names at column 35 framed by one blank, the
+// bar as wide, the report month marked " Active " and a right arrow at
+// column 22.
+constexpr dates::MonthRowLayout kReportMonthLayout = {35, 1, 1, 1, 1};
+constexpr int kReportMarkColumn = 22;
+constexpr std::string_view kReportMark = " Active \x1a ";
 
 std::string Field3(int n) {
   std::string s = std::to_string(n);
   return std::string(s.size() < 3 ? 3 - s.size() : 0, ' ') + s;
 }
-
-bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
 
 class Module {
  public:
@@ -203,110 +204,26 @@ class Module {
 
   // "Select Another Month": the report month for this run.
   bool SelectMonth() {
-    SharedState& b = s_.state;
-    int bar = st_.Month();
-    const auto full = [&](int m) {
+    std::string names;
+    for (int m = 1; m <= 12; ++m) {
       std::string name = st_.MonthName(m);
       name.resize(9, ' ');
-      return name;
-    };
-    const auto draw_bar = [&](int m, bool highlighted) {
-      if (highlighted) screen::Bar(s_);
-      else screen::Normal(s_);
-      screen::PrintAt(s_, 7 + m, 34, " " + full(m) + " ");
-      screen::Normal(s_);
-    };
-    std::string typed;
-    const auto draw_box = [&] {
-      screen::Normal(s_);
-      if (b.ExpertMode != 1) {
-        screen::PrintAt(s_, 21, 16, std::string(24, ' '));
-        return;
-      }
-      screen::PrintAt(s_, 21, 16, " Or Enter New Month ");
-      std::string box = typed;
-      box.resize(3, ' ');
-      screen::Bar(s_);
-      screen::PrintAt(s_, 21, 36, box);
-      screen::Normal(s_);
-    };
-    const auto draw_status = [&] {
-      screen::ClearStatusRows(s_);
-      screen::DoubleRule(s_);
-      screen::ShowKeyAt(s_, 24, 1, b.EnterKey.label, " Accept");
-      screen::ShowKeyAt(s_, 24, 70, b.UpKey.label, " Up");
-      screen::ShowKeyAt(s_, 25, 70, b.DownKey.label, " Down");
-      screen::ShowKeyAt(s_, 25, 1, b.LastMenuKey.label, " Last Menu");
-      if (b.ExpertMode != 1) screen::ShowKeyAt(s_, 24, 32, b.ExpertModeKey.label, " Expert Mode");
-    };
-    const auto draw = [&] {
-      screen::Normal(s_);
-      screen::ClearScreen(s_);
-      screen::MenuFrame(s_, kCaptions[rpt::kSelectMonth], true);
-      for (int m = 1; m <= 12; ++m) draw_bar(m, false);
-      screen::Bar(s_);
-      screen::PrintAt(s_, 7 + st_.Month(), 22, std::string(" Active ") + kArrowRight + " ");
-      screen::Normal(s_);
-      draw_box();
-      draw_status();
-      draw_bar(bar, true);
-    };
-    const auto take = [&](int m) {
-      st_.SetMonth(m);
-      st_.BuildHeadings();
-      return true;
-    };
-
-    draw();
-    for (;;) {
-      screen::FlushBeforePrompt(s_);
-      const std::string key = screen::GetKey(s_);
-      if (Is(key, b.DownKey) || Is(key, b.UpKey)) {
-        typed.clear();
-        draw_box();
-        draw_bar(bar, false);
-        bar = Is(key, b.DownKey) ? bar % 12 + 1 : (bar + 10) % 12 + 1;
-        draw_bar(bar, true);
-        continue;
-      }
-      if (Is(key, b.EnterKey)) {
-        if (!typed.empty()) {
-          screen::Beep(s_);
-          continue;
-        }
-        return take(bar);
-      }
-      if (Is(key, b.LastMenuKey)) return false;
-      if (Is(key, b.ExpertModeKey)) {
-        screen::ToggleExpertMode(s_);
-        typed.clear();
-        draw();
-        continue;
-      }
-      if (b.ExpertMode == 1 && Is(key, b.DeletePrevKey) && !typed.empty()) {
-        typed.pop_back();
-        draw_box();
-        continue;
-      }
-      if (b.ExpertMode == 1 && key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0]))) {
-        const std::string prefix = screen::MonthCase(typed + key[0]);
-        int match = 0;
-        for (int m = 1; m <= 12 && match == 0; ++m)
-          if (dates::MonthName(b.MonthNames, m).compare(0, prefix.size(), prefix) == 0) match = m;
-        if (prefix.size() <= 3 && match > 0) {
-          typed = prefix;
-          draw_box();
-          if (typed.size() == 3) return take(match);
-          continue;
-        }
-        if (!typed.empty()) {
-          screen::Beep(s_);
-          continue;
-        }
-      }
-      screen::KeyNotAvailable(s_);
-      draw_status();
+      names += name;
     }
+    const std::array<dates::MonthMark, 1> marks = {{{kReportMarkColumn, kReportMark, st_.Month()}}};
+    dates::MonthBoxOptions o;
+    o.title = kCaptions[rpt::kSelectMonth];
+    o.qualifier_line = true;
+    o.month_table = names;
+    o.layout = kReportMonthLayout;
+    o.marks = marks;
+    o.expert_key_shown = true;
+    o.rule = dates::MonthBoxRule::kWithStatus;
+    const std::optional<int> month = dates::MonthBox(s_, o, st_.Month());
+    if (!month) return false;
+    st_.SetMonth(*month);
+    st_.BuildHeadings();
+    return true;
   }
 
   Session& s_;

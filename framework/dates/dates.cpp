@@ -2,10 +2,11 @@
 #include "framework/dates/dates.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
+#include "framework/dates/month_box.h"
 #include "framework/screen/basic.h"
-#include "framework/screen/help.h"
 #include "framework/screen/input.h"
 #include "framework/screen/menu.h"
 
@@ -17,27 +18,17 @@ using namespace screen;
 
 constexpr std::array<int, 12> kCalendarDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr int kActiveMonthHelpTopic = 13;
-constexpr char kArrowRight = 26;
+// The active-month screen: the names at column 36 after two blanks, the bar
+// one blank before the name, " Active " and a right arrow at column 24.
+constexpr MonthRowLayout kActiveLayout = {36, 2, 0, 1, 0};
+constexpr int kActiveMarkColumn = 24;
+constexpr std::string_view kActiveMark = " Active \x1a ";
 
 bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// Month 1..12 of the data year whose name is `name`, 0 when none.
-int DataYearMonth(const SharedState& b, std::string_view name) {
-  for (int m = 1; m <= 12; ++m)
-    if (MonthName(b.MonthNames, m) == name) return m;
-  return 0;
-}
-
-bool BeginsMonthName(const SharedState& b, std::string_view prefix) {
-  for (int m = 1; m <= 12; ++m)
-    if (MonthName(b.MonthNames, m).starts_with(prefix)) return true;
-  return false;
-}
 
 // The days a date of this month may carry: 29 where the table says 28.
 int DayLimit(const SharedState& b, std::string_view month_name) {
-  const int m = DataYearMonth(b, month_name);
+  const int m = DataYearMonth(b.MonthNames, month_name);
   int days = m > 0 ? DaysOf(b, m) : 31;
   if (m == 0) {
     const int cal = CalendarMonth(month_name);
@@ -200,115 +191,19 @@ DateResult DateField(Session& s, int row, int col, std::string_view default_date
 
 bool SelectActiveMonth(Session& s, std::string_view title) {
   SharedState& b = s.state;
+  const int active = std::clamp<int>(b.ActiveMonth, 1, 12);
   const std::string names = BuildFullMonthNames(b.MonthNames);
-  auto full = [&](int m) { return names.substr(static_cast<size_t>(9 * (m - 1)), 9); };
-  int bar = std::clamp<int>(b.ActiveMonth, 1, 12);
-  std::string typed;
-
-  auto draw_box = [&] {
-    Normal(s);
-    if (b.ExpertMode != 1) {
-      PrintAt(s, 21, 16, std::string(23, ' '));
-      return;
-    }
-    PrintAt(s, 21, 16, " Or Enter New Month ");
-    std::string box = typed;
-    box.resize(3, ' ');
-    Bar(s);
-    PrintAt(s, 21, 36, box);
-    Normal(s);
-  };
-  auto draw_status = [&] {
-    ClearStatusRows(s);
-    ShowKeyAt(s, 24, 1, b.EnterKey.label, " Accept");
-    ShowKeyAt(s, 24, 70, b.UpKey.label, " Up");
-    ShowKeyAt(s, 25, 70, b.DownKey.label, " Down");
-    ShowKeyAt(s, 25, 1, b.LastMenuKey.label, " Last Menu");
-  };
-  auto draw_bar = [&](int m, bool highlighted) {
-    if (highlighted) {
-      Bar(s);
-      PrintAt(s, 7 + m, 35, " " + full(m));
-    } else {
-      Normal(s);
-      PrintAt(s, 7 + m, 34, "  " + full(m));
-    }
-    Normal(s);
-  };
-  auto draw = [&] {
-    Normal(s);
-    ClearScreen(s);
-    MenuFrame(s, title);
-    for (int m = 1; m <= 12; ++m) draw_bar(m, false);
-    Bar(s);
-    PrintAt(s, 7 + std::clamp<int>(b.ActiveMonth, 1, 12), 24, std::string(" Active ") + kArrowRight + " ");
-    Normal(s);
-    draw_box();
-    Rule(s);
-    PrintAt(s, 23, 1, std::string(80, static_cast<char>(205)));
-    Normal(s);
-    draw_status();
-    draw_bar(bar, true);
-  };
-  auto not_available = [&] {
-    KeyNotAvailable(s);
-    draw_status();
-  };
-
-  draw();
-  for (;;) {
-    FlushBeforePrompt(s);
-    const std::string key = GetKey(s);
-    if (Is(key, b.DownKey) || Is(key, b.UpKey)) {
-      typed.clear();
-      draw_box();
-      draw_bar(bar, false);
-      bar = Is(key, b.DownKey) ? bar % 12 + 1 : (bar + 10) % 12 + 1;
-      draw_bar(bar, true);
-      continue;
-    }
-    if (Is(key, b.EnterKey)) {
-      if (!typed.empty()) {
-        Beep(s);
-        continue;
-      }
-      b.ActiveMonth = static_cast<Int>(bar);
-      return true;
-    }
-    if (Is(key, b.LastMenuKey)) return false;
-    if (Is(key, b.HelpKey)) {
-      ShowHelp(s, kActiveMonthHelpTopic);
-      continue;
-    }
-    if (Is(key, b.ExpertModeKey)) {
-      ToggleExpertMode(s);
-      typed.clear();
-      draw();
-      continue;
-    }
-    if (b.ExpertMode == 1 && Is(key, b.DeletePrevKey) && !typed.empty()) {
-      typed.pop_back();
-      draw_box();
-      continue;
-    }
-    if (b.ExpertMode == 1 && key.size() == 1 && IsLetter(key[0])) {
-      const std::string prefix = MonthCase(typed + key[0]);
-      if (typed.size() < 3 && BeginsMonthName(b, prefix)) {
-        typed = prefix;
-        draw_box();
-        if (typed.size() == 3) {
-          b.ActiveMonth = static_cast<Int>(DataYearMonth(b, typed));
-          return true;
-        }
-        continue;
-      }
-      if (!typed.empty()) {
-        Beep(s);
-        continue;
-      }
-    }
-    not_available();
-  }
+  const std::array<MonthMark, 1> marks = {{{kActiveMarkColumn, kActiveMark, active}}};
+  MonthBoxOptions o;
+  o.title = title;
+  o.month_table = names;
+  o.layout = kActiveLayout;
+  o.marks = marks;
+  o.help_topic = kActiveMonthHelpTopic;
+  const std::optional<int> month = MonthBox(s, o, active);
+  if (!month) return false;
+  b.ActiveMonth = static_cast<Int>(*month);
+  return true;
 }
 
 }  // namespace tw::dates

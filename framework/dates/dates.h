@@ -35,6 +35,14 @@ inline std::string MonthName(std::string_view month_names, int m) {
   return std::string(month_names.substr(at, 3));
 }
 
+// Month 1..12 of the data year whose three-letter name is `name`, 0 when
+// none.
+inline int DataYearMonth(std::string_view month_names, std::string_view name) {
+  for (int m = 1; m <= 12; ++m)
+    if (MonthName(month_names, m) == name) return m;
+  return 0;
+}
+
 // 108 characters: nine per month in data-year order, the three-letter name
 // followed by its ending. The ending table is rotated to the data year's
 // first month; a name that is a calendar name takes its own ending.
@@ -159,9 +167,10 @@ struct DateFieldOptions {
 };
 DateResult DateField(Session& s, int row, int col, std::string_view default_date, const DateFieldOptions& options = {});
 
-// The screen of "Select Another Month". `title` is the caption of the entry
-// that opened it. Returns true when ActiveMonth was set (Enter or a typed
-// month); the caller rebuilds what carries the month name.
+// The screen of "Select Another Month" (a MonthBox, month_box.h). `title` is
+// the caption of the entry that opened it. Returns true when ActiveMonth was
+// set (Enter or a typed month); the caller rebuilds what carries the month
+// name.
 bool SelectActiveMonth(Session& s, std::string_view title);
 
 }  // namespace tw::dates

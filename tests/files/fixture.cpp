@@ -1,26 +1,12 @@
 // Tests of the data-diskette layer: the fixture.
 #include "tests/files/fixture.h"
 
-#include <stdlib.h>
-
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "framework/state/module_table.h"
 
 namespace tw::files::test {
-
-TempDir::TempDir() {
-  std::string templ = (std::filesystem::temp_directory_path() / "tw-files-XXXXXX").string();
-  if (!::mkdtemp(templ.data())) throw std::runtime_error("cannot make a temporary folder");
-  path_ = templ;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
 
 std::string Hex(std::string_view hex) {
   std::string out;
@@ -41,8 +27,7 @@ std::string ShowHex(std::string_view bytes) {
   return out;
 }
 
-FilesTest::FilesTest() {
-  files.SetDrive('B', dir.path());
+FilesTest::FilesTest() : HeadlessParts(tw::test::HeadlessSession::Options{.folder_prefix = "tw-files"}) {
   files.SetCurrentDrive('B');
   clock.Fix("01-15-1987 10:00:00");
   state.ModuleTable = DefaultModuleTable();
@@ -59,15 +44,9 @@ FilesTest::FilesTest() {
 }
 
 void FilesTest::WriteFile(const std::string& name, std::string_view bytes) {
-  std::ofstream out(dir.path() / name, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  tw::test::WriteBytes(dir.path() / name, bytes);
 }
 
-std::string FilesTest::ReadFile(const std::string& name) const {
-  std::ifstream in(dir.path() / name, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string FilesTest::ReadFile(const std::string& name) const { return tw::test::ReadBytes(dir.path() / name); }
 
 }  // namespace tw::files::test

@@ -1,9 +1,6 @@
 // Tests of mainmenu: a headless machine with a small data diskette.
 #include "tests/mainmenu/fixture.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "framework/dates/dates.h"
 #include "framework/files/encoding.h"
 #include "framework/files/outline.h"
@@ -18,10 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using tw::test::ReadBytes;
+using tw::test::WriteBytes;
 
 std::string Word(int v) {
   std::string w(2, '\0');
@@ -51,7 +46,7 @@ Machine::Machine() {
 
 void Machine::WriteUser(const fs::path& dir, const files::UserRecord& u) {
   const auto [rec1, rec2] = files::EncodeUserRecord(u);
-  WriteFile(dir / "USR0.DAT", rec1 + rec2);
+  WriteBytes(dir / "USR0.DAT", rec1 + rec2);
 }
 
 void Machine::WriteDiskette(const fs::path& dir) {
@@ -69,14 +64,14 @@ void Machine::WriteDiskette(const fs::path& dir) {
   }
   std::string act;
   for (const std::string& r : records) act += r;
-  WriteFile(dir / "ACT0.DAT", act);
+  WriteBytes(dir / "ACT0.DAT", act);
 
   // IAC0.IDX in name order; IPA0.IDX empty.
   const std::vector<int> by_name = {3, 5, 8, 2, 6, 1, 7, 4};
   std::string iac = Word(static_cast<int>(by_name.size()));
   for (int i : by_name) iac += Word(i);
-  WriteFile(dir / "IAC0.IDX", iac);
-  WriteFile(dir / "IPA0.IDX", Word(0));
+  WriteBytes(dir / "IAC0.IDX", iac);
+  WriteBytes(dir / "IPA0.IDX", Word(0));
 
   // The outline: classes, a group, the account lines in chart order.
   files::Outline outline;
@@ -94,7 +89,7 @@ void Machine::WriteDiskette(const fs::path& dir) {
   line(20100, 7, 4);
   line(30000, 6, 1);
   line(30100, 8, 4);
-  WriteFile(dir / "IGR0.IDX", files::EncodeOutline(outline));
+  WriteBytes(dir / "IGR0.IDX", files::EncodeOutline(outline));
 
   // BAT0.IDX: 40 transactions and 5 batches this year.
   files::BatchHeader h;
@@ -107,29 +102,21 @@ void Machine::WriteDiskette(const fs::path& dir) {
   h.SetWord(7, 10);
   h.SetWord(8, 6);
   for (int w = 9; w <= 14; ++w) h.SetWord(w, 500);
-  WriteFile(dir / "BAT0.IDX", files::EncodeBatchHeader(h));
+  WriteBytes(dir / "BAT0.IDX", files::EncodeBatchHeader(h));
 }
 
 void Machine::WriteTimeLog() {
-  WriteFile(m.SystemDir() / "TIMELOG.CSV", TimeLogTitle(m.state()) + TimeLogHeadings());
+  WriteBytes(m.SystemDir() / "TIMELOG.CSV", TimeLogTitle(m.state()) + TimeLogHeadings());
 }
 
 std::vector<std::string> Machine::TimeLogRecords() const {
-  std::ifstream in(m.SystemDir() / "TIMELOG.CSV", std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const std::string all = ss.str();
+  const std::string all = ReadBytes(m.SystemDir() / "TIMELOG.CSV");
   std::vector<std::string> out;
   for (size_t at = 0; at < all.size(); at += kTimeLogRecord) out.push_back(all.substr(at, kTimeLogRecord));
   return out;
 }
 
-std::string Machine::UserBytes(const fs::path& dir) const {
-  std::ifstream in(dir / "USR0.DAT", std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+std::string Machine::UserBytes(const fs::path& dir) const { return ReadBytes(dir / "USR0.DAT"); }
 
 Outcome Machine::Call(const std::string& keys) {
   if (stopped_path_ && m.state().MenuPath == *stopped_path_) m.state().MenuPath.clear();

@@ -1,50 +1,34 @@
-// Report tests: a small headless machine around a Session.
-// Drive A: the system folder, B: the data diskette, both printers plain files
+// Report tests: the shared headless machine with both printers plain files
 // in the temporary folder, keys and labels as a launcher would set them, and
-// a fixed clock.
+// the report members of the block set for two printers.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "framework/state/session.h"
-#include "platform/headless.h"
+#include "tests/support/headless_session.h"
 
 namespace tw::test {
 
-class Machine {
+class Machine : public HeadlessParts {
  public:
   Machine();
-  ~Machine();
-  Machine(const Machine&) = delete;
-  Machine& operator=(const Machine&) = delete;
 
-  std::filesystem::path root;
-  SharedState state;
-  platform::ScriptKeyboard keys;
-  platform::NullDisplay display;
-  platform::SoundRecorder sound;
-  platform::Console console{display, keys, sound};
-  platform::DosFiles files;
-  platform::Clock clock;
-  platform::Platform platform{console, files, clock};
-  Session session{state, platform};
-
-  std::filesystem::path PrinterPath(int n) const;
-  std::filesystem::path DataDir() const { return root / "data"; }
-  std::filesystem::path ProgramDir() const { return root / "programs"; }
+  std::filesystem::path PrinterPath(int n) const { return machine_.PrinterPath(n); }
+  std::filesystem::path DataDir() const { return machine_.DataDir(); }
+  std::filesystem::path ProgramDir() const { return machine_.ProgramDir(); }
   // Bytes of a host file ("" when missing) and its CR LF lines.
-  static std::string ReadBytes(const std::filesystem::path& path);
-  static std::vector<std::string> Lines(const std::string& bytes);
+  static std::string ReadBytes(const std::filesystem::path& path) { return test::ReadBytes(path); }
+  static std::vector<std::string> Lines(const std::string& bytes) { return CrLfLines(bytes); }
   std::vector<std::string> Printed(int n) const { return Lines(ReadBytes(PrinterPath(n))); }
   // An empty program file for a module-table entry (the loader's presence test).
-  void InstallProgram(int entry);
+  void InstallProgram(int entry) { machine_.InstallProgram(entry); }
 
-  std::string Row(int row) const { return console.Screen().RowText(row); }
-  std::string TextAt(int row, int col, size_t length) const { return Row(row).substr(static_cast<size_t>(col - 1), length); }
-  size_t Beeps() const;
-  size_t Clicks() const;
+  std::string Row(int row) const { return machine_.Row(row); }
+  std::string TextAt(int row, int col, size_t length) const { return machine_.TextAt(row, col, length); }
+  size_t Beeps() const { return machine_.Beeps(); }
+  size_t Clicks() const { return machine_.Clicks(); }
 };
 
 // Joins lines with CR LF after each, as a printed file holds them.

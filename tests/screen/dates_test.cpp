@@ -1,9 +1,13 @@
 // Month names, packed dates, the date field and the active-month screen.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <string_view>
 
 #include "framework/dates/dates.h"
+#include "framework/dates/month_box.h"
+#include "framework/screen/basic.h"
 #include "tests/screen/machine.h"
 
 namespace tw::test {
@@ -194,6 +198,140 @@ TEST(SelectActiveMonth, Keys) {
     EXPECT_EQ(m.state().ActiveMonth, c.month);
     EXPECT_EQ(m.Beeps(), c.beeps);
   }
+}
+
+// The month box under options the three month screens do not all use: marks
+// that follow the choice, a list without wrap-around from a first month,
+// names taken by Enter, the prompt row, the two rules and the Expert Mode
+// label.
+struct BoxSetup {
+  std::string table = dates::BuildFullMonthNames("JanFebMarAprMayJunJulAugSepOctNovDec1988");
+  std::array<dates::MonthMark, 2> marks = {{{25, " From  \x1a ", 2}, {47, " \x1b To ", 4}}};
+  dates::MonthBoxOptions o;
+  BoxSetup() {
+    o.title = "Select Range of Months";
+    o.month_table = table;
+    o.layout = {36, 2, 2, 1, 1};
+    o.marks = marks;
+  }
+};
+
+TEST(MonthBox, KeysByOptions) {
+  using dates::MonthTyping;
+  constexpr MonthTyping kThird = MonthTyping::kThirdLetterTakes, kEnter = MonthTyping::kEnterTakes;
+  struct Case {
+    bool wrap;
+    int first, bar, expert;
+    MonthTyping typing;
+    int help;
+    std::string_view script;
+    int month;  // 0: left with Last Menu
+    size_t beeps, clicks;
+  } cases[] = {
+      {true, 1, 1, 7, kThird, 0, "{Up}{Enter}", 12, 0, 0},
+      {true, 1, 12, 7, kThird, 0, "{Down}{Down}{Enter}", 2, 0, 0},
+      {false, 1, 1, 7, kThird, 0, "{Up}{Enter}", 1, 0, 0},  // no wrap-around: the bar stops
+      {false, 5, 5, 7, kEnter, 0, "{Up}{Up}{Down}{Enter}", 6, 0, 0},
+      {false, 5, 11, 7, kEnter, 0, "{Down}{Down}{Down}{Enter}", 12, 0, 0},
+      {true, 1, 3, 7, kThird, 0, "{Down}{Esc}", 0, 0, 0},
+      {true, 1, 3, 7, kThird, 0, "J{Esc}", 0, 1, 0},  // letters need expert mode
+      {true, 1, 3, 7, kThird, 0, "{F1}{Esc}", 0, 1, 0},  // no help topic: Help is not available
+      {true, 1, 3, 1, kThird, 0, "Jul", 7, 0, 0},  // the third letter takes the month
+      {true, 1, 3, 1, kThird, 0, "Ju{Enter}{Esc}", 0, 1, 0},
+      {true, 1, 3, 1, kThird, 0, "J1{Esc}", 0, 1, 0},
+      {true, 1, 3, 1, kThird, 0, "{Bksp}{Esc}", 0, 1, 0},
+      {false, 1, 3, 1, kEnter, 0, "Ju{Enter}", 6, 0, 0},  // the first month the name begins
+      {false, 7, 7, 1, kEnter, 0, "Ju{Enter}", 7, 0, 0},  // ... from the first month on
+      {false, 7, 7, 1, kEnter, 0, "Jun{Enter}", 7, 1, 0},
+      {false, 1, 3, 1, kEnter, 0, "Jul{Enter}", 7, 0, 0},
+      {false, 1, 3, 1, kEnter, 0, "Janu{Enter}", 1, 1, 0},  // a fourth letter is not available
+      {false, 1, 3, 1, kEnter, 0, "J1{Enter}", 1, 1, 0},
+      {false, 1, 3, 1, kEnter, 0, "x{Esc}", 0, 1, 0},  // no month starts with x
+      {false, 1, 3, 1, kEnter, 0, "{Bksp}Ma{Bksp}{Bksp}D{Enter}", 12, 0, 1},
+      {false, 1, 3, 1, kEnter, 0, "Ma{Down}{Enter}", 4, 0, 0},  // Up or Down leave the typing
+      {false, 1, 3, 7, kEnter, 0, "{F2}Sep{Enter}", 9, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "wrap " << c.wrap << " first " << c.first << " bar " << c.bar << " expert "
+                                    << c.expert << (c.typing == kEnter ? " Enter takes " : " ") << c.script);
+    Machine m;
+    m.state().ExpertMode = static_cast<Int>(c.expert);
+    m.Type(c.script);
+    BoxSetup box;
+    box.o.wrap = c.wrap;
+    box.o.first_month = c.first;
+    box.o.typing = c.typing;
+    box.o.help_topic = c.help;
+    const std::optional<int> month = dates::MonthBox(m.s(), box.o, c.bar);
+    EXPECT_EQ(month.value_or(0), c.month);
+    EXPECT_EQ(m.Beeps(), c.beeps);
+    EXPECT_EQ(m.Clicks(), c.clicks);
+    EXPECT_EQ(m.KeysLeft(), 0u);
+  }
+}
+
+TEST(MonthBox, RowsMarksAndPromptByOptions) {
+  Machine m;
+  m.state().ExpertMode = 1;
+  BoxSetup box;
+  box.o.prompt = " Or Enter Start Month ";
+  m.Type("{Down}");
+  ASSERT_TRUE(m.RunUntilIdle([&] { dates::MonthBox(m.s(), box.o, 3); }));
+  // The bar moved from March to April: one blank either side of the name
+  // under it, two in normal colours on the other rows.
+  EXPECT_EQ(m.Text(10, 34, 13), "  March      ");
+  EXPECT_EQ(m.Attr(10, 35), attr::kNormal);
+  EXPECT_EQ(m.Text(11, 34, 13), "  April      ");
+  EXPECT_EQ(m.Attr(11, 34), attr::kNormal);
+  EXPECT_EQ(m.Attr(11, 35), attr::kBar);
+  EXPECT_EQ(m.Attr(11, 45), attr::kBar);
+  EXPECT_EQ(m.Attr(11, 46), attr::kNormal);
+  EXPECT_EQ(m.Text(9, 25, 9), " From  \x1a ");
+  EXPECT_EQ(m.Attr(9, 25), attr::kBar);
+  EXPECT_EQ(m.Text(11, 47, 6), " \x1b To ");
+  EXPECT_EQ(m.Text(10, 25, 9), std::string(9, ' '));
+  // The prompt ends just before the input box at column 36.
+  EXPECT_EQ(m.Text(21, 14, 25), " Or Enter Start Month    ");
+  EXPECT_EQ(m.Attr(21, 36), attr::kBar);
+  EXPECT_EQ(m.Row(23), std::string(80, '\xcd'));
+  EXPECT_EQ(m.Text(24, 32, 17), std::string(17, ' '));
+
+  // The marks follow new months and the prompt changes over the screen on
+  // view, which is not cleared.
+  screen::PrintAt(m.s(), 22, 1, "kept");
+  box.marks = {{{25, " From  \x1a ", 4}, {47, " \x1b To ", 6}}};
+  box.o.prompt = " Or Enter Finish Month ";
+  box.o.first_month = 4;
+  ASSERT_TRUE(m.RunUntilIdle([&] { dates::MonthBox(m.s(), box.o, 6, dates::MonthBoxStart::kListOnly); }));
+  EXPECT_EQ(m.Text(22, 1, 4), "kept");
+  EXPECT_EQ(m.Text(9, 25, 9), std::string(9, ' '));
+  EXPECT_EQ(m.Text(11, 25, 9), " From  \x1a ");
+  EXPECT_EQ(m.Text(11, 47, 6), std::string(6, ' '));
+  EXPECT_EQ(m.Text(13, 47, 6), " \x1b To ");
+  EXPECT_EQ(m.Attr(13, 35), attr::kBar);
+  EXPECT_EQ(m.Attr(11, 35), attr::kNormal);
+  EXPECT_EQ(m.Text(21, 13, 26), " Or Enter Finish Month    ");
+}
+
+TEST(MonthBox, RuleAndExpertModeLabelByOptions) {
+  Machine m;
+  BoxSetup box;
+  box.o.layout = {35, 1, 1, 1, 1};
+  box.o.rule = dates::MonthBoxRule::kWithStatus;
+  box.o.expert_key_shown = true;
+  m.Type("{F2}");
+  ASSERT_TRUE(m.RunUntilIdle([&] { dates::MonthBox(m.s(), box.o, 1); }));
+  ASSERT_GE(m.frames().size(), 2u);
+  const platform::TextScreen& before = m.frames()[m.frames().size() - 2];
+  EXPECT_EQ(before.RowText(24).substr(31, 17), "(F2 ) Expert Mode");
+  EXPECT_EQ(before.RowText(23), std::string(79, '\xcd') + " ");
+  EXPECT_EQ(before.Shown(8, 34).attr, attr::kBar);  // the bar frames the name by one blank
+  EXPECT_EQ(before.Shown(8, 44).attr, attr::kBar);
+  EXPECT_EQ(before.Shown(8, 45).attr, attr::kNormal);
+  // With expert mode on the label goes and the prompt shows.
+  EXPECT_EQ(m.Text(24, 32, 17), std::string(17, ' '));
+  EXPECT_EQ(m.Text(21, 16, 20), " Or Enter New Month ");
+  EXPECT_EQ(m.Row(23), std::string(79, '\xcd') + " ");
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ void Book::Write(tw::test::HeadlessSession& h) const {
   }
   std::string act;
   for (size_t i = 0; i < records.size(); ++i) act += files::EncodeAccount(records[i], static_cast<long>(i + 1));
-  std::ofstream(h.DataDir() / "ACT0.DAT", std::ios::binary) << act;
+  tw::test::WriteBytes(h.DataDir() / "ACT0.DAT", act);
 
   std::string grp;
   for (const auto& [number, name] : groups_) {
@@ -110,12 +110,12 @@ void Book::Write(tw::test::HeadlessSession& h) const {
     g.name.resize(26, ' ');
     grp += files::EncodeGroup(g);
   }
-  std::ofstream(h.DataDir() / "GRP0.DAT", std::ios::binary) << grp;
+  tw::test::WriteBytes(h.DataDir() / "GRP0.DAT", grp);
 
   files::Outline outline;
   for (const Line& l : lines_)
     outline.Append(files::OutlineLine{l.number, l.reference, l.level, 0});
-  std::ofstream(h.DataDir() / "IGR0.IDX", std::ios::binary) << files::EncodeOutline(outline);
+  tw::test::WriteBytes(h.DataDir() / "IGR0.IDX", files::EncodeOutline(outline));
 }
 
 Machine::Machine() {
@@ -130,10 +130,7 @@ Machine::Machine() {
   st.Edition = 1;
   st.PrinterCount = 1;
   st.FunctionCode = 61;
-  st.DownKey = {std::string("\0P", 2), " \x19 "};
-  st.UpKey = {std::string("\0H", 2), " \x18 "};
-  st.PageDownKey = {std::string("\0Q", 2), "PgD"};
-  st.PageUpKey = {std::string("\0I", 2), "PgU"};
+  tw::test::SetCursorKeys(st);
   st.DiskReportFile = "B:OUT.";
   st.OutputDevice = 3;
 }

@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "framework/files/records.h"
-#include "platform/keys.h"
 #include "tools/disktool/builder.h"
 #include "tools/disktool/description.h"
 
@@ -154,28 +153,16 @@ TrialMachine::TrialMachine(std::string_view toml) {
   st.RangeEnd = 3;
   st.EntryState = 0;
   st.SetupStage = 4;
-  using platform::ExtendedKey;
-  namespace scan = platform::scan;
-  st.UpKey = {ExtendedKey(scan::kUp), " \x18 "};
-  st.DownKey = {ExtendedKey(scan::kDown), " \x19 "};
-  st.LeftKey = {ExtendedKey(scan::kLeft), "\x11\xc4\xc4"};
-  st.RightKey = {ExtendedKey(scan::kRight), "\xc4\xc4\x10"};
-  st.PageUpKey = {ExtendedKey(scan::kPgUp), "PgU"};
-  st.PageDownKey = {ExtendedKey(scan::kPgDn), "PgD"};
+  SetCursorKeys(st);
+  SetScanKeys(st);
 }
 
 std::string TrialMachine::ReadRecord(const std::string& file, long record, int length) const {
-  std::ifstream in(DataDir() / file, std::ios::binary);
-  in.seekg((record - 1) * length);
-  std::string bytes(static_cast<size_t>(length), '\0');
-  in.read(bytes.data(), length);
-  return bytes;
+  return Peek(file, (record - 1) * length, static_cast<size_t>(length));
 }
 
 void TrialMachine::WriteRecord(const std::string& file, long record, int length, const std::string& bytes) const {
-  std::fstream out(DataDir() / file, std::ios::binary | std::ios::in | std::ios::out);
-  out.seekp((record - 1) * length);
-  out.write(bytes.data(), length);
+  Poke(file, (record - 1) * length, std::string_view(bytes).substr(0, static_cast<size_t>(length)));
 }
 
 void TrialMachine::AddToBalance(int index, int month, double cents) const {
@@ -187,19 +174,7 @@ void TrialMachine::AddToBalance(int index, int month, double cents) const {
 }
 
 std::vector<std::string> TrialMachine::DiskLines(const std::string& name) const {
-  std::ifstream in(DataDir() / name, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const std::string bytes = ss.str();
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < bytes.size()) {
-    size_t end = bytes.find("\r\n", at);
-    if (end == std::string::npos) end = bytes.size();
-    lines.push_back(bytes.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
+  return CrLfLines(ReadBytes(DataDir() / name), false);
 }
 
 std::string LineStarting(const std::vector<std::string>& lines, std::string_view prefix) {
