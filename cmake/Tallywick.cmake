@@ -19,19 +19,26 @@ function(tallywick_program name)
   endif()
 endfunction()
 
-# tallywick_test(name SOURCES... DEPS ...): one GoogleTest program, its cases
-# registered with CTest one by one. Tests run with a pinned clock, zone and
-# locale so nothing depends on the day they run.
+# tallywick_test(name [SERIAL] SOURCES... DEPS ...): one GoogleTest program,
+# its cases registered with CTest one by one. Tests run with a pinned clock
+# and zone (run-tests also pins the locale) so nothing depends on the day or
+# the place they run. SERIAL keeps the
+# cases off a busy machine: they drive real terminals in tmux and wait for
+# what a user would see.
 function(tallywick_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     TALLYWICK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TALLYWICK_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
   include(GoogleTest)
+  set(serial "")
+  if(ARG_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "TZ=UTC;LC_ALL=C"
+    PROPERTIES ENVIRONMENT "TZ=UTC" ${serial}
     DISCOVERY_TIMEOUT 60)
 endfunction()

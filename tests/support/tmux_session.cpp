@@ -42,7 +42,8 @@ TmuxSession::~TmuxSession() {
 std::string TmuxSession::Tmux(const std::string& args) { return Shell("tmux -S " + socket_.string() + " " + args); }
 
 void TmuxSession::Start(const std::string& command) {
-  Tmux("new-session -d -x 80 -y 25 '" + command + "; sleep 30'");
+  // A user's terminal speaks UTF-8, whatever locale the tests run under.
+  Tmux("new-session -d -x 80 -y 25 'export LC_ALL=C.UTF-8; " + command + "; sleep 30'");
 }
 
 std::string TmuxSession::Capture() { return Tmux("capture-pane -p"); }

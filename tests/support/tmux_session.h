@@ -19,8 +19,8 @@ class TmuxSession {
 
   // A scratch folder for the test (data diskettes, XDG folders).
   const std::filesystem::path& root() const { return root_; }
-  // Starts `command` in a detached 80x25 pane; the pane stays open 30 s
-  // after the command ends, so its last words can be read.
+  // Starts `command` in a detached 80x25 pane under a UTF-8 locale; the pane
+  // stays open 30 s after the command ends, so its last words can be read.
   void Start(const std::string& command);
   std::string Capture();
   // Sends tmux key names one at a time ("A Enter Escape"), pausing between
