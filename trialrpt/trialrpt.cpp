@@ -76,14 +76,6 @@ constexpr std::string_view kDeviceLinks = "  1  1  1  1";
 
 constexpr Int kFunctionByAccount = 59;
 
-// The device menu: Screen and Disk, then Printer and Printer 2 where they
-// are offered.
-std::string DeviceLayout(const SharedState& st) {
-  std::vector<int> entries;
-  for (int d : {report::device::kScreen, report::device::kDisk, report::device::kPrinter, report::device::kPrinter2})
-    if (report::DeviceOffered(st, d)) entries.push_back(item::kScreen + d - 1);
-  return report::MakeLayout(entries);
-}
 constexpr Int kFunctionAllAccounts = 53;
 
 class Module {
@@ -141,7 +133,7 @@ class Module {
     link_text_[kLeafMenu] = kLeaf;
     item_text_[kClassMenu] = qualifier ? kClassItems : kClassItemsNoQualifier;
     link_text_[kClassMenu] = qualifier ? kClassLinks : kClassLinksNoQualifier;
-    item_text_[kDeviceMenu] = DeviceLayout(st);
+    item_text_[kDeviceMenu] = report::DeviceMenuLayout(st, item::kScreen);
     link_text_[kDeviceMenu] = kDeviceLinks;
     for (size_t i = 0; i < items_.size(); ++i) {
       items_[i] = item_text_[i];
