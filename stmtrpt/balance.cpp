@@ -292,13 +292,43 @@ class TwelveBalanceWalk : public Walker {
   int m_;
 };
 
+// The two change-in-net-worth reports walk the books twice: first the
+// balances, closed by the net-worth section, then the changes, under class
+// titles that begin "CHANGE IN ", closed by the total change and a rule.
+class TwoPassChangeWalk : public Walker {
+ protected:
+  TwoPassChangeWalk(Statements& s, int columns, int closing_rule) : Walker(s, columns), closing_rule_(closing_rule) {}
+
+  std::string ClassTitle(const std::string& name) const override {
+    return pass_ == 1 ? std::string(kChangeIn) + name : name;
+  }
+  void EndOfPass(int pass) override {
+    EnsureHeaded();
+    if (pass == 0) {
+      Closing();
+      pass_ = 1;
+    } else {
+      Out(total_line_, 4);
+      Out(st.Headings()[static_cast<size_t>(closing_rule_)], 1);
+    }
+  }
+  // The section after the first pass; it sets total_line_.
+  virtual void Closing() = 0;
+
+  int pass_ = 0;
+  std::string total_line_;
+
+ private:
+  int closing_rule_;  // heading entry of the rule under the total change
+};
+
 // --- Report 5: change in net worth, the month and the year to date ---------------------------------
 
 constexpr std::array<Field, 2> kChangeFields = {{{37, 10}, {64, 10}}};
 
-class ChangeWalk : public Walker {
+class ChangeWalk : public TwoPassChangeWalk {
  public:
-  explicit ChangeWalk(Statements& s) : Walker(s, 2), m_(static_cast<size_t>(s.Month())) {}
+  explicit ChangeWalk(Statements& s) : TwoPassChangeWalk(s, 2, 33), m_(static_cast<size_t>(s.Month())) {}
 
  protected:
   bool Values(const Account& a, std::vector<double>& v) override {
@@ -320,19 +350,6 @@ class ChangeWalk : public Walker {
   void ClassTotal(int c, const std::vector<double>& t) override {
     Out(Amounts("TOTAL " + std::string(kChangeTotals[static_cast<size_t>(c)]), t[0], t[1], true));
   }
-  std::string ClassTitle(const std::string& name) const override {
-    return pass_ == 1 ? std::string(kChangeIn) + name : name;
-  }
-  void EndOfPass(int pass) override {
-    EnsureHeaded();
-    if (pass == 0) {
-      Closing();
-      pass_ = 1;
-    } else {
-      Out(total_line_, 4);
-      Out(st.Headings()[33], 1);
-    }
-  }
 
  private:
   std::string Amounts(std::string_view label, double month, double ytd, bool dollars, bool blank = false) const {
@@ -342,7 +359,7 @@ class ChangeWalk : public Walker {
     return line.str();
   }
 
-  void Closing() {
+  void Closing() override {
     const SharedState& b = st.session().state;
     const bool qualified = !b.AccountQualifier.empty();
     const std::string q = st.QualifierSuffix();
@@ -383,15 +400,13 @@ class ChangeWalk : public Walker {
   }
 
   size_t m_;
-  int pass_ = 0;
-  std::string total_line_;
 };
 
 // --- Report 7: twelve-month change in net worth ---------------------------------------------------
 
-class TwelveChangeWalk : public Walker {
+class TwelveChangeWalk : public TwoPassChangeWalk {
  public:
-  explicit TwelveChangeWalk(Statements& s) : Walker(s, 13), m_(s.Month()) {}
+  explicit TwelveChangeWalk(Statements& s) : TwoPassChangeWalk(s, 13, 28), m_(s.Month()) {}
 
  protected:
   bool Values(const Account& a, std::vector<double>& v) override {
@@ -414,19 +429,6 @@ class TwelveChangeWalk : public Walker {
   void ClassTotal(int c, const std::vector<double>& t) override {
     Out(TwelveMonthRow("TOTAL " + std::string(kChangeTotals[static_cast<size_t>(c)]), t, m_));
   }
-  std::string ClassTitle(const std::string& name) const override {
-    return pass_ == 1 ? std::string(kChangeIn) + name : name;
-  }
-  void EndOfPass(int pass) override {
-    EnsureHeaded();
-    if (pass == 0) {
-      Closing();
-      pass_ = 1;
-    } else {
-      Out(total_line_, 4);
-      Out(st.Headings()[28], 1);
-    }
-  }
 
  private:
   // A row of month cells j = 1..m with their sum as the row total.
@@ -439,7 +441,7 @@ class TwelveChangeWalk : public Walker {
     return row;
   }
 
-  void Closing() {
+  void Closing() override {
     const SharedState& b = st.session().state;
     const bool qualified = !b.AccountQualifier.empty();
     const std::string q = st.QualifierSuffix();
@@ -473,8 +475,6 @@ class TwelveChangeWalk : public Walker {
   }
 
   int m_;
-  int pass_ = 0;
-  std::string total_line_;
 };
 
 // --- Reports 10 and 11: the summaries ----------------------------------------------------------------
