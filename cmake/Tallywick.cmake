@@ -14,6 +14,8 @@ function(tallywick_program name)
   cmake_parse_arguments(ARG "" "OUTPUT" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  # Every program joins the `programs` target, which is what run-demo builds.
+  set_property(GLOBAL APPEND PROPERTY TALLYWICK_PROGRAMS ${name})
   if(ARG_OUTPUT)
     set_target_properties(${name} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT})
   endif()

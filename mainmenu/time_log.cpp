@@ -281,4 +281,26 @@ void TimeLogFinish(Session& s, Run& /*run*/) {
   if (dialogue) DataDisketteBack(s);
 }
 
+bool CreateMissingTimeLog(DosFiles& files, const SharedState& b) {
+  const std::string& name = b.ModuleTable[entry::kTimeLog];
+  try {
+    files.Open(kChannel, name, DosFiles::Mode::kInput);
+    files.Close(kChannel);
+    return false;
+  } catch (const platform::FileError& e) {
+    files.Close(kChannel);
+    if (e.code() != platform::dos_error::kFileNotFound) return false;
+  }
+  try {
+    files.Open(kChannel, name, DosFiles::Mode::kRandom, kTimeLogRecord);
+    files.Put(kChannel, 1, TimeLogTitle(b));
+    files.Put(kChannel, 2, TimeLogHeadings());
+    files.Close(kChannel);
+    return true;
+  } catch (const platform::FileError&) {
+    files.Close(kChannel);
+    return false;
+  }
+}
+
 }  // namespace tw::mainmenu

@@ -49,4 +49,10 @@ void TimeLogStart(Session& s, Run& run);
 // Completes the last record: BATCH, TRANS entered during the run, DUR.
 void TimeLogFinish(Session& s, Run& run);
 
+// On the first use of a system folder: a time log with its title and heading
+// records on the current drive when there is none, so that the missing-time-log
+// dialogue is kept for a chosen time-log drive that is really missing. True
+// when it was created; an existing file or any failure leaves things as they are.
+bool CreateMissingTimeLog(platform::DosFiles& files, const SharedState& state);
+
 }  // namespace tw::mainmenu

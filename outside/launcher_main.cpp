@@ -15,6 +15,7 @@
 
 #include "framework/state/handover.h"
 #include "framework/state/session.h"
+#include "mainmenu/time_log.h"
 #include "outside/block.h"
 #include "outside/demo.h"
 #include "outside/programs.h"
@@ -154,6 +155,13 @@ int main(int argc, char** argv) {
     const int status = outside::RunUnattended(block, machine, std::move(list), message);
     std::cerr << "tallywick: " << message << "\n";
     return status;
+  }
+  {
+    // The system folder's time log, made on first use.
+    platform::DosFiles files;
+    platform::Clock clock;
+    machine.ApplyTo(files, clock);
+    mainmenu::CreateMissingTimeLog(files, block);
   }
   if (headless) return RunHeadless(block, machine, keys_file, screen_out);
 

@@ -100,8 +100,6 @@ TEST(TmuxRun, TheLauncherSwitchesBetweenRealProgramsAndLeaves) {
   tmux.Keys("Enter Enter Enter");
   ASSERT_TRUE(tmux.WaitFor("Enter Operator ID")) << tmux.Capture();
   tmux.Keys("O P Enter");
-  ASSERT_TRUE(tmux.WaitFor("Time Log")) << tmux.Capture();
-  tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor("Master Menu")) << tmux.Capture();
   EXPECT_NE(tmux.Capture().find("\u2550\u2550\u2550\u2550"), std::string::npos) << "the double rule in Unicode";
 

@@ -50,7 +50,7 @@ TEST(TypicalRequest, TheBalanceSheetAnalysisOnThePrinterThroughTheRealPrograms) 
   ASSERT_TRUE(tmux.WaitFor("Please Enter Today's Date:")) << tmux.Capture();
   tmux.Keys("Enter Enter Enter");
   ASSERT_TRUE(tmux.WaitFor("Enter Operator ID")) << tmux.Capture();
-  tmux.Keys("O P Enter Enter");  // the operator; Retry makes the new time log
+  tmux.Keys("O P Enter");  // the operator; the launcher made the time log
   ASSERT_TRUE(tmux.WaitFor("Master Menu")) << tmux.Capture();
   tmux.Keys("D Enter C Enter");  // Reports, Balance Sheet
   ASSERT_TRUE(tmux.WaitFor("Balance Sheet Analysis")) << tmux.Capture();

@@ -82,10 +82,9 @@ TEST_F(TmuxRunTest, DateOperatorReportsAndBackThenExit) {
   Keys("Enter Enter Enter");
   ASSERT_TRUE(WaitFor("Enter Operator ID or Job No. for Time Log:")) << Capture();
   Keys("T E S T E R Enter");
-  // A new system folder has no time log yet: the dialogue, and Retry creates it.
-  ASSERT_TRUE(WaitFor("Insert Disk with Time Log in the Drive")) << Capture();
-  Keys("Enter");
+  // A new system folder: the launcher has made its time log, so no dialogue.
   ASSERT_TRUE(WaitFor("Master Menu")) << Capture();
+  EXPECT_EQ(Capture().find("Insert Disk with Time Log"), std::string::npos) << Capture();
   Keys("D Enter");
   ASSERT_TRUE(WaitFor("Income Statement")) << Capture();
   EXPECT_NE(Capture().find("Transactions by Payee or Payor"), std::string::npos);
