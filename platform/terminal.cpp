@@ -144,6 +144,10 @@ struct Terminal::Impl {
   bool too_small = false;
   bool handed_over = false;
   int cursor_mode = -1;  // last curs_set() value
+  // The block cursor is asked for only where the terminal's "very visible"
+  // sequence also shows the cursor (screen and tmux entries only change its
+  // blinking, so the cursor would stay hidden).
+  bool block_cursor = false;
   std::array<std::array<short, 8>, 16> pairs{};  // (curses fg, pc bg) -> pair, 0 = not yet
   short next_pair = 1;
   std::array<Cell, TextScreen::kRows * TextScreen::kCols> shown{};
@@ -185,39 +189,32 @@ struct Terminal::Impl {
     pair = PairFor(fg, bg);
   }
 
-  // What to draw for a character when the locale cannot show Unicode.
+  // What to draw for a character when the locale cannot show Unicode:
+  // plain ASCII. The terminal's line-drawing set is not used, since many
+  // terminals and multiplexers show its letters ("qqqq") instead of lines.
   static chtype NarrowGlyph(char32_t u) {
     if (u >= 32 && u < 127) return static_cast<chtype>(u);
     switch (u) {
-      case U'─': case U'═': return ACS_HLINE;
-      case U'│': case U'║': return ACS_VLINE;
-      case U'┌': case U'╔': case U'╒': case U'╓': return ACS_ULCORNER;
-      case U'┐': case U'╗': case U'╕': case U'╖': return ACS_URCORNER;
-      case U'└': case U'╚': case U'╘': case U'╙': return ACS_LLCORNER;
-      case U'┘': case U'╝': case U'╛': case U'╜': return ACS_LRCORNER;
-      case U'├': case U'╠': case U'╞': case U'╟': return ACS_LTEE;
-      case U'┤': case U'╣': case U'╡': case U'╢': return ACS_RTEE;
-      case U'┬': case U'╦': case U'╤': case U'╥': return ACS_TTEE;
-      case U'┴': case U'╩': case U'╧': case U'╨': return ACS_BTEE;
-      case U'┼': case U'╬': case U'╪': case U'╫': return ACS_PLUS;
-      case U'█': case U'▄': case U'▀': case U'▌': case U'▐': return ACS_BLOCK;
-      case U'░': case U'▒': case U'▓': return ACS_CKBOARD;
-      // Few terminals carry the line-drawing arrows; ASCII reads better
-      // than their stand-ins.
+      case U'─': return '-';
+      case U'═': return '=';
+      case U'│': case U'║': return '|';
+      case U'┌': case U'╔': case U'╒': case U'╓': case U'┐': case U'╗': case U'╕': case U'╖':
+      case U'└': case U'╚': case U'╘': case U'╙': case U'┘': case U'╝': case U'╛': case U'╜':
+      case U'├': case U'╠': case U'╞': case U'╟': case U'┤': case U'╣': case U'╡': case U'╢':
+      case U'┬': case U'╦': case U'╤': case U'╥': case U'┴': case U'╩': case U'╧': case U'╨':
+      case U'┼': case U'╬': case U'╪': case U'╫': return '+';
+      case U'█': case U'▄': case U'▀': case U'▌': case U'▐': case U'▓': return '#';
+      case U'░': case U'▒': return ':';
       case U'↑': case U'▲': return '^';
       case U'↓': case U'▼': return 'v';
       case U'←': case U'◄': return '<';
       case U'→': case U'►': return '>';
       case U'↔': return '-';
       case U'↕': return '|';
-      case U'·': case U'∙': case U'•': return ACS_BULLET;
-      case U'°': return ACS_DEGREE;
-      case U'±': return ACS_PLMINUS;
-      case U'≤': return ACS_LEQUAL;
-      case U'≥': return ACS_GEQUAL;
-      case U'π': return ACS_PI;
-      case U'£': return ACS_STERLING;
-      case U'♦': return ACS_DIAMOND;
+      case U'·': case U'∙': case U'•': case U'♦': return '*';
+      case U'°': return 'o';
+      case U'≤': return '<';
+      case U'≥': return '>';
       default: return '?';
     }
   }
@@ -245,7 +242,7 @@ struct Terminal::Impl {
 
   void PlaceCursor() {
     int mode = 0;
-    if (cursor_visible) mode = (cursor_stop - cursor_start >= 3) ? 2 : 1;  // block or line
+    if (cursor_visible) mode = (block_cursor && cursor_stop - cursor_start >= 3) ? 2 : 1;  // block or line
     if (too_small) mode = 0;
     if (mode != cursor_mode) {
       curs_set(mode);
@@ -381,6 +378,9 @@ Terminal::Terminal(bool monochrome) : impl_(std::make_unique<Impl>()) {
                              (std::getenv("TERM") ? std::getenv("TERM") : "") + ")");
   }
   g_curses_on = true;
+  const char* very_visible = tigetstr(const_cast<char*>("cvvis"));
+  impl_->block_cursor = very_visible != nullptr && very_visible != reinterpret_cast<char*>(-1) &&
+                        std::strstr(very_visible, "?25h") != nullptr;
   cbreak();
   noecho();
   nonl();

@@ -115,5 +115,44 @@ TEST(TmuxRun, TheLauncherSwitchesBetweenRealProgramsAndLeaves) {
   ASSERT_TRUE(tmux.WaitFor("EXIT-STATUS=0")) << tmux.Capture();
 }
 
+// Entry fields show the text cursor and menus hide it, whatever the
+// terminal; without a UTF-8 locale the boxes and rules are plain ASCII.
+TEST(TmuxRun, EntryFieldsShowTheCursorAndBoxesFitTheLocale) {
+  if (!test::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    const char* term;
+    const char* locale;
+  };
+  const Case cases[] = {{"screen-256color", "C.UTF-8"}, {"tmux-256color", "C.UTF-8"},
+                        {"xterm-256color", "C.UTF-8"}, {"screen-256color", "C"}};
+  const fs::path bin = TALLYWICK_BIN_DIR;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + " " + c.locale);
+    test::TmuxSession tmux;
+    const fs::path data = tmux.root() / "data", xdg = tmux.root() / "xdg";
+    test::Shell((bin / "tallywick-disk").string() + " create " + TALLYWICK_SOURCE_DIR "/samples/household.toml " +
+                data.string() + " >/dev/null 2>&1");
+    ASSERT_TRUE(fs::exists(data / "USR0.DAT")) << "the demo books could not be made";
+    tmux.Start(std::string("TERM=") + c.term + " LC_ALL=" + c.locale + " XDG_DATA_HOME=" + xdg.string() +
+               " XDG_CONFIG_HOME=" + xdg.string() + " " + (bin / "tallywick").string() +
+               " --clock \"03-15-1988 10:30:00\" --data " + data.string());
+    ASSERT_TRUE(tmux.WaitFor("Please Enter Today's Date:")) << tmux.Capture();
+    EXPECT_TRUE(tmux.CursorVisible()) << "the date field";
+    tmux.Keys("Enter Enter Enter");
+    ASSERT_TRUE(tmux.WaitFor("Enter Operator ID")) << tmux.Capture();
+    EXPECT_TRUE(tmux.CursorVisible()) << "the operator field";
+    tmux.Keys("O P Enter");
+    ASSERT_TRUE(tmux.WaitFor("Master Menu")) << tmux.Capture();
+    EXPECT_FALSE(tmux.CursorVisible()) << "a menu";
+    const std::string screen = tmux.Capture();
+    if (std::string(c.locale) == "C") {
+      EXPECT_NE(screen.find("===================="), std::string::npos) << screen;
+      EXPECT_EQ(screen.find("qqqq"), std::string::npos) << screen;
+    } else {
+      EXPECT_NE(screen.find("\u2550\u2550\u2550\u2550"), std::string::npos) << screen;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tw

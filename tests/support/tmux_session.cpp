@@ -48,6 +48,8 @@ void TmuxSession::Start(const std::string& command) {
 
 std::string TmuxSession::Capture() { return Tmux("capture-pane -p"); }
 
+bool TmuxSession::CursorVisible() { return Tmux("display-message -p '#{cursor_flag}'") == "1\n"; }
+
 void TmuxSession::Keys(const std::string& keys) {
   std::istringstream in(keys);
   for (std::string key; in >> key;) {

@@ -28,6 +28,8 @@ class TmuxSession {
   void Keys(const std::string& keys);
   // Waits until the pane shows `text` (at most ten seconds).
   bool WaitFor(const std::string& text);
+  // Whether the pane shows its text cursor now.
+  bool CursorVisible();
 
  private:
   std::string Tmux(const std::string& args);
