@@ -19,7 +19,12 @@ std::filesystem::path DemoDiskette(const fs::path& program_dir, std::string& err
   std::error_code ec;
   if (fs::exists(dir / "USR0.DAT", ec)) return dir;
 
+  // The description: where TALLYWICK_SAMPLES says, else beside an installed
+  // launcher (libexec/tallywick -> share/tallywick/samples), else the source tree.
   fs::path samples = TALLYWICK_SAMPLES_DIR;
+  if (const fs::path installed = program_dir / ".." / ".." / "share" / "tallywick" / "samples";
+      fs::exists(installed / "household.toml", ec))
+    samples = installed;
   if (const char* env = std::getenv("TALLYWICK_SAMPLES"); env && *env) samples = env;
   const fs::path description = samples / "household.toml";
   const fs::path tool = program_dir / "tallywick-disk";

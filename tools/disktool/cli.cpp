@@ -25,6 +25,7 @@ void Report(std::ostream& out, const std::string& dir, const DisketteImage& imag
 
 int RunDiskTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   CLI::App app{"Creates, dumps and generates Tallywick data diskettes.", "tallywick-disk"};
+  app.set_version_flag("--version", "tallywick-disk " TALLYWICK_VERSION);
   app.require_subcommand(1);
 
   std::string description, dir, output, size = "small";
