@@ -229,9 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
               "\x1b[30m\x1b[47m", true},
         // Eight colours: bright foreground becomes bold.
         TerminalSetup{"Xterm8", "TERM=xterm LC_ALL=C.UTF-8", "", kUtf8Box, "\x1b[1m\x1b[33m\x1b[44m", "\x1b[30m\x1b[47m", true},
-        // No UTF-8: line-drawing characters (tmux keeps them as their VT100
-        // letters) and ASCII arrows.
-        TerminalSetup{"ScreenNoUtf8", "TERM=screen-256color LC_ALL=C", "", "lqqqk ^v> probe", "\x1b[93m\x1b[44m",
+        // No UTF-8: boxes, rules and arrows in plain ASCII.
+        TerminalSetup{"ScreenNoUtf8", "TERM=screen-256color LC_ALL=C", "", "+===+ ^v> probe", "\x1b[93m\x1b[44m",
               "\x1b[30m\x1b[47m", false},
         TerminalSetup{"Monochrome", "TERM=xterm-256color LC_ALL=C.UTF-8", "--mono", kUtf8Box, "\x1b[1m",
                       "7m\x1b[39m\x1b[49m", true}),
