@@ -38,7 +38,7 @@ class MonthYtdWalk : public Walker {
     PutAmounts(line, kMonthYtdFields, net, true);
     Out(line.str());
     Out(std::string(30, ' ') + "=========== ===========  =========== ===========", 1);
-    out.PageMode = 3;
+    out.PageMode = report::Paging::kEnded;
   }
 
  protected:

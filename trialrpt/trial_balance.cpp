@@ -99,7 +99,7 @@ class TrialBalance {
     first.resize(27, ' ');
     if (h.size() < 27) h.resize(27, ' ');
     h.replace(0, 27, first);
-    if (r_.JustHeaded == 1) return;
+    if (r_.JustHeaded) return;
     Out(CaptionLine(caption), keep_caption);
     Out(kShortRule, keep_rule);
   }
@@ -197,7 +197,7 @@ class TrialBalance {
     for (size_t i = 0; i < 4; ++i) Mark(total, i, grand.v[i]);
     Out(total, 0);
 
-    if (r_.JustHeaded != 1) Out(Rule(), 0);
+    if (!r_.JustHeaded) Out(Rule(), 0);
     Out(Figures("TOTAL", grand), 0);
     Out(std::string(27, ' ') + std::string(kDoubleRule), 0);
     if (out_of_balance_) Out(kOutOfBalance, 0);

@@ -120,7 +120,7 @@ class Module {
   // edition; run again when an automatic report changes FunctionCode.
   void Setup() {
     const SharedState& st = s_.state;
-    const bool personal = st.Edition == 0 && st.TestMode == 0;
+    const bool personal = IsPersonal(st);
     const bool qualifier = report::QualifierOffered(st);
     set_class_ = st.FunctionCode == entry_no::kTaxAccounts    ? entry_no::kTaxAccounts
                  : st.FunctionCode == kFunctionAllAccounts ||
@@ -210,14 +210,13 @@ class Module {
   // Between batches of a long scan: a key may halt or abandon the report.
   void Poll() {
     const SharedState& st = s_.state;
-    report_.ResumePoint = report::resume::kFirstModulePoint;
     if (st.TestMode > 0) return;
     std::string key = screen::PollKey(s_);
     if (key.empty()) return;
     if (key == report::kSpaceBar) {
       screen::ClearStatusRows(s_);
       screen::ShowKeyAt(s_, st.StatusRow - 1, 4, st.LastMenuKey.label,
-                        report_.AutoReport == 1 ? " Abandon This Report" : " Menu");
+                        report_.Automatic() ? " Abandon This Report" : " Menu");
       screen::ShowKeyAt(s_, st.StatusRow, 4, report::kSpaceBarLabel, " Continue");
       for (;;) {
         key = screen::GetKey(s_);
@@ -227,7 +226,7 @@ class Module {
       screen::ClearStatusRows(s_);
     }
     if (key == st.LastMenuKey.key) {
-      if (report_.AutoReport > 0) report_.AutoReport = -1;
+      report_.GiveUp();
       throw report::BackToReportMenu{};
     }
     if (key != report::kSpaceBar) screen::KeyNotAvailable(s_);

@@ -57,7 +57,7 @@ std::vector<std::string> TrialMachine::ToDisk(report::Report& r, Body&& body) {
   state().OutputDevice = report::device::kDisk;
   state().DiskReportFile = "B:TEST.";
   r.PrepareDevice();
-  r.AutoReport = 1;
+  r.AutoReport = report::AutoRun::kRunning;
   report::RunReport(r, 80, body);
   return DiskLines();
 }
