@@ -406,6 +406,12 @@ void Report::Output(std::string_view line) {
   Output();
 }
 
+void Report::Output(std::string_view line, int keep) {
+  KeepLines = keep;
+  Output(line);
+  KeepLines = 0;
+}
+
 void Report::Output() {
   PollForHalt();
   if (OnScreen()) {

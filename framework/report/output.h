@@ -145,6 +145,15 @@ class Report {
   // Outputs LineBuffer (or `line`) as the next body line.
   void Output();
   void Output(std::string_view line);
+  // Outputs `line` with `keep` more lines that must still fit on its page
+  // (the keep-together reserve of this line only).
+  void Output(std::string_view line, int keep);
+  // A key pressed while a report works halts it: Space Bar shows the halt
+  // prompt and waits, Last Menu abandons the report (on paper the last page
+  // gets the terminated-report footer), any other key is not available.
+  // Output and the heading poll between lines; a long scan calls it between
+  // its steps. Nothing is read in test mode or while abandoning.
+  void PollForHalt();
   // Finishes the last page (or the last screen page) and closes file 1.
   void End();
   void CloseFile() noexcept;
@@ -154,7 +163,6 @@ class Report {
   void Trap(const platform::FileError& error);
   void EndOfPrintedPage();
   void ScreenPageFull();
-  void PollForHalt();
   void Halt(const std::string& key);
   [[noreturn]] void Abandon();
   void PrinterErrorRecovery();
