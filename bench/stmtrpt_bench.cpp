@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     fs::remove(bench.ReportFile());
     tw::stmtrpt::Statements st(s);
     st.group = group;
-    st.output().AutoReport = 1;  // no readiness prompt
+    st.output().AutoReport = tw::report::AutoRun::kRunning;  // no readiness prompt
     st.Run(number);
   };
   const double analysis_ms =

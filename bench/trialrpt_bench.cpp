@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
 
   tw::report::Report r(s, tw::report::ReportOptions{false, tw::report::PageLinePlace::kColumn37, false});
   r.PrepareDevice();
-  r.AutoReport = 1;
+  r.AutoReport = tw::report::AutoRun::kRunning;
   const int first = 1, last = 12;
   long transactions = 0;
 

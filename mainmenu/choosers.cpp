@@ -92,7 +92,7 @@ bool ChooseAccount(Session& s, Run& run, int kind) {
   };
   std::string typed;
   const auto show_typed = [&] {
-    if (b.ExpertMode != 1) return;
+    if (!IsExpert(b)) return;
     std::string box = typed;
     box.resize(3, ' ');
     Normal(s);
@@ -115,7 +115,7 @@ bool ChooseAccount(Session& s, Run& run, int kind) {
 
   for (;;) {
     const std::string key = GetCommandKey(s);
-    const bool expert = b.ExpertMode == 1;
+    const bool expert = IsExpert(b);
     if (Is(key, b.RightKey) || Is(key, b.LeftKey)) {
       if (count <= 1) {
         Message(s, "** Not Valid **");
@@ -195,7 +195,7 @@ void ChooseStatus(Session& s, Run& run) {
   };
   draw();
   for (;;) {
-    if (b.ExpertMode == 1) {
+    if (IsExpert(b)) {
       Locate(s, 19, 52);
       CursorOn(s);
     } else {
@@ -213,7 +213,7 @@ void ChooseStatus(Session& s, Run& run) {
       continue;
     }
     if (Is(key, b.EnterKey) || Is(key, b.LastMenuKey)) break;
-    if (b.ExpertMode == 1 && key.size() == 1) {
+    if (IsExpert(b) && key.size() == 1) {
       const size_t at = kStatusChoices.find(UpperCase(key[0]));
       if (at == std::string_view::npos) {
         Beep(s);

@@ -41,7 +41,7 @@ void MainMenu(Session& s) {
       continue;
     }
 
-    run.texts.BuildMenus(b.TestMode == 0 && b.Edition == 0);
+    run.texts.BuildMenus(IsPersonal(b));
     run.texts.BuildMonthCaptions(b);
     if (b.DefaultStatus.size() == 1 && kStatusChoices.find(b.DefaultStatus[0]) != std::string_view::npos)
       run.texts.SetStatusLetter(b.DefaultStatus[0]);

@@ -65,29 +65,29 @@ class AnalysisWalk : public Walker {
     EnsureHeaded();
     const MonthlyTotals& t = st.Totals();
     const double liabilities = closed[1][0];
-    Out("", 2);
-    Out("", 1);
-    Out(Line(80).Put(12, kNetWorth).str(), 13);
-    Out(std::string(kNetWorthRule), 12);
+    out.Output("", 2);
+    out.Output("", 1);
+    out.Output(Line(80).Put(12, kNetWorth).str(), 13);
+    out.Output(std::string(kNetWorthRule), 12);
     double total_net_worth = 0;
     if (st.session().state.AccountQualifier.empty()) {
       const NetWorthRecords r = ReadNetWorth(st);
       const double current = starting_ ? 0.0 : r.n1.balance[m_];
       Row(kNetWorthBeginning, r.n2.balance[0] - r.n1.balance[0], true, 11);
-      Out(Line(80).Put(5, kNetIncomeCaption).str(), 10);
+      out.Output(Line(80).Put(5, kNetIncomeCaption).str(), 10);
       Row(kPriorYears, r.n1.balance[0], false, 9);
       Row(kCurrentYear, current, false, 8);
       Row(r.equity, r.n3.balance[m_], false, 7);
       Row(kChanges, (r.n2.balance[m_] - r.n2.balance[0]) - current, false, 6);
-      Out(" " + st.Headings()[16], 5);
+      out.Output(" " + st.Headings()[16], 5);
       total_net_worth = r.n2.balance[m_] + r.n3.balance[m_];
     } else {
       total_net_worth = t.asset[m_] - t.liability[m_];
     }
     Row(std::string(kTotalNetWorth) + st.QualifierSuffix(), total_net_worth, true, 4);
-    Out(" " + st.Headings()[16], 3);
+    out.Output(" " + st.Headings()[16], 3);
     Row(kLiabilitiesAndNetWorth, total_net_worth + liabilities, true, 2);
-    Out(" " + st.Headings()[17], 1);
+    out.Output(" " + st.Headings()[17], 1);
   }
 
  protected:
@@ -97,26 +97,26 @@ class AnalysisWalk : public Walker {
   }
   void AccountLine(const Account& a, const std::vector<double>& v, bool first) override {
     const bool working = ClassOf(a.number) == 1 || IsWorkingAsset(a.number);
-    Out(Amounts(Line(80).Put(5, TrimRight(a.name)), v[0], first, working).str(), 1);
+    out.Output(Amounts(Line(80).Put(5, TrimRight(a.name)), v[0], first, working).str(), 1);
   }
   void GroupTotal(const std::string& name, const std::vector<double>& t) override {
-    Out(st.Headings()[16]);
+    out.Output(st.Headings()[16]);
     const bool working = cls == 1 || IsWorkingAsset(group_number_);
-    Out(Amounts(Line(80).Put(1, "TOTAL " + name), t[0], true, working).str());
+    out.Output(Amounts(Line(80).Put(1, "TOTAL " + name), t[0], true, working).str());
   }
   void ClassTotal(int c, const std::vector<double>& t) override {
     if (c == 0) {
-      Out(" " + st.Headings()[16]);
+      out.Output(" " + st.Headings()[16]);
       Line line(80);
       line.Put(1, TotalLabel(0)).Put(kBalanceField.col - 1, "$");
       line.Put(kBalanceField.col, report::WholeDollars(t[0], kBalanceField.width));
       line.Put(kTotalPercentCol, " 100.0").Put(kTotalPercentCol + 6, "%");
-      Out(line.str());
-      Out(" " + st.Headings()[17]);
-      Out("");
-      Out("");
+      out.Output(line.str());
+      out.Output(" " + st.Headings()[17]);
+      out.Output("");
+      out.Output("");
     } else {
-      Out(Amounts(Line(80).Put(1, TotalLabel(c)), t[0], true, true).str());
+      out.Output(Amounts(Line(80).Put(1, TotalLabel(c)), t[0], true, true).str());
     }
   }
   void BeforeEntry(const WalkEntry& e) override {
@@ -149,7 +149,7 @@ class AnalysisWalk : public Walker {
   void Row(std::string_view label, double value, bool dollar, int keep) {
     Line line(80);
     line.Put(5, label);
-    Out(Amounts(line, value, dollar, true).str(), keep);
+    out.Output(Amounts(line, value, dollar, true).str(), keep);
   }
   void WorkingAssets() {
     if (working_done_) return;
@@ -159,7 +159,7 @@ class AnalysisWalk : public Walker {
     line.Put(1, kWorkingAssets).Put(kBalanceField.col - 1, "$");
     line.Put(kBalanceField.col, report::WholeDollars(t.working[m_], kBalanceField.width));
     line.Put(kTotalPercentCol, report::Percent(t.working[m_], t.asset[m_])).Put(kTotalPercentCol + 6, "%");
-    Out(line.str());
+    out.Output(line.str());
   }
 
   size_t m_;
@@ -187,21 +187,21 @@ class BasisWalk : public Walker {
     Line line(80);
     line.Put(5, TrimRight(a.name));
     PutAmounts(line, kBasisFields, v, first);
-    Out(line.str(), 1);
+    out.Output(line.str(), 1);
   }
   void GroupTotal(const std::string& name, const std::vector<double>& t) override {
-    Out(Line(80).Put(31, std::string_view(st.Headings()[47]).substr(30)).str());
+    out.Output(Line(80).Put(31, std::string_view(st.Headings()[47]).substr(30)).str());
     Line line(80);
     line.Put(1, "TOTAL " + name);
     PutAmounts(line, kBasisFields, Difference(t), true);
-    Out(line.str());
+    out.Output(line.str());
   }
   void ClassTotal(int c, const std::vector<double>& t) override {
     Line line(80);
     line.Put(1, TotalLabel(c));
     PutAmounts(line, kBasisFields, Difference(t), true);
-    Out(line.str());
-    Out(st.Headings()[48]);
+    out.Output(line.str());
+    out.Output(st.Headings()[48]);
   }
 
  private:
@@ -225,9 +225,9 @@ class TwelveBalanceWalk : public Walker {
   void Close() {
     EnsureHeaded();
     const MonthlyTotals& t = st.Totals();
-    Out("", 14);
-    Out(Line(131).Put(12, kNetWorth).str(), 13);
-    Out(Line(131).Put(10, "-------------").str(), 12);
+    out.Output("", 14);
+    out.Output(Line(131).Put(12, kNetWorth).str(), 13);
+    out.Output(Line(131).Put(10, "-------------").str(), 12);
     std::vector<double> total(12, 0.0);
     const auto per_month = [&](auto f) {
       std::vector<double> row(12, 0.0);
@@ -236,26 +236,26 @@ class TwelveBalanceWalk : public Walker {
     };
     if (st.session().state.AccountQualifier.empty()) {
       const NetWorthRecords r = ReadNetWorth(st);
-      Out(Row(kNetWorthBeginning, per_month([&](size_t) { return r.n2.balance[0] - r.n1.balance[0]; })), 11);
-      Out(std::string(kNetIncomeCaption), 10);
-      Out(Row(kPriorYears, per_month([&](size_t) { return r.n1.balance[0]; })), 9);
-      Out(Row(kCurrentYear, per_month([&](size_t j) { return r.n1.balance[j]; })), 8);
-      Out(Row(r.equity, per_month([&](size_t j) { return r.n3.balance[j]; })), 7);
-      Out(Row(kChanges, per_month([&](size_t j) {
+      out.Output(Row(kNetWorthBeginning, per_month([&](size_t) { return r.n2.balance[0] - r.n1.balance[0]; })), 11);
+      out.Output(std::string(kNetIncomeCaption), 10);
+      out.Output(Row(kPriorYears, per_month([&](size_t) { return r.n1.balance[0]; })), 9);
+      out.Output(Row(kCurrentYear, per_month([&](size_t j) { return r.n1.balance[j]; })), 8);
+      out.Output(Row(r.equity, per_month([&](size_t j) { return r.n3.balance[j]; })), 7);
+      out.Output(Row(kChanges, per_month([&](size_t j) {
             return (r.n2.balance[j] - r.n2.balance[0]) - r.n1.balance[j];
           })),
           6);
-      Out(Rule('-'), 5);
+      out.Output(Rule('-'), 5);
       total = per_month([&](size_t j) { return r.n2.balance[j] + r.n3.balance[j]; });
     } else {
       total = per_month([&](size_t j) { return t.asset[j] - t.liability[j]; });
     }
-    Out(Row(std::string(kTotalNetWorth) + st.QualifierSuffix(), total), 4);
-    Out(Rule('-'), 3);
+    out.Output(Row(std::string(kTotalNetWorth) + st.QualifierSuffix(), total), 4);
+    out.Output(Rule('-'), 3);
     std::vector<double> both(12, 0.0);
     for (size_t i = 0; i < 12; ++i) both[i] = total[i] + closed[1][i];
-    Out(Row(kLiabilitiesAndNetWorth, both), 2);
-    Out(Rule('='), 1);
+    out.Output(Row(kLiabilitiesAndNetWorth, both), 2);
+    out.Output(Rule('='), 1);
   }
 
  protected:
@@ -264,15 +264,15 @@ class TwelveBalanceWalk : public Walker {
     return true;
   }
   void AccountLine(const Account& a, const std::vector<double>& v, bool) override {
-    Out(Row(TrimRight(a.name), v), 1);
+    out.Output(Row(TrimRight(a.name), v), 1);
   }
   void GroupTotal(const std::string& name, const std::vector<double>& t) override {
-    Out(Rule('-'));
-    Out(Row("TOTAL " + name, t));
+    out.Output(Rule('-'));
+    out.Output(Row("TOTAL " + name, t));
   }
   void ClassTotal(int c, const std::vector<double>& t) override {
-    Out(Row(TotalLabel(c), t));
-    Out("");
+    out.Output(Row(TotalLabel(c), t));
+    out.Output("");
   }
 
  private:
@@ -308,8 +308,8 @@ class TwoPassChangeWalk : public Walker {
       Closing();
       pass_ = 1;
     } else {
-      Out(total_line_, 4);
-      Out(st.Headings()[static_cast<size_t>(closing_rule_)], 1);
+      out.Output(total_line_, 4);
+      out.Output(st.Headings()[static_cast<size_t>(closing_rule_)], 1);
     }
   }
   // The section after the first pass; it sets total_line_.
@@ -341,14 +341,14 @@ class ChangeWalk : public TwoPassChangeWalk {
     Line line(80);
     line.Put(5, TrimRight(a.name));
     PutAmounts(line, kChangeFields, shown, first);
-    Out(line.str(), 1);
+    out.Output(line.str(), 1);
   }
   void GroupTotal(const std::string& name, const std::vector<double>& t) override {
-    Out(Line(80).Put(36, "-----------").Put(63, "-----------").str());
-    Out(Amounts("TOTAL " + name, t[0], t[1], true));
+    out.Output(Line(80).Put(36, "-----------").Put(63, "-----------").str());
+    out.Output(Amounts("TOTAL " + name, t[0], t[1], true));
   }
   void ClassTotal(int c, const std::vector<double>& t) override {
-    Out(Amounts("TOTAL " + std::string(kChangeTotals[static_cast<size_t>(c)]), t[0], t[1], true));
+    out.Output(Amounts("TOTAL " + std::string(kChangeTotals[static_cast<size_t>(c)]), t[0], t[1], true));
   }
 
  private:
@@ -379,24 +379,24 @@ class ChangeWalk : public TwoPassChangeWalk {
     }
     const double dy = (t.asset[m] - t.liability[m]) - (t.asset[0] - t.liability[0]);
     const double dm = (t.asset[m] - t.liability[m]) - (t.asset[m - 1] - t.liability[m - 1]);
-    Out(Amounts(std::string(kNetIncome) + q, nm, ny, true), 6);
-    Out(Amounts(r.equity, e[m] - e[m - 1], e[m] - e[0], false, qualified), 5);
+    out.Output(Amounts(std::string(kNetIncome) + q, nm, ny, true), 6);
+    out.Output(Amounts(r.equity, e[m] - e[m - 1], e[m] - e[0], false, qualified), 5);
     if (!qualified) {
-      Out(Amounts(kChanges, (n2[m] - n2[m - 1]) - nm, (n2[m] - n2[0]) - ny, false), 4);
+      out.Output(Amounts(kChanges, (n2[m] - n2[m - 1]) - nm, (n2[m] - n2[0]) - ny, false), 4);
     } else {
-      Out(Amounts("& " + std::string(kChanges) + q, dm - nm, dy - ny, false), 4);
+      out.Output(Amounts("& " + std::string(kChanges) + q, dm - nm, dy - ny, false), 4);
     }
-    Out(st.Headings()[32], 3);
+    out.Output(st.Headings()[32], 3);
     if (!qualified) {
       total_line_ = Amounts(std::string(kTotalChange) + q, (e[m] - e[m - 1]) + (n2[m] - n2[m - 1]),
                             (e[m] - e[0]) + (n2[m] - n2[0]), true);
     } else {
       total_line_ = Amounts(std::string(kTotalChange) + q, dm, dy, true);
     }
-    Out(total_line_, 4);
-    Out(st.Headings()[33], 1);
-    Out("", 2);
-    Out("", 1);
+    out.Output(total_line_, 4);
+    out.Output(st.Headings()[33], 1);
+    out.Output("", 2);
+    out.Output("", 1);
   }
 
   size_t m_;
@@ -420,14 +420,14 @@ class TwelveChangeWalk : public TwoPassChangeWalk {
     return true;
   }
   void AccountLine(const Account& a, const std::vector<double>& v, bool) override {
-    Out(TwelveMonthRow(TrimRight(a.name), v, m_), 1);
+    out.Output(TwelveMonthRow(TrimRight(a.name), v, m_), 1);
   }
   void GroupTotal(const std::string& name, const std::vector<double>& t) override {
-    Out(TwelveMonthRule(st));
-    Out(TwelveMonthRow("TOTAL " + name, t, m_));
+    out.Output(TwelveMonthRule(st));
+    out.Output(TwelveMonthRow("TOTAL " + name, t, m_));
   }
   void ClassTotal(int c, const std::vector<double>& t) override {
-    Out(TwelveMonthRow("TOTAL " + std::string(kChangeTotals[static_cast<size_t>(c)]), t, m_));
+    out.Output(TwelveMonthRow("TOTAL " + std::string(kChangeTotals[static_cast<size_t>(c)]), t, m_));
   }
 
  private:
@@ -451,7 +451,7 @@ class TwelveChangeWalk : public TwoPassChangeWalk {
     const auto& n2 = r.n2.balance;
     const auto& e = r.n3.balance;
     const std::string rule = std::string(26, ' ') + std::string(std::string_view(st.Headings()[20]).substr(26));
-    Out(rule, 1);
+    out.Output(rule, 1);
     const std::vector<double> ni = Cells([&](size_t j) {
       if (!qualified) return j == 1 ? n1[1] : n1[j] - n1[j - 1];
       if (j == 1) return t.income_actual[1] - t.expense_actual[1];
@@ -461,17 +461,17 @@ class TwelveChangeWalk : public TwoPassChangeWalk {
       if (!qualified) return (e[j] - e[j - 1]) + (n2[j] - n2[j - 1]);
       return (t.asset[j] - t.liability[j]) - (t.asset[j - 1] - t.liability[j - 1]);
     });
-    Out(TwelveMonthRow(std::string(kNetIncome) + q, ni, m_), 6);
-    if (!qualified) Out(TwelveMonthRow(r.equity, Cells([&](size_t j) { return e[j] - e[j - 1]; }), m_), 5);
-    else Out(r.equity, 5);
+    out.Output(TwelveMonthRow(std::string(kNetIncome) + q, ni, m_), 6);
+    if (!qualified) out.Output(TwelveMonthRow(r.equity, Cells([&](size_t j) { return e[j] - e[j - 1]; }), m_), 5);
+    else out.Output(r.equity, 5);
     const std::vector<double> changes = Cells([&](size_t j) { return total[j - 1] - ni[j - 1]; });
-    Out(TwelveMonthRow(qualified ? "& " + std::string(kChanges) + q : std::string(kChanges), changes, m_), 4);
-    Out(rule);
+    out.Output(TwelveMonthRow(qualified ? "& " + std::string(kChanges) + q : std::string(kChanges), changes, m_), 4);
+    out.Output(rule);
     total_line_ = TwelveMonthRow(std::string(kTotalChange) + q, total, m_);
-    Out(total_line_, 4);
-    Out(st.Headings()[28], 1);
-    Out("");
-    Out("");
+    out.Output(total_line_, 4);
+    out.Output(st.Headings()[28], 1);
+    out.Output("");
+    out.Output("");
   }
 
   int m_;
@@ -525,8 +525,8 @@ class Summary {
     double net = 0;
     if (b.AccountQualifier.empty()) net = st_.ReadRecord(files::kNetIncomeIndex).balance[m_];
     else net = st_.Totals().income_actual[m_] - st_.Totals().expense_actual[m_];
-    Out(TotalLine(std::string("NET INCOME") + st_.QualifierSuffix(), net, true), 4);
-    Out(st_.Headings()[39], 3);
+    out_.Output(TotalLine(std::string("NET INCOME") + st_.QualifierSuffix(), net, true), 4);
+    out_.Output(st_.Headings()[39], 3);
   }
 
   // The closing lines of the balance sheet: net worth.
@@ -538,20 +538,15 @@ class Summary {
     } else {
       nw = st_.Totals().asset[m_] - st_.Totals().liability[m_];
     }
-    Out(Line(29).Put(11, kNetWorth).str(), 6);
-    Out(std::string(8, ' ') + "-------------", 5);
-    Out(TotalLine(std::string(kTotalNetWorth) + st_.QualifierSuffix(), nw, true), 4);
-    Out(st_.Headings()[38], 3);
-    Out(TotalLine(kLiabilitiesAndNetWorth, nw + class_totals_[1], true), 2);
-    Out(st_.Headings()[39], 1);
+    out_.Output(Line(29).Put(11, kNetWorth).str(), 6);
+    out_.Output(std::string(8, ' ') + "-------------", 5);
+    out_.Output(TotalLine(std::string(kTotalNetWorth) + st_.QualifierSuffix(), nw, true), 4);
+    out_.Output(st_.Headings()[38], 3);
+    out_.Output(TotalLine(kLiabilitiesAndNetWorth, nw + class_totals_[1], true), 2);
+    out_.Output(st_.Headings()[39], 1);
   }
 
  private:
-  void Out(const std::string& text, int keep = 0) {
-    out_.KeepLines = keep;
-    out_.Output(text);
-    out_.KeepLines = 0;
-  }
   void Head() {
     if (headed_) return;
     headed_ = true;
@@ -567,12 +562,12 @@ class Summary {
   void Pending() {
     if (title_pending_) {
       title_pending_ = false;
-      Out(Centred(class_name_, 28), 7);
-      Out(Centred(std::string(class_name_.size() + 4, '-'), 24), 6);
+      out_.Output(Centred(class_name_, 28), 7);
+      out_.Output(Centred(std::string(class_name_.size() + 4, '-'), 24), 6);
     }
     if (group_open_ && heading_pending_) {
       heading_pending_ = false;
-      Out(group_name_, 5);
+      out_.Output(group_name_, 5);
     }
   }
   void Account(const WalkEntry& e) {
@@ -597,7 +592,7 @@ class Summary {
       line.Put(3, caption_name_);
       if (first_caption_) line.Put(kCaptionField.col - 2, "$");
       line.Put(kCaptionField.col, report::WholeDollars(caption_total_, kCaptionField.width));
-      Out(line.str(), 2);
+      out_.Output(line.str(), 2);
       first_caption_ = false;
     }
     caption_open_ = false;
@@ -609,8 +604,8 @@ class Summary {
     if (group_lines_) {
       Pending();
       if (group_open_) {
-        Out(st_.Headings()[16] + "-");
-        Out(TotalLine("TOTAL " + group_name_, group_total_, first_total_));
+        out_.Output(st_.Headings()[16] + "-");
+        out_.Output(TotalLine("TOTAL " + group_name_, group_total_, first_total_));
         first_total_ = false;
       }
     }
@@ -623,7 +618,7 @@ class Summary {
     if (cls_ < 0) return;
     if (class_lines_) {
       Pending();
-      Out(TotalLine(TotalLabel(cls_), class_total_, first_total_));
+      out_.Output(TotalLine(TotalLabel(cls_), class_total_, first_total_));
     }
     class_totals_[static_cast<size_t>(cls_)] = class_total_;
     class_total_ = 0;

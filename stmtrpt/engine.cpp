@@ -387,12 +387,6 @@ Walker::Walker(Statements& statements, int n)
 
 double Walker::GroupValue(double v) const { return report::RoundDollars(v); }
 
-void Walker::Out(const std::string& text, int keep) {
-  out.KeepLines = keep;
-  out.Output(text);
-  out.KeepLines = 0;
-}
-
 void Walker::EnsureHeaded() {
   if (headed) return;
   headed = true;
@@ -476,19 +470,19 @@ void Walker::PrintPending() {
   if (title_pending_) {
     title_pending_ = false;
     const std::string title = ClassTitle(class_name_);
-    Out(Centred(title, 28), 7);
-    Out(Centred(std::string(title.size() + 4, '-'), 24), 6);
+    out.Output(Centred(title, 28), 7);
+    out.Output(Centred(std::string(title.size() + 4, '-'), 24), 6);
   }
   if (group_open && group_heading_pending_) {
     group_heading_pending_ = false;
-    Out(group_name, 5);
+    out.Output(group_name, 5);
   }
   for (const std::string& caption : captions_) {
-    if (!first_caption_) Out("", 5);
+    if (!first_caption_) out.Output("", 5);
     first_caption_ = false;
     std::string text = caption;
     if (text.find(':') == std::string::npos) text += ":";
-    Out(Line().Put(3, text).str(), 4);
+    out.Output(Line().Put(3, text).str(), 4);
   }
   captions_.clear();
 }

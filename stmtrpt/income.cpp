@@ -36,9 +36,9 @@ class MonthYtdWalk : public Walker {
     Line line(80);
     line.Put(1, std::string(kNetIncome) + st.QualifierSuffix());
     PutAmounts(line, kMonthYtdFields, net, true);
-    Out(line.str());
-    Out(std::string(30, ' ') + "=========== ===========  =========== ===========", 1);
-    out.PageMode = 3;
+    out.Output(line.str());
+    out.Output(std::string(30, ' ') + "=========== ===========  =========== ===========", 1);
+    out.PageMode = report::Paging::kEnded;
   }
 
  protected:
@@ -56,21 +56,21 @@ class MonthYtdWalk : public Walker {
     Line line(80);
     line.Put(5, TrimRight(a.name));
     PutAmounts(line, kMonthYtdFields, shown, first);
-    Out(line.str(), 1);
+    out.Output(line.str(), 1);
   }
   void GroupTotal(const std::string& name, const std::vector<double>& t) override {
-    Out(Line(80).Put(31, std::string_view(st.Headings()[9]).substr(30)).str());
+    out.Output(Line(80).Put(31, std::string_view(st.Headings()[9]).substr(30)).str());
     Line line(80);
     line.Put(1, "TOTAL " + name);
     PutAmounts(line, kMonthYtdFields, t, true);
-    Out(line.str());
+    out.Output(line.str());
   }
   void ClassTotal(int c, const std::vector<double>& t) override {
     Line line(80);
     line.Put(1, TotalLabel(c));
     PutAmounts(line, kMonthYtdFields, t, true);
-    Out(line.str());
-    Out("");
+    out.Output(line.str());
+    out.Output("");
   }
   void ClassStart(int c) override {
     if (c >= 2) MidReplace(st.Headings()[8], 9, kEntry8Class[static_cast<size_t>(c)]);
@@ -112,8 +112,8 @@ class AnalysisWalk : public Walker {
     Line line(80);
     line.Put(1, std::string(kNetIncome) + st.QualifierSuffix());
     PutAmounts(line, kAnalysisFields, net, true);
-    Out(line.str());
-    Out(std::string(30, ' ') + "========== =====  ========= =====  ======== =====", 1);
+    out.Output(line.str());
+    out.Output(std::string(30, ' ') + "========== =====  ========= =====  ======== =====", 1);
   }
 
  protected:
@@ -129,20 +129,20 @@ class AnalysisWalk : public Walker {
     Line line(80);
     line.Put(5, TrimRight(a.name));
     Amounts(line, v, first, false);
-    Out(line.str(), 1);
+    out.Output(line.str(), 1);
   }
   void GroupTotal(const std::string& name, const std::vector<double>& t) override {
-    Out(Line(80).Put(31, std::string_view(st.Headings()[45]).substr(30)).str());
+    out.Output(Line(80).Put(31, std::string_view(st.Headings()[45]).substr(30)).str());
     Line line(80);
     line.Put(1, "TOTAL " + name);
     Amounts(line, t, true, false);
-    Out(line.str());
+    out.Output(line.str());
   }
   void ClassTotal(int c, const std::vector<double>& t) override {
     Line line(80);
     line.Put(1, TotalLabel(c));
     Amounts(line, t, true, true);
-    Out(line.str());
+    out.Output(line.str());
   }
   void ClassStart(int c) override {
     if (c >= 2) MidReplace(st.Headings()[44], 6, kEntry44Class[static_cast<size_t>(c)]);
@@ -209,8 +209,8 @@ class TwelveWalk : public Walker {
     EnsureHeaded();
     std::vector<double> net(13, 0.0);
     for (size_t i = 0; i < 13; ++i) net[i] = closed[2][i] - closed[3][i];
-    Out(TwelveMonthRow(std::string(kNetIncome) + st.QualifierSuffix(), net, shown_));
-    Out(st.Headings()[28], 1);
+    out.Output(TwelveMonthRow(std::string(kNetIncome) + st.QualifierSuffix(), net, shown_));
+    out.Output(st.Headings()[28], 1);
   }
 
  protected:
@@ -229,15 +229,15 @@ class TwelveWalk : public Walker {
     return true;
   }
   void AccountLine(const Account& a, const std::vector<double>& v, bool) override {
-    Out(TwelveMonthRow(TrimRight(a.name), v, shown_), 1);
+    out.Output(TwelveMonthRow(TrimRight(a.name), v, shown_), 1);
   }
   void GroupTotal(const std::string& name, const std::vector<double>& t) override {
-    Out(TwelveMonthRule(st));
-    Out(TwelveMonthRow("TOTAL " + name, t, shown_));
+    out.Output(TwelveMonthRule(st));
+    out.Output(TwelveMonthRow("TOTAL " + name, t, shown_));
   }
   void ClassTotal(int c, const std::vector<double>& t) override {
-    Out(TwelveMonthRow(TotalLabel(c), t, shown_));
-    Out("");
+    out.Output(TwelveMonthRow(TotalLabel(c), t, shown_));
+    out.Output("");
   }
 
  private:

@@ -100,7 +100,7 @@ class Module {
       if (r.entry == kRestartSetup) return false;
       const bool automatic = automatic_;
       automatic_ = false;
-      if (!automatic) st_.output().AutoReport = 0;
+      if (!automatic) st_.output().AutoReport = report::AutoRun::kNone;
       switch (r.entry) {
         case rpt::kIncomeGroup:
         case rpt::kBalanceGroup:
@@ -141,7 +141,7 @@ class Module {
   // Captions carrying the month and the device, and the menu strings of
   // the group on view.
   void BuildTables() {
-    const bool personal = s_.state.Edition == 0 && s_.state.TestMode == 0;
+    const bool personal = IsPersonal(s_.state);
     const size_t g = st_.group == Group::kIncome ? 0 : 1;
     for (size_t e = 0; e < kCaptions.size(); ++e) caption_text_[e] = std::string(kCaptions[e]);
     const std::string month = st_.MonthName(st_.Month());

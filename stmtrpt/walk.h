@@ -50,9 +50,6 @@ class Walker {
   // Prints the heading when no class header did.
   void EnsureHeaded();
 
-  // Outputs one line with its keep-together reserve.
-  void Out(const std::string& text, int keep = 0);
-
  protected:
   // The line's amounts; false passes the account over.
   virtual bool Values(const Account& a, std::vector<double>& v) = 0;

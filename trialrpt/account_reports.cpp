@@ -99,57 +99,53 @@ class Listing {
   void Print(const std::vector<ListingEntry>& entries, bool first_account) {
     SetHeadings();
     if (first_account) r_.PrintHeading();
-    else Out("", 4);
-    Out("     " + name_, 6);
-    Out("     ==========================", 1);
+    else r_.Output("", 4);
+    r_.Output("     " + name_, 6);
+    r_.Output("     ==========================", 1);
     Line begin;
     begin.Put(6, "BEGINNING BALANCE").Put(BalanceColumn(cls_, begin_), MoneyCommas(std::fabs(begin_)));
-    Out(begin.Text(), 0);
+    r_.Output(begin.Text(), 0);
 
     std::array<int, 2> items{};
     std::array<double, 2> totals{};
     for (const ListingEntry& e : entries) {
-      Out(EntryLine(e), 1);
+      r_.Output(EntryLine(e), 1);
       ++items[static_cast<size_t>(e.column)];
       totals[static_cast<size_t>(e.column)] += e.amount;
     }
 
     const ClassCaptions& cap = kClassCaptions[static_cast<size_t>(cls_)];
-    Out("", 4);
+    r_.Output("", 4);
     if (items[0] > 0) {
-      Out(std::string(56, ' ') + std::string(kRule), 3);
-      Out(std::string(28, ' ') + std::string(cap.first_total) + ": Items=" + Count3(items[0]) + "  Total=" +
+      r_.Output(std::string(56, ' ') + std::string(kRule), 3);
+      r_.Output(std::string(28, ' ') + std::string(cap.first_total) + ": Items=" + Count3(items[0]) + "  Total=" +
               MoneyCommas(totals[0]),
           2);
     }
     if (items[1] > 0) {
-      Out(std::string(65, ' ') + std::string(kRule), 3);
-      Out(std::string(37, ' ') + std::string(cap.second_total) + ": Items=" + Count3(items[1]) + "  Total=" +
+      r_.Output(std::string(65, ' ') + std::string(kRule), 3);
+      r_.Output(std::string(37, ' ') + std::string(cap.second_total) + ": Items=" + Count3(items[1]) + "  Total=" +
               MoneyCommas(totals[1]),
           2);
     }
-    Out("", 0);
+    r_.Output("", 0);
 
     const double net = totals[0] - totals[1];
     const double change = DebitClass(cls_) ? (end_ - begin_) - net : (end_ - begin_) + net;
     if (!IsZero(change)) {
       Line line;
       line.Put(6, "Changes in Account Balances").Put(BalanceColumn(cls_, change), MoneyCommas(std::fabs(change)));
-      Out(line.Text(), 4);
+      r_.Output(line.Text(), 4);
     }
 
     const int column = BalanceColumn(cls_, end_);
-    Out("", 1);
-    Out(Line().Put(column - 2, kRule).Text(), 3);
-    Out(Line().Put(16, "ENDING BALANCE").Put(column, MoneyCommas(std::fabs(end_))).Text(), 2);
-    Out(Line().Put(column - 2, kDoubleRule).Text(), 1);
+    r_.Output("", 1);
+    r_.Output(Line().Put(column - 2, kRule).Text(), 3);
+    r_.Output(Line().Put(16, "ENDING BALANCE").Put(column, MoneyCommas(std::fabs(end_))).Text(), 2);
+    r_.Output(Line().Put(column - 2, kDoubleRule).Text(), 1);
   }
 
  private:
-  void Out(const std::string& text, int keep) {
-    r_.KeepLines = keep;
-    r_.Output(text);
-  }
 
   std::string EntryLine(const ListingEntry& e) const {
     const files::TransactionRecord& t = *e.transaction;

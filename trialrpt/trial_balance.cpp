@@ -55,8 +55,8 @@ class TrialBalance {
   TrialBalance(report::Report& r, const Books& b, const Activity& a, int first, int last)
       : r_(r), b_(b), a_(a), s_(first), f_(last) {}
 
-  bool Print() {
-    r_.PrintHeading();
+  bool Print(bool head) {
+    if (head) r_.PrintHeading();
     const files::Outline& o = b_.outline;
     for (int k = 1; k <= o.Count(); ++k) {
       const files::OutlineLine line = o.Line(k);
@@ -74,14 +74,6 @@ class TrialBalance {
   }
 
  private:
-  void Out(const Line& line, int keep) {
-    r_.KeepLines = keep;
-    r_.Output(line.Text());
-  }
-  void Out(std::string_view text, int keep) {
-    r_.KeepLines = keep;
-    r_.Output(text);
-  }
   static Line Figures(std::string_view label, const Columns& c) {
     Line line;
     line.Put(1, label);
@@ -99,9 +91,9 @@ class TrialBalance {
     first.resize(27, ' ');
     if (h.size() < 27) h.resize(27, ' ');
     h.replace(0, 27, first);
-    if (r_.JustHeaded == 1) return;
-    Out(CaptionLine(caption), keep_caption);
-    Out(kShortRule, keep_rule);
+    if (r_.JustHeaded) return;
+    r_.Output(CaptionLine(caption), keep_caption);
+    r_.Output(kShortRule, keep_rule);
   }
 
   void AccountLine(int index) {
@@ -115,16 +107,16 @@ class TrialBalance {
     c.v[2] = c.v[3] - c.v[0] - c.v[1];
     std::string name = acct.name;
     name.resize(26, ' ');
-    Out(Figures(name, c), 1);
+    r_.Output(Figures(name, c).Text(), 1);
     class_.Add(c);
   }
 
   void ClassTotal() {
-    Out(Rule(), 1);
+    r_.Output(Rule(), 1);
     Line line = Figures("TOTAL", class_);
     line.Put(7, caption_);
-    Out(line, 0);
-    Out("", 0);
+    r_.Output(line.Text(), 0);
+    r_.Output("", 0);
     (classes_ <= 2 ? balance_sheet_ : income_).Add(class_);
     class_ = Columns{};
   }
@@ -154,11 +146,11 @@ class TrialBalance {
     begin.v = {nwb, 0, 0, nwb};
     Line nw_line = Figures("NET WORTH-BEGINNING(-)", begin);
     nw_line.Put(41, std::string(12, ' ')).Put(54, std::string(12, ' '));
-    Out(nw_line, 0);
-    Out("Net Income:", 0);
+    r_.Output(nw_line.Text(), 0);
+    r_.Output("Net Income:", 0);
     Line prior = Figures("ACCUMULATED-PRIOR YEARS(-)", Columns{{ap, 0, 0, ap}});
     prior.Put(41, std::string(12, ' ')).Put(54, std::string(12, ' '));
-    Out(prior, 0);
+    r_.Output(prior.Text(), 0);
 
     const double nib = s_ == 1 ? 0.0 : -n1[s1];
     const double nie = -n1[f];
@@ -171,20 +163,20 @@ class TrialBalance {
       income.Put(79, "*");
       out_of_balance_ = true;
     }
-    Out(income, 0);
+    r_.Output(income.Text(), 0);
 
     const double equity_change = n3[f] - n3[s1] - equity_activity;
     std::string name = equity.name;
     name.resize(26, ' ');
-    Out(Figures(name, Columns{{n3[s1], equity_activity, equity_change, n3[f]}}), 0);
+    r_.Output(Figures(name, Columns{{n3[s1], equity_activity, equity_change, n3[f]}}).Text(), 0);
 
     const double cb = n2[s1] - nib - nwb - ap;
     const double changes = n2[f] - nie - n2[s1] + nib;
     const double ce = n2[f] - nie - nwb - ap;
     Line changes_line = Figures("CHANGES IN ACCOUNT BAL(-)", Columns{{cb, 0, changes, ce}});
     changes_line.Put(41, std::string(12, ' '));
-    Out(changes_line, 0);
-    Out(Rule(), 1);
+    r_.Output(changes_line.Text(), 0);
+    r_.Output(Rule(), 1);
 
     Line total = Figures("TOTAL NET WORTH(-)",
                          Columns{{n2[s1] + n3[s1], in.v[1] + equity_activity,
@@ -195,12 +187,12 @@ class TrialBalance {
     grand.v[2] = in.v[2] + bs.v[2] + equity_change + changes;
     grand.v[3] = in.v[3] + bs.v[3] + n3[f] + ce + nwb + ap;
     for (size_t i = 0; i < 4; ++i) Mark(total, i, grand.v[i]);
-    Out(total, 0);
+    r_.Output(total.Text(), 0);
 
-    if (r_.JustHeaded != 1) Out(Rule(), 0);
-    Out(Figures("TOTAL", grand), 0);
-    Out(std::string(27, ' ') + std::string(kDoubleRule), 0);
-    if (out_of_balance_) Out(kOutOfBalance, 0);
+    if (!r_.JustHeaded) r_.Output(Rule(), 0);
+    r_.Output(Figures("TOTAL", grand).Text(), 0);
+    r_.Output(std::string(27, ' ') + std::string(kDoubleRule), 0);
+    if (out_of_balance_) r_.Output(kOutOfBalance, 0);
   }
 
   report::Report& r_;
@@ -228,7 +220,16 @@ void BuildTrialHeadings(Session& s, report::Report& report, int first, int last)
 
 bool PrintTrialBalance(Session&, report::Report& report, const Books& books, const Activity& activity, int first,
                        int last) {
-  return TrialBalance(report, books, activity, first, last).Print();
+  return TrialBalance(report, books, activity, first, last).Print(true);
+}
+
+void TrialBalanceBody(report::Report& report, const Books& books, int first, int last) {
+  // The heading stands right after the report file opens; the scan of the
+  // range's transactions may then take a while, and a key pressed during
+  // it halts the report as between lines.
+  report.PrintHeading();
+  const Activity activity = ScanActivity(books, first, last, [&report] { report.PollForHalt(); });
+  TrialBalance(report, books, activity, first, last).Print(false);
 }
 
 }  // namespace tw::trialrpt

@@ -19,4 +19,8 @@ void BuildTrialHeadings(Session& s, report::Report& report, int first, int last)
 bool PrintTrialBalance(Session& s, report::Report& report, const Books& books, const Activity& activity, int first,
                        int last);
 
+// The whole report as RunReport runs it: the heading, the scan of the
+// range's activity (halted by a key between batches), then the lines.
+void TrialBalanceBody(report::Report& report, const Books& books, int first, int last);
+
 }  // namespace tw::trialrpt

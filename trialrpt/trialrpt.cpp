@@ -120,7 +120,7 @@ class Module {
   // edition; run again when an automatic report changes FunctionCode.
   void Setup() {
     const SharedState& st = s_.state;
-    const bool personal = st.Edition == 0 && st.TestMode == 0;
+    const bool personal = IsPersonal(st);
     const bool qualifier = report::QualifierOffered(st);
     set_class_ = st.FunctionCode == entry_no::kTaxAccounts    ? entry_no::kTaxAccounts
                  : st.FunctionCode == kFunctionAllAccounts ||
@@ -207,41 +207,12 @@ class Module {
     NormaliseRange(s_.state);
   }
 
-  // Between batches of a long scan: a key may halt or abandon the report.
-  void Poll() {
-    const SharedState& st = s_.state;
-    report_.ResumePoint = report::resume::kFirstModulePoint;
-    if (st.TestMode > 0) return;
-    std::string key = screen::PollKey(s_);
-    if (key.empty()) return;
-    if (key == report::kSpaceBar) {
-      screen::ClearStatusRows(s_);
-      screen::ShowKeyAt(s_, st.StatusRow - 1, 4, st.LastMenuKey.label,
-                        report_.AutoReport == 1 ? " Abandon This Report" : " Menu");
-      screen::ShowKeyAt(s_, st.StatusRow, 4, report::kSpaceBarLabel, " Continue");
-      for (;;) {
-        key = screen::GetKey(s_);
-        if (key == report::kSpaceBar || key == st.LastMenuKey.key) break;
-        screen::KeyNotAvailable(s_);
-      }
-      screen::ClearStatusRows(s_);
-    }
-    if (key == st.LastMenuKey.key) {
-      if (report_.AutoReport > 0) report_.AutoReport = -1;
-      throw report::BackToReportMenu{};
-    }
-    if (key != report::kSpaceBar) screen::KeyNotAvailable(s_);
-  }
-
   void TrialBalanceReport() {
     const SharedState& st = s_.state;
     const int first = st.RangeStart, last = st.RangeEnd;
     const Books books = LoadBooks(s_);
     BuildTrialHeadings(s_, report_, first, last);
-    report::RunReport(report_, 80, [&] {
-      const Activity activity = ScanActivity(books, first, last, [this] { Poll(); });
-      PrintTrialBalance(s_, report_, books, activity, first, last);
-    });
+    report::RunReport(report_, 80, [&] { TrialBalanceBody(report_, books, first, last); });
   }
 
   void ByAccount(bool automatic) {

@@ -76,7 +76,7 @@ class Box {
         Draw();
         continue;
       }
-      const bool expert = b_.ExpertMode == 1;
+      const bool expert = IsExpert(b_);
       if (expert && Is(key, b_.DeletePrevKey)) {
         if (!typed_.empty()) {
           typed_.pop_back();
@@ -184,7 +184,7 @@ class Box {
   void DrawPrompt() {
     Normal(s_);
     PrintAt(s_, kPromptRow, 1, std::string(79, ' '));
-    if (b_.ExpertMode != 1) return;
+    if (!IsExpert(b_)) return;
     PrintAt(s_, kPromptRow, kInputColumn - static_cast<int>(o_.prompt.size()), o_.prompt);
     std::string box = typed_;
     box.resize(3, ' ');
@@ -200,7 +200,7 @@ class Box {
     ShowKeyAt(s_, 24, 70, b_.UpKey.label, " Up");
     ShowKeyAt(s_, 25, 70, b_.DownKey.label, " Down");
     ShowKeyAt(s_, 25, 1, b_.LastMenuKey.label, " Last Menu");
-    if (o_.expert_key_shown && b_.ExpertMode != 1)
+    if (o_.expert_key_shown && !IsExpert(b_))
       ShowKeyAt(s_, 24, kExpertKeyColumn, b_.ExpertModeKey.label, " Expert Mode");
   }
 

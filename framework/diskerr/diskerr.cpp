@@ -62,7 +62,7 @@ std::string DiskName(const Session& s, int file) {
 
 // Step 2 of the dialogue: the message of the error number.
 void ShowDiskErrorMessage(Session& s, int file, int operation, int error) {
-  const bool expert = s.state.ExpertMode == 1;
+  const bool expert = IsExpert(s.state);
   const std::string number = expert ? " {" + std::to_string(error) + "}" : std::string{};
   if (error == platform::dos_error::kFileNotFound) {
     const std::string name = EntryName(s, file);
@@ -106,7 +106,7 @@ Answer DiskErrorDialogue(Session& s, const platform::FileError& error) {
     ShowDiskErrorMessage(s, file, operation, error.code());
     ShowKeyAt(s, 25, 4, s.state.EnterKey.label, " Retry");
     if (help_file) ShowKeyAt(s, 24, 4, s.state.LastMenuKey.label, " Exit");
-    if (s.state.ExpertMode == 1) PrintAt(s, 25, 29, "{ Using File - " + EntryName(s, file) + " }");
+    if (IsExpert(s.state)) PrintAt(s, 25, 29, "{ Using File - " + EntryName(s, file) + " }");
     FlushKeys(s);
     Click(s);
     for (;;) {

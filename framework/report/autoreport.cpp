@@ -102,12 +102,12 @@ void AbandonedPrompt(Session& s, Report& report) {
   }
   ClearStatusRows(s);
   // Answered: the next automatic report is not "abandoned" any more.
-  report.AutoReport = 0;
+  report.AutoReport = AutoRun::kNone;
 }
 
 AutoTake TakeAutoReport(Session& s, Report& report, int my_module) {
   SharedState& st = s.state;
-  if (report.AutoReport == -1) AbandonedPrompt(s, report);
+  if (report.AutoReport == AutoRun::kAbandoned) AbandonedPrompt(s, report);
 
   AutoTake take;
   QueueEntry e = QueueUsable(st.ReportQueue) ? DecodeEntry(st.ReportQueue) : QueueEntry{};
@@ -150,7 +150,7 @@ AutoTake TakeAutoReport(Session& s, Report& report, int my_module) {
       st.FunctionCode = 59;
     }
   }
-  report.AutoReport = 1;
+  report.AutoReport = AutoRun::kRunning;
 
   // Progress marker: on row j + 8 while entry j runs.
   std::string& queue = st.ReportQueue;

@@ -80,7 +80,7 @@ bool DeviceOffered(const SharedState& state, int d) {
     case device::kScreen:
     case device::kDisk: return true;
     case device::kPrinter: return state.PrinterCount >= 1;
-    case device::kPrinter2: return state.PrinterCount >= 2 && (state.Edition != 0 || state.TestMode != 0);
+    case device::kPrinter2: return state.PrinterCount >= 2 && !IsPersonal(state);
     default: return false;
   }
 }
@@ -225,7 +225,7 @@ bool Report::EnterDiskFileName() {
 void Report::ShowHaltingHint() {
   const int lower = s_.state.StatusRow;
   ClearStatusRows(s_);
-  ShowKeyAt(s_, lower - 1, 4, s_.state.LastMenuKey.label, AutoReport == 1 ? " Abandon This Report" : " Menu");
+  ShowKeyAt(s_, lower - 1, 4, s_.state.LastMenuKey.label, Automatic() ? " Abandon This Report" : " Menu");
   ShowKeyAt(s_, lower, 4, kSpaceBarLabel, " Halt");
 }
 
@@ -291,7 +291,7 @@ void Report::PrinterErrorRecovery() {
     const std::string key = GetKey(s_);
     if (key == st.LastMenuKey.key) {
       // An automatic report given up here counts as abandoned.
-      if (AutoReport > 0) AutoReport = -1;
+      GiveUp();
       CloseFile();
       throw BackToReportMenu{};
     }
@@ -320,7 +320,7 @@ void Report::ReadinessPrompt() {
     ClearStatusRows(s_);
     ShowKeyAt(s_, st.StatusRow - 1, 4, st.LastMenuKey.label, " Menu");
     ShowKeyAt(s_, st.StatusRow, 4, st.EnterKey.label, kReady[static_cast<size_t>(device_)]);
-    if (st.ExpertMode != 1) FlushKeys(s_);
+    if (!IsExpert(st)) FlushKeys(s_);
     const std::string key = GetKey(s_);
     if (key == st.LastMenuKey.key) {
       CloseFile();
@@ -334,16 +334,15 @@ void Report::ReadinessPrompt() {
 void Report::Start(int page_width) {
   PageNumber = 1;
   LineOnPage = 1;
-  PageMode = 2;
-  JustHeaded = 0;
+  PageMode = Paging::kRunning;
+  JustHeaded = false;
   KeepLines = 0;
-  SkipRuleAtTop = 0;
+  SkipRuleAtTop = false;
   abandoning_ = false;
   PageWidth = page_width == 132 ? 132 : 80;
 
   DosFiles& files = s_.files();
   for (;;) {
-    ResumePoint = resume::kOpen;
     try {
       files.Close(kReportFile);
       if (device_ == device::kDisk) {
@@ -359,7 +358,7 @@ void Report::Start(int page_width) {
   }
 
   if (OnPaper()) {
-    if (AutoReport <= 0) ReadinessPrompt();
+    if (!Automatic()) ReadinessPrompt();
     ShowHaltingHint();
     LineBuffer = SetupString(PageWidth == 132);
     Output();
@@ -371,7 +370,7 @@ void Report::Start(int page_width) {
 // --- Headings ------------------------------------------------------------------------
 
 void Report::PrintHeading() {
-  JustHeaded = 1;
+  JustHeaded = true;
   if (OnScreen()) {
     Normal(s_);
     ClearScreen(s_);
@@ -381,7 +380,6 @@ void Report::PrintHeading() {
   if (ShortHeadingOnLaterPages && OnPaper() && PageNumber > 1)
     items.resize(items.size() >= 2 ? items.size() - 2 : 0);
   for (int item : items) {
-    ResumePoint = resume::kHeading;
     ShowBusy();
     PollForHalt();
     std::string line;
@@ -408,8 +406,13 @@ void Report::Output(std::string_view line) {
   Output();
 }
 
+void Report::Output(std::string_view line, int keep) {
+  KeepLines = keep;
+  Output(line);
+  KeepLines = 0;
+}
+
 void Report::Output() {
-  ResumePoint = resume::kBody;
   PollForHalt();
   if (OnScreen()) {
     Locate(s_, LineOnPage, 1);
@@ -420,11 +423,10 @@ void Report::Output() {
   } else if (LineOnPage >= kLastBodyLine + 1 - KeepLines) {
     EndOfPrintedPage();
   }
-  const bool skip = SkipRuleAtTop == 1 && JustHeaded == 1;
-  SkipRuleAtTop = 0;
+  const bool skip = SkipRuleAtTop && JustHeaded;
+  SkipRuleAtTop = false;
   if (skip) return;
-  JustHeaded = 0;
-  ResumePoint = resume::kBody;
+  JustHeaded = false;
   Emit(TrimRight(LineBuffer));
   ShowBusy();
   ++LineOnPage;
@@ -434,13 +436,11 @@ void Report::Output() {
 
 void Report::EndOfPrintedPage() {
   const SharedState& st = s_.state;
-  ResumePoint = resume::kFill;
   while (LineOnPage <= kLastBodyLine) {
     Emit("");
     ++LineOnPage;
   }
 
-  ResumePoint = resume::kFooter;
   const std::vector<int> footer = ParseLayout(abandoning_ ? AbandonFooterLayout : FooterLayout);
   for (int i = 0; i < kFooterLines; ++i) {
     std::string line;
@@ -458,20 +458,18 @@ void Report::EndOfPrintedPage() {
     ++LineOnPage;
   }
 
-  ResumePoint = resume::kPageLine;
   const int lead = options_.page_line == PageLinePlace::kCentred ? PageWidth / 2 - 4 : 36;
   Emit(std::string(static_cast<size_t>(lead), ' ') + "Page " + std::to_string(PageNumber));
   ++PageNumber;
   ++LineOnPage;
 
-  ResumePoint = resume::kBottom;
   for (int i = 0; i < kBottomBlankLines; ++i) {
     Emit("");
     ++LineOnPage;
   }
   // The 66th line: after a 132-column report the printer is set back to
   // normal width; a disk file gets the same string.
-  if (PageMode == 3 && PageWidth == 132) {
+  if (PageMode == Paging::kEnded && PageWidth == 132) {
     if (device_ != device::kDisk) {
       try {
         s_.files().SetWidth(kReportFile, 80);
@@ -485,7 +483,7 @@ void Report::EndOfPrintedPage() {
   }
   LineOnPage = 1;
 
-  if (PageMode == 2) PrintHeading();
+  if (PageMode == Paging::kRunning) PrintHeading();
   if (!abandoning_) PollForHalt();
 }
 
@@ -497,7 +495,7 @@ void Report::ScreenPageFull() {
     if (LineOnPage <= st.StatusRow - 1) PrintAt(s_, st.StatusRow - 1, 1, std::string(79, ' '));
     PrintAt(s_, st.StatusRow, 1, std::string(79, ' '));
     Locate(s_, st.StatusRow, 24);
-    if (PageMode == 3) {
+    if (PageMode == Paging::kEnded) {
       Print(s_, std::string(10, ' '));
       ShowKey(s_, st.LastMenuKey.label);
       Print(s_, " - Menu");
@@ -510,9 +508,9 @@ void Report::ScreenPageFull() {
   };
   prompt();
   for (;;) {
-    if (st.ExpertMode != 1) Click(s_);
+    if (!IsExpert(st)) Click(s_);
     const std::string key = GetKey(s_);
-    if (key == st.PageDownKey.key && PageMode == 2) {
+    if (key == st.PageDownKey.key && PageMode == Paging::kRunning) {
       Normal(s_);
       PrintAt(s_, st.StatusRow, 1, std::string(79, ' '));
       ClearScreen(s_);
@@ -525,15 +523,15 @@ void Report::ScreenPageFull() {
                                                                       : std::string());
         ++LineOnPage;
       }
-      JustHeaded = 1;
+      JustHeaded = true;
       ShowHaltingHint();
       return;
     }
     if (key == st.LastMenuKey.key) {
       CloseFile();
-      if (PageMode == 3) return;  // the report had ended
-      if (AutoReport > 0) AutoReport = -1;
-      PageMode = 3;
+      if (PageMode == Paging::kEnded) return;  // the report had ended
+      GiveUp();
+      PageMode = Paging::kEnded;
       throw BackToReportMenu{};
     }
     // The answer clears both status rows; the page's last line comes back.
@@ -565,7 +563,7 @@ void Report::Halt(const std::string& key) {
   }
   auto prompt = [&] {
     ClearStatusRows(s_);
-    ShowKeyAt(s_, st.StatusRow - 1, 4, st.LastMenuKey.label, AutoReport == 1 ? " Abandon This Report" : " Menu");
+    ShowKeyAt(s_, st.StatusRow - 1, 4, st.LastMenuKey.label, Automatic() ? " Abandon This Report" : " Menu");
     ShowKeyAt(s_, st.StatusRow, 4, kSpaceBarLabel, " Continue");
     KeyLabel(s_);
     PrintAt(s_, st.StatusRow, 32, DeviceLabel + "Halted ");
@@ -586,8 +584,8 @@ void Report::Halt(const std::string& key) {
 }
 
 void Report::Abandon() {
-  if (AutoReport > 0) AutoReport = -1;
-  PageMode = 3;
+  GiveUp();
+  PageMode = Paging::kEnded;
   if (OnPaper()) {
     // The last page is finished with the terminated-report lines.
     abandoning_ = true;
@@ -601,7 +599,7 @@ void Report::Abandon() {
 // --- The end ---------------------------------------------------------------------------------
 
 void Report::End() {
-  PageMode = 3;
+  PageMode = Paging::kEnded;
   if (OnPaper()) {
     EndOfPrintedPage();
     CloseFile();
@@ -610,7 +608,6 @@ void Report::End() {
     ScreenPageFull();
     CloseFile();
   }
-  ResumePoint = resume::kMenu;
 }
 
 }  // namespace tw::report

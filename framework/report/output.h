@@ -25,18 +25,15 @@ inline constexpr int kDisk = 3;
 inline constexpr int kPrinter2 = 4;
 }  // namespace device
 
-// Output steps (ResumePoint): where a halt or a printer error continues.
-namespace resume {
-inline constexpr int kHeading = 1;
-inline constexpr int kBody = 2;
-inline constexpr int kFill = 3;
-inline constexpr int kFooter = 4;
-inline constexpr int kPageLine = 5;
-inline constexpr int kBottom = 6;
-inline constexpr int kMenu = 7;
-inline constexpr int kOpen = 8;
-inline constexpr int kFirstModulePoint = 9;  // report modules number their own from here
-}  // namespace resume
+// PageMode: while a report runs the heading is printed again at the top of
+// every printed page; once it has produced its last line or was abandoned
+// it has ended.
+enum class Paging { kRunning, kEnded };
+
+// AutoReport: a report chosen from the menu, one taken from the
+// automatic-report queue, or an automatic report the user abandoned (the
+// next taking asks whether to go on).
+enum class AutoRun { kNone, kRunning, kAbandoned };
 
 // The device menu's captions and the device labels and names, by device.
 inline constexpr std::array<std::string_view, 5> kDeviceCaptions = {
@@ -108,11 +105,10 @@ class Report {
   std::vector<std::string> Headings{std::string(40, ' ')};
   std::string HeadingLayout = "  0";
   std::string AbandonFooterLayout = "  0";
-  int PageMode = 3;
-  int ResumePoint = resume::kMenu;
-  int JustHeaded = 0;
-  int SkipRuleAtTop = 0;  // applies to the next Output only
-  int AutoReport = 0;
+  Paging PageMode = Paging::kEnded;
+  bool JustHeaded = false;     // right after a heading block, until the next line
+  bool SkipRuleAtTop = false;  // applies to the next Output only
+  AutoRun AutoReport = AutoRun::kNone;
   std::string LineBuffer;
   // trialrpt: printed pages after the first leave out the last two lines of
   // the heading layout.
@@ -132,6 +128,11 @@ class Report {
   // "Enter name of Disk file:": false when cancelled with the Last Menu key.
   bool EnterDiskFileName();
   int Device() const { return device_; }
+  bool Automatic() const { return AutoReport == AutoRun::kRunning; }
+  // An automatic report given up by the user counts as abandoned.
+  void GiveUp() {
+    if (AutoReport == AutoRun::kRunning) AutoReport = AutoRun::kAbandoned;
+  }
   bool OnScreen() const { return device_ == device::kScreen; }
   bool OnPaper() const { return device_ != device::kScreen; }  // printer or disk
 
@@ -144,6 +145,15 @@ class Report {
   // Outputs LineBuffer (or `line`) as the next body line.
   void Output();
   void Output(std::string_view line);
+  // Outputs `line` with `keep` more lines that must still fit on its page
+  // (the keep-together reserve of this line only).
+  void Output(std::string_view line, int keep);
+  // A key pressed while a report works halts it: Space Bar shows the halt
+  // prompt and waits, Last Menu abandons the report (on paper the last page
+  // gets the terminated-report footer), any other key is not available.
+  // Output and the heading poll between lines; a long scan calls it between
+  // its steps. Nothing is read in test mode or while abandoning.
+  void PollForHalt();
   // Finishes the last page (or the last screen page) and closes file 1.
   void End();
   void CloseFile() noexcept;
@@ -153,7 +163,6 @@ class Report {
   void Trap(const platform::FileError& error);
   void EndOfPrintedPage();
   void ScreenPageFull();
-  void PollForHalt();
   void Halt(const std::string& key);
   [[noreturn]] void Abandon();
   void PrinterErrorRecovery();
@@ -189,7 +198,6 @@ ReportOutcome RunReport(Report& report, int page_width, Body&& body) {
       return ReportOutcome::kEnded;
     } catch (const BackToReportMenu&) {
       report.CloseFile();
-      report.ResumePoint = resume::kMenu;
       return ReportOutcome::kBackToMenu;
     } catch (const RestartReport&) {
       report.CloseFile();

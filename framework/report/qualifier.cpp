@@ -17,7 +17,7 @@ constexpr int kFieldCol = 51;
 constexpr int kFrameRow = 7;
 }  // namespace
 
-bool QualifierOffered(const SharedState& state) { return state.Edition != 0 || state.TestMode != 0; }
+bool QualifierOffered(const SharedState& state) { return !IsPersonal(state); }
 
 bool AccountQualifies(std::string_view qualifier, std::string_view account_name) {
   if (qualifier.empty()) return true;

@@ -38,7 +38,7 @@ int MenuNumber(std::string_view menu_string, int pos) {
 }
 
 void ShowModeWord(Session& s) {
-  const bool on = s.state.ExpertMode == 1;
+  const bool on = IsExpert(s.state);
   std::string word = s.state.ModeWord;
   word.resize(12, ' ');
   if (on) Bar(s);
@@ -48,10 +48,10 @@ void ShowModeWord(Session& s) {
 }
 
 void FlushBeforePrompt(Session& s) {
-  if (s.state.ExpertMode != 1) FlushKeys(s);
+  if (!IsExpert(s.state)) FlushKeys(s);
 }
 
-void ToggleExpertMode(Session& s) { s.state.ExpertMode = s.state.ExpertMode == 1 ? 7 : 1; }
+void ToggleExpertMode(Session& s) { s.state.ExpertMode = IsExpert(s.state) ? 7 : 1; }
 
 void MenuFrame(Session& s, std::string_view title, bool qualifier_line) {
   Normal(s);
@@ -184,7 +184,7 @@ void MenuEngine::DrawStatusRows(Session& s) {
   ShowKeyAt(s, 24, 70, b.UpKey.label, " Up");
   ShowKeyAt(s, 25, 70, b.DownKey.label, " Down");
   if (IsMasterMenu()) return;
-  const bool expert = b.ExpertMode == 1;
+  const bool expert = IsExpert(b);
   ShowKeyAt(s, 25, 1, b.LastMenuKey.label, " Last Menu");
   if (expert) ShowKeyAt(s, 24, 17, b.MasterMenuKey.label, b.MasterMenuHint);
   else ShowKeyAt(s, 25, 32, b.MasterMenuKey.label, b.MasterMenuHint);
@@ -274,7 +274,7 @@ MenuResult MenuEngine::Choose(Session& s) {
       const int menu = CurrentMenu();
       n = Count(menu);
       int pos = std::clamp(Position(menu), 1, std::max(n, 1));
-      if (b.ExpertMode != 1) FlushKeys(s);
+      if (!IsExpert(b)) FlushKeys(s);
       const std::string key = GetKey(s);
 
       if (Is(key, b.ExpertModeKey)) {
@@ -313,7 +313,7 @@ MenuResult MenuEngine::Choose(Session& s) {
         }
         continue;
       }
-      if (b.ExpertMode == 1 && (!options_.in_mainmenu || depth_ > 0)) {
+      if (IsExpert(b) && (!options_.in_mainmenu || depth_ > 0)) {
         const auto hot = std::find_if(b.HotKeys.begin(), b.HotKeys.end(),
                                       [&](const HotKey& h) { return !h.key.empty() && h.key == key; });
         if (hot != b.HotKeys.end() && hot->module >= 1 && hot->module <= entry::kCount) {
@@ -354,7 +354,7 @@ MenuResult MenuEngine::Choose(Session& s) {
           DrawEntry(s, pos, false);
           SetPosition(menu, p);
           DrawEntry(s, p, true);
-          if (b.ExpertMode == 1) {
+          if (IsExpert(b)) {
             if (Enter(p)) return Result();
             redisplay = true;
           }

@@ -70,7 +70,7 @@ void ModuleLoad(Session& s, int entry, const LoadOptions& options) {
       PrintAt(s, 24, 24, "  Please Put in The " + DiskName(s, entry) + " Disk.");
       ShowKeyAt(s, 24, 4, s.state.LastMenuKey.label, word);
       ShowKeyAt(s, 25, 4, s.state.EnterKey.label, " Retry");
-      if (s.state.ExpertMode == 1) PrintAt(s, 25, 24, "{ Missing Program " + EntryName(s, entry) + " }");
+      if (IsExpert(s.state)) PrintAt(s, 25, 24, "{ Missing Program " + EntryName(s, entry) + " }");
     };
     draw();
     FlushKeys(s);
@@ -99,7 +99,7 @@ void SystemExit(Session& s) {
       ClearStatusRows(s);
       PrintAt(s, 24, 24, "  Please Put In The " + DiskName(s, entry::kExitModule) + " Disk ");
       ShowKeyAt(s, 25, 4, s.state.EnterKey.label, " Retry");
-      if (s.state.ExpertMode == 1)
+      if (IsExpert(s.state))
         PrintAt(s, 25, 24, "{ Missing Program " + EntryName(s, entry::kExitModule) + " }");
     };
     draw();

@@ -284,6 +284,13 @@ void SharedState::VisitMembers(Visitor&& v) {
   v("BeepTone2", BeepTone2);
 }
 
+// Expert mode is on (ExpertMode 1; 7 is off).
+inline bool IsExpert(const SharedState& state) { return state.ExpertMode == 1; }
+// The Personal edition outside test mode: the menus leave out Data Diskette
+// Swap, Create DIF Files, Automatic Reports, the account qualifier, the
+// second printer and the trial-balance and tax-account reports.
+inline bool IsPersonal(const SharedState& state) { return state.Edition == 0 && state.TestMode == 0; }
+
 // The block's fixed, versioned binary form. Layout() is a fingerprint of the
 // member list (names and kinds); a block written by a build with another
 // member list does not decode.

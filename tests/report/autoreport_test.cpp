@@ -113,7 +113,7 @@ TEST_F(AutoReportTest, TakesOwnEntriesAndMovesMarker) {
   EXPECT_EQ(m.state.PayeeNumber, 300);
   EXPECT_EQ(m.state.AccountQualifier, "HOME");
   EXPECT_TRUE(take.qualifier_changed);
-  EXPECT_EQ(r.AutoReport, 1);
+  EXPECT_EQ(r.AutoReport, AutoRun::kRunning);
   EXPECT_EQ(m.Row(9)[0], '\x10');
 
   // Menu code 2 against FunctionCode 60: the module sets up again first.
@@ -185,7 +185,7 @@ TEST_F(AutoReportTest, AbandonedPromptTerminatesOrGoesOn) {
                                Entry(module_code::kListRpt, 4, 2)});
   Report r(m.session);
   ASSERT_EQ(TakeAutoReport(m.session, r, module_code::kStmtRpt).kind, AutoTake::Kind::kReport);
-  r.AutoReport = -1;  // the user abandoned it
+  r.AutoReport = AutoRun::kAbandoned;  // the user abandoned it
   m.keys.Type("x");   // ignored without a message
   EXPECT_THROW(TakeAutoReport(m.session, r, module_code::kStmtRpt), platform::ScriptEnded);
   EXPECT_EQ(m.TextAt(24, 4, 31), "(Esc) Terminate Report Printing");
@@ -197,10 +197,10 @@ TEST_F(AutoReportTest, AbandonedPromptTerminatesOrGoesOn) {
   AutoTake take = TakeAutoReport(m.session, r, module_code::kStmtRpt);
   ASSERT_EQ(take.kind, AutoTake::Kind::kReport);
   EXPECT_EQ(take.report, 11);
-  EXPECT_EQ(r.AutoReport, 1);
+  EXPECT_EQ(r.AutoReport, AutoRun::kRunning);
 
   // Last Menu: the rest is skipped and the run ends in the master menu.
-  r.AutoReport = -1;
+  r.AutoReport = AutoRun::kAbandoned;
   m.keys.Type("{Esc}");
   take = TakeAutoReport(m.session, r, module_code::kStmtRpt);
   EXPECT_EQ(take.kind, AutoTake::Kind::kLeave);

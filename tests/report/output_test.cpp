@@ -88,7 +88,7 @@ TEST_F(OutputTest, FortyLineReportIsOneSixtySixLinePage) {
   EXPECT_EQ(m.Printed(1), expected);
   EXPECT_EQ(Machine::ReadBytes(m.PrinterPath(1)), JoinLines(expected)) << "no form feed, CR LF line ends";
   EXPECT_FALSE(m.files.IsOpen(1));
-  EXPECT_EQ(r.PageMode, 3);
+  EXPECT_EQ(r.PageMode, Paging::kEnded);
 }
 
 TEST_F(OutputTest, PageLinePlacesAndWideReset) {
@@ -163,10 +163,10 @@ TEST_F(OutputTest, BlankLineRuleAtTopAndProfessionalFooter) {
   m.keys.Type("{Enter}");
   RunReport(r, 80, [&] {
     r.PrintHeading();
-    r.SkipRuleAtTop = 1;
+    r.SkipRuleAtTop = true;
     r.Output("  ======");  // right under the heading: dropped
     r.Output("        ");  // blanks only: an empty line
-    r.SkipRuleAtTop = 1;
+    r.SkipRuleAtTop = true;
     r.Output("  ------");  // not under a heading: printed
   });
   std::vector<std::string> top{"@P1"};
@@ -252,8 +252,8 @@ TEST_F(OutputTest, AbandonOnPrinterEndsPageWithWarnings) {
   const auto outcome = RunLines(r, 40, 80, [&](int i) { if (i == 10) m.keys.Type("{Busy} {Esc}"); });
   EXPECT_EQ(outcome, ReportOutcome::kBackToMenu);
   EXPECT_EQ(m.Printed(1), Page(FirstPage(10), 1, 37, {std::string(76, '*'), kWarning, kIncomplete}));
-  EXPECT_EQ(r.PageMode, 3);
-  EXPECT_EQ(r.AutoReport, 0) << "a menu report stays a menu report";
+  EXPECT_EQ(r.PageMode, Paging::kEnded);
+  EXPECT_EQ(r.AutoReport, AutoRun::kNone) << "a menu report stays a menu report";
 }
 
 TEST_F(OutputTest, AbandonKeepsWarningsInProfessionalFooter) {
@@ -261,10 +261,10 @@ TEST_F(OutputTest, AbandonKeepsWarningsInProfessionalFooter) {
   options.footer_text = true;
   Report r(m.session, options);
   SetUpHeadings(r);
-  r.AutoReport = 1;  // no readiness prompt
+  r.AutoReport = AutoRun::kRunning;  // no readiness prompt
   RunLines(r, 40, 80, [&](int i) { if (i == 5) m.keys.Type("{Busy}{Esc}"); });
   EXPECT_EQ(m.Printed(1), Page(FirstPage(5), 1, 37, {std::string(76, '*'), kWarning, kIncomplete}));
-  EXPECT_EQ(r.AutoReport, -1) << "an abandoned automatic report";
+  EXPECT_EQ(r.AutoReport, AutoRun::kAbandoned) << "an abandoned automatic report";
 }
 
 TEST_F(OutputTest, AbandonOnScreenReturnsAtOnce) {
@@ -413,7 +413,7 @@ TEST_F(OutputTest, ScreenHeadingClearsScreenAndShowsHint) {
   m.console.Screen().Write("OLD MENU TEXT");
   Report r(m.session);
   SetUpHeadings(r);
-  r.AutoReport = 1;
+  r.AutoReport = AutoRun::kRunning;
   m.keys.Type("{Esc}");
   RunLines(r, 3);
   EXPECT_EQ(m.Row(1).substr(0, 45), std::string(34, ' ') + kTitle);

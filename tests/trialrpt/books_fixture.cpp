@@ -138,7 +138,8 @@ transaction = [
 ]
 )";
 
-TrialMachine::TrialMachine(std::string_view toml) {
+TrialMachine::TrialMachine(std::string_view toml, bool printer_files)
+    : HeadlessSession(Options{.fill_block = FillLauncherBlock, .printer_files = printer_files}) {
   const disktool::Description d = disktool::ParseDescription(toml, "fixture");
   disktool::WriteDiskette(disktool::BuildDiskette(d), DataDir(), true);
   SharedState& st = state();

@@ -28,7 +28,7 @@ class TrialMachine : public HeadlessSession {
  public:
   // Builds the book described by `toml` on drive B: and sets the block up
   // as mainmenu would for "Transactions by Account".
-  explicit TrialMachine(std::string_view toml = kFixtureBook);
+  explicit TrialMachine(std::string_view toml = kFixtureBook, bool printer_files = false);
 
   // Raw record access of a data file on B: (1-based records).
   std::string ReadRecord(const std::string& file, long record, int length) const;
@@ -57,7 +57,7 @@ std::vector<std::string> TrialMachine::ToDisk(report::Report& r, Body&& body) {
   state().OutputDevice = report::device::kDisk;
   state().DiskReportFile = "B:TEST.";
   r.PrepareDevice();
-  r.AutoReport = 1;
+  r.AutoReport = report::AutoRun::kRunning;
   report::RunReport(r, 80, body);
   return DiskLines();
 }

@@ -37,9 +37,24 @@ class TrialSession : public ::testing::Test {
       return platform::ScriptEnded::kExitStatus;
     }
   }
-  TrialMachine m;
+  TrialMachine m{kFixtureBook, true};
   ModuleRegistry registry;
 };
+
+// Keys that halt a running report with the Space Bar and go on again, once
+// for each of `polls` key polls; then `last` is pressed at the next poll.
+// The trial balance polls at the printer set-up line (paper only) and at
+// each of its 8 heading lines; the scan then polls before each of the
+// fixture's four batches. The tests halt at the scan's second poll, so a
+// scan that did not poll would halt at the second account line instead.
+std::string HaltsThen(int polls, std::string_view last) {
+  std::string keys;
+  for (int i = 0; i < polls; ++i) keys += "{Busy}{Space}{Space}";
+  return keys + "{Busy}" + std::string(last);
+}
+constexpr int kTrialHeadingLines = 8;
+constexpr std::string_view kTrialRules =
+    "    -----------------      ------------ ------------ ------------ ------------";
 
 TEST_F(TrialSession, TrialBalanceToADiskFileThenBackToTheMenu) {
   // B: change output, B: Report to Disk, name; F: Trial Balance, ready; Esc leaves.
@@ -114,6 +129,38 @@ TEST_F(TrialSession, AutomaticClassReportThenTheEndOfTheQueue) {
   bool titled = false;
   for (const std::string& l : lines) titled = titled || l.find("Transactions for All Accounts") != std::string::npos;
   EXPECT_TRUE(titled);
+}
+
+TEST_F(TrialSession, HaltDuringTheTrialBalanceScanShowsTheEnginesPrompt) {
+  m.state().TestMode = 0;  // keys are read between lines only outside test mode
+  // F: Trial Balance on the screen; the halt comes at the first poll of the scan.
+  EXPECT_EQ(Run("F{Enter}" + HaltsThen(kTrialHeadingLines + 1, "{Space}")), platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(m.TextAt(25, 32, 15), " Screen Halted ");
+  EXPECT_NE(m.Row(25).find(" Continue"), std::string::npos);
+  EXPECT_NE(m.Row(24).find(" Menu"), std::string::npos);
+  EXPECT_NE(m.Row(3).find("TRIAL BALANCE"), std::string::npos) << "the heading stands before the scan";
+  EXPECT_EQ(m.Row(8).substr(0, kTrialRules.size()), kTrialRules) << "the whole heading";
+  EXPECT_EQ(m.Row(9).find_first_not_of(' '), std::string::npos) << "no account line yet: halted in the scan";
+}
+
+TEST_F(TrialSession, PrinterReportAbandonedDuringTheScanEndsWithTheTerminatedFooter) {
+  m.state().TestMode = 0;
+  m.state().PrinterSetup1 = "SETUP";
+  // B: change output, C: Report to Printer; F: Trial Balance, ready; Last
+  // Menu at the first poll of the scan; Esc leaves the module.
+  EXPECT_EQ(Run("B{Enter}C{Enter}F{Enter}{Enter}" + HaltsThen(1 + kTrialHeadingLines + 1, "{Esc}") + "{Esc}"),
+            kMenuReached);
+  const std::vector<std::string> lines = CrLfLines(ReadBytes(m.PrinterPath(1)));
+  ASSERT_EQ(lines.size(), 66u) << "one whole printed page";
+  EXPECT_EQ(lines[0], "SETUP");
+  EXPECT_EQ(lines[3], std::string(32, ' ') + "TRIAL BALANCE");
+  EXPECT_EQ(lines[8], kTrialRules) << "the whole heading";
+  for (size_t i = 9; i < 55; ++i) EXPECT_EQ(lines[i], "") << "line " << i + 1 << ": no body line was printed";
+  EXPECT_EQ(lines[55], std::string(76, '*'));
+  EXPECT_EQ(lines[56], "");
+  EXPECT_EQ(lines[57], std::string(17, ' ') + "WARNING : REPORT TERMINATED PREMATURELY !!");
+  EXPECT_EQ(lines[58], std::string(36, ' ') + "Page 1");
+  for (size_t i = 59; i < 66; ++i) EXPECT_EQ(lines[i], "") << "line " << i + 1;
 }
 
 }  // namespace
