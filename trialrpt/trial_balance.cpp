@@ -52,7 +52,7 @@ struct Columns {
 
 class TrialBalance {
  public:
-  TrialBalance(report::Report& r, const Books& b, const Activity& a, int first, int last)
+  TrialBalance(report::Report& r, const books::Books& b, const books::Activity& a, int first, int last)
       : r_(r), b_(b), a_(a), s_(first), f_(last) {}
 
   bool Print() {
@@ -204,8 +204,8 @@ class TrialBalance {
   }
 
   report::Report& r_;
-  const Books& b_;
-  const Activity& a_;
+  const books::Books& b_;
+  const books::Activity& a_;
   int s_, f_;
   int classes_ = 0;
   std::string caption_;
@@ -226,7 +226,7 @@ void BuildTrialHeadings(Session& s, report::Report& report, int first, int last)
   report.ShortHeadingOnLaterPages = false;
 }
 
-bool PrintTrialBalance(Session&, report::Report& report, const Books& books, const Activity& activity, int first,
+bool PrintTrialBalance(Session&, report::Report& report, const books::Books& books, const books::Activity& activity, int first,
                        int last) {
   return TrialBalance(report, books, activity, first, last).Print();
 }
