@@ -12,7 +12,7 @@
 #include "bench/bench_support.h"
 #include "framework/report/output.h"
 #include "trialrpt/account_reports.h"
-#include "trialrpt/books.h"
+#include "framework/books/walk.h"
 #include "trialrpt/trial_balance.h"
 
 namespace fs = std::filesystem;
@@ -34,17 +34,17 @@ int main(int argc, char** argv) {
 
   const double trial_ms = MedianMs(repetitions, [&] {
     fs::remove(bench.ReportFile());
-    const tw::trialrpt::Books books = tw::trialrpt::LoadBooks(s);
+    const tw::books::Books books = tw::books::LoadBooks(s);
     transactions = static_cast<long>(books.transactions.size()) - 1;
     tw::trialrpt::BuildTrialHeadings(s, r, first, last);
     tw::report::RunReport(r, 80, [&] {
-      const tw::trialrpt::Activity a = tw::trialrpt::ScanActivity(books, first, last);
+      const tw::books::Activity a = tw::books::ScanActivity(books, {first, last});
       tw::trialrpt::PrintTrialBalance(s, r, books, a, first, last);
     });
   });
   const double all_ms = MedianMs(std::max(1, repetitions / 5), [&] {
     fs::remove(bench.ReportFile());
-    const tw::trialrpt::Books books = tw::trialrpt::LoadBooks(s, tw::trialrpt::LoadOptions{true});
+    const tw::books::Books books = tw::books::LoadBooks(s, tw::books::LoadOptions{.payees = true});
     tw::trialrpt::BuildListingHeadings(s, r, first, last, "Transactions for All Accounts");
     const auto accounts = tw::trialrpt::SetAccounts(state, books, tw::trialrpt::entry_no::kEverything, false);
     tw::report::RunReport(r, 80, [&] { tw::trialrpt::PrintSetReport(s, r, books, accounts, first, last); });

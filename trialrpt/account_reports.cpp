@@ -12,6 +12,7 @@
 #include "framework/screen/basic.h"
 #include "framework/screen/input.h"
 #include "framework/screen/menu.h"
+#include "framework/text/text.h"
 #include "trialrpt/headings.h"
 
 namespace tw::trialrpt {
@@ -39,7 +40,6 @@ constexpr int kFirstAmount = 58, kSecondAmount = 67;
 constexpr int kFirstBalance = 57, kSecondBalance = 66;
 constexpr std::string_view kRule = "--------------";
 constexpr std::string_view kDoubleRule = "==============";
-constexpr std::string_view kNotFound = " Account NOT found";
 
 // The classes each class menu entry (20..26) lists.
 constexpr std::array<std::array<bool, 4>, 7> kSetClasses = {{
@@ -61,24 +61,13 @@ int BalanceColumn(int cls, double value) {
   return first ? kFirstBalance : kSecondBalance;
 }
 
-std::string Count3(int n) {
-  std::string t = std::to_string(n);
-  return t.size() < 3 ? std::string(3 - t.size(), ' ') + t : t;
-}
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = screen::UpperCase(c);
-  return out;
-}
-
 class Listing {
  public:
-  Listing(Session& s, report::Report& r, const Books& b, int index, int first, int last)
+  Listing(Session& s, report::Report& r, const books::Books& b, int index, int first, int last)
       : s_(s), r_(r), b_(b), index_(index), first_(first), last_(last) {
     const files::AccountRecord& a = b.Account(index);
     number_ = files::AccountNumberOf(a.number);
-    cls_ = ClassOf(number_);
+    cls_ = files::ClassOf(number_);
     name_ = TrimRight(a.name);
     const double sign = files::IsSignAdjusted(number_) ? -1.0 : 1.0;
     begin_ = sign * a.balance[static_cast<size_t>(first - 1)];
@@ -118,13 +107,13 @@ class Listing {
     r_.Output("", 4);
     if (items[0] > 0) {
       r_.Output(std::string(56, ' ') + std::string(kRule), 3);
-      r_.Output(std::string(28, ' ') + std::string(cap.first_total) + ": Items=" + Count3(items[0]) + "  Total=" +
+      r_.Output(std::string(28, ' ') + std::string(cap.first_total) + ": Items=" + text::Number3(items[0]) + "  Total=" +
               MoneyCommas(totals[0]),
           2);
     }
     if (items[1] > 0) {
       r_.Output(std::string(65, ' ') + std::string(kRule), 3);
-      r_.Output(std::string(37, ' ') + std::string(cap.second_total) + ": Items=" + Count3(items[1]) + "  Total=" +
+      r_.Output(std::string(37, ' ') + std::string(cap.second_total) + ": Items=" + text::Number3(items[1]) + "  Total=" +
               MoneyCommas(totals[1]),
           2);
     }
@@ -165,7 +154,7 @@ class Listing {
 
   Session& s_;
   report::Report& r_;
-  const Books& b_;
+  const books::Books& b_;
   int index_, first_, last_;
   int number_ = 0, cls_ = 0;
   std::string name_;
@@ -174,91 +163,90 @@ class Listing {
 
 }  // namespace
 
-int ClassOf(int n) {
-  if (n < 10000) return 0;
-  if (n < 20000) return 1;
-  if (n < 30000) return 2;
-  return 3;
+namespace {
+
+// The batches of the range month by month, the transactions not deleted.
+books::Walk RangeWalk(const books::Books& b, int first, int last, const books::Poll& poll) {
+  books::Walk walk(b, {first, last}, books::BatchOrder::kByMonth);
+  walk.Where(books::NotDeleted()).Polling(poll);
+  return walk;
 }
 
-std::vector<ListingEntry> ListingEntries(const Books& books, int index, int first, int last, const Poll& poll) {
+}  // namespace
+
+std::vector<ListingEntry> ListingEntries(const books::Books& books, int index, int first, int last,
+                                         const books::Poll& poll) {
   std::vector<ListingEntry> out;
-  ForEachTransaction(
-      books, first, last, true,
-      [&](const files::TransactionRecord& t) {
-        const bool payment = !t.IsDeposit();
-        ListingEntry e;
-        e.transaction = &t;
-        e.amount = std::fabs(t.amount);
-        if (t.register_account == index) {
-          // The register side: a payment is money out (second column).
-          e.column = payment ? 1 : 0;
-          out.push_back(e);
-          return;
-        }
-        if (!IsSplit(t)) {
-          if (t.account != index) return;
-          e.column = payment ? 0 : 1;
-          out.push_back(e);
-          return;
-        }
-        const std::optional<double> share = ShareOf(books, t, index);
-        if (!share) return;
-        e.share = true;
-        e.signed_share = *share;
-        e.amount = std::fabs(*share);
-        e.column = *share > 0 ? 0 : 1;
-        out.push_back(e);
-      },
-      poll);
+  RangeWalk(books, first, last, poll).ForEach([&](const books::Posting& p) {
+    const files::TransactionRecord& t = p.record;
+    const bool payment = !t.IsDeposit();
+    ListingEntry e;
+    e.transaction = &t;
+    e.amount = std::fabs(t.amount);
+    if (t.register_account == index) {
+      // The register side: a payment is money out (second column).
+      e.column = payment ? 1 : 0;
+      out.push_back(e);
+      return;
+    }
+    if (!books::IsSplit(t)) {
+      if (t.account != index) return;
+      e.column = payment ? 0 : 1;
+      out.push_back(e);
+      return;
+    }
+    const std::optional<double> share = books::ShareOf(books, t, index);
+    if (!share) return;
+    e.share = true;
+    e.signed_share = *share;
+    e.amount = std::fabs(*share);
+    e.column = *share > 0 ? 0 : 1;
+    out.push_back(e);
+  });
   return out;
 }
 
-std::vector<std::vector<ListingEntry>> ListingEntriesByAccount(const Books& books, int first, int last,
-                                                               const Poll& poll) {
+std::vector<std::vector<ListingEntry>> ListingEntriesByAccount(const books::Books& books, int first, int last,
+                                                               const books::Poll& poll) {
   // One pass for every account at once, giving each account the entries
   // ListingEntries gives it, in the same order.
   std::vector<std::vector<ListingEntry>> out(256);
   std::vector<std::pair<int, double>> shares;
-  ForEachTransaction(
-      books, first, last, true,
-      [&](const files::TransactionRecord& t) {
-        const bool payment = !t.IsDeposit();
-        ListingEntry e;
-        e.transaction = &t;
-        e.amount = std::fabs(t.amount);
-        const int reg = t.register_account;
-        e.column = payment ? 1 : 0;
-        out[static_cast<size_t>(reg & 255)].push_back(e);
-        if (!IsSplit(t)) {
-          if (t.account == reg) return;
-          e.column = payment ? 0 : 1;
-          out[static_cast<size_t>(t.account & 255)].push_back(e);
-          return;
-        }
-        shares.clear();
-        files::WalkChain(books.distributions, books.memos, t.link, [&](const files::ChainItem& item) {
-          if (item.memo || item.distribution.account == reg) return true;
-          auto it = std::find_if(shares.begin(), shares.end(),
-                                 [&](const auto& sh) { return sh.first == item.distribution.account; });
-          if (it == shares.end()) shares.emplace_back(item.distribution.account, item.distribution.amount);
-          else it->second += item.distribution.amount;
-          return true;
-        });
-        for (const auto& [account, share] : shares) {
-          ListingEntry d = e;
-          d.share = true;
-          d.signed_share = share;
-          d.amount = std::fabs(share);
-          d.column = share > 0 ? 0 : 1;
-          out[static_cast<size_t>(account & 255)].push_back(d);
-        }
-      },
-      poll);
+  RangeWalk(books, first, last, poll).ForEach([&](const books::Posting& p) {
+    const files::TransactionRecord& t = p.record;
+    const bool payment = !t.IsDeposit();
+    ListingEntry e;
+    e.transaction = &t;
+    e.amount = std::fabs(t.amount);
+    const int reg = t.register_account;
+    e.column = payment ? 1 : 0;
+    out[static_cast<size_t>(reg & 255)].push_back(e);
+    if (!books::IsSplit(t)) {
+      if (t.account == reg) return;
+      e.column = payment ? 0 : 1;
+      out[static_cast<size_t>(t.account & 255)].push_back(e);
+      return;
+    }
+    shares.clear();
+    books::ForEachDistribution(books, t, [&](const files::DistributionRecord& d) {
+      if (d.account == reg) return;
+      auto it = std::find_if(shares.begin(), shares.end(), [&](const auto& sh) { return sh.first == d.account; });
+      if (it == shares.end()) shares.emplace_back(d.account, d.amount);
+      else it->second += d.amount;
+    });
+    for (const auto& [account, share] : shares) {
+      ListingEntry d = e;
+      d.share = true;
+      d.signed_share = share;
+      d.amount = std::fabs(share);
+      d.column = share > 0 ? 0 : 1;
+      out[static_cast<size_t>(account & 255)].push_back(d);
+    }
+  });
   return out;
 }
 
-std::vector<int> SetAccounts(const SharedState& state, const Books& books, int class_entry, bool tax_only) {
+std::vector<int> SetAccounts(const SharedState& state, const books::Books& books, int class_entry, bool tax_only) {
   std::vector<int> out;
   const size_t set = static_cast<size_t>(std::clamp(class_entry, entry_no::kAssets, entry_no::kEverything) -
                                          entry_no::kAssets);
@@ -268,7 +256,7 @@ std::vector<int> SetAccounts(const SharedState& state, const Books& books, int c
     const files::OutlineLine line = o.Line(k);
     if (line.level == files::kClassLevel) class_number = line.number;
     if (line.level != files::kAccountLevel) continue;
-    const int cls = ClassOf(class_number >= 0 ? class_number : books.AccountNumber(line.reference));
+    const int cls = files::ClassOf(class_number >= 0 ? class_number : books.AccountNumber(line.reference));
     if (!kSetClasses[set][static_cast<size_t>(cls)]) continue;
     if (tax_only && line.tax_code == 0) continue;
     if (!report::AccountQualifies(state, books.Account(line.reference).name)) continue;
@@ -288,12 +276,12 @@ void BuildListingHeadings(Session& s, report::Report& report, int first, int las
   report.ShortHeadingOnLaterPages = true;
 }
 
-void PrintListing(Session& s, report::Report& report, const Books& books, int index, int first, int last,
+void PrintListing(Session& s, report::Report& report, const books::Books& books, int index, int first, int last,
                   const std::vector<ListingEntry>& entries, bool first_account) {
   Listing(s, report, books, index, first, last).Print(entries, first_account);
 }
 
-int PrintSetReport(Session& s, report::Report& report, const Books& books, const std::vector<int>& accounts,
+int PrintSetReport(Session& s, report::Report& report, const books::Books& books, const std::vector<int>& accounts,
                    int first, int last) {
   int listed = 0;
   const int total = static_cast<int>(accounts.size());
@@ -301,7 +289,7 @@ int PrintSetReport(Session& s, report::Report& report, const Books& books, const
   for (int n = 1; n <= total; ++n) {
     // The account being examined.
     screen::Normal(s);
-    const std::string counter = "Account " + Count3(n) + " of " + Count3(total);
+    const std::string counter = "Account " + text::Number3(n) + " of " + text::Number3(total);
     if (report.OnScreen()) screen::PrintAt(s, 1, 1, counter);
     else screen::PrintAt(s, 21, 31, counter);
     const int index = accounts[static_cast<size_t>(n - 1)];
@@ -311,86 +299,6 @@ int PrintSetReport(Session& s, report::Report& report, const Books& books, const
     ++listed;
   }
   return listed;
-}
-
-std::optional<int> ChooseAccount(Session& s, const Books& books) {
-  const SharedState& st = s.state;
-  const std::vector<Int>& list = st.AccountList;
-  const int n = std::min<int>(list.empty() ? 0 : list[0], static_cast<int>(list.size()) - 1);
-  auto name_at = [&](int pos) { return books.Account(list[static_cast<size_t>(pos)]).name; };
-  std::string typed;
-  int shown = 0;  // list position of the account on view, 0 none
-
-  auto draw_status = [&] {
-    screen::ClearStatusRows(s);
-    screen::ShowKeyAt(s, 24, 4, st.LeftKey.label, " Scan Left");
-    screen::ShowKeyAt(s, 24, 24, st.RightKey.label, " Scan Right");
-    screen::ShowKeyAt(s, 25, 4, st.EnterKey.label, " Accept");
-    screen::ShowKeyAt(s, 25, 24, st.LastMenuKey.label, " Menu");
-  };
-  auto draw_field = [&] {
-    std::string field = shown > 0 ? name_at(shown) : typed;
-    field.resize(26, ' ');
-    screen::Normal(s);
-    screen::PrintAt(s, 19, 20, "Account:");
-    screen::PrintAt(s, 19, 29, std::string(51, ' '));
-    screen::Bar(s);
-    screen::PrintAt(s, 19, 29, field);
-    screen::Normal(s);
-    screen::Locate(s, 19, 29 + static_cast<int>(shown > 0 ? 0 : typed.size()));
-  };
-
-  draw_status();
-  draw_field();
-  screen::FlushBeforePrompt(s);
-  for (;;) {
-    screen::CursorOn(s);
-    const std::string key = screen::GetCommandKey(s);
-    screen::CursorOff(s);
-    if (key == st.LastMenuKey.key) return std::nullopt;
-    if (n > 0 && (key == st.RightKey.key || key == st.LeftKey.key)) {
-      const int from = shown > 0 ? shown : (key == st.RightKey.key ? 0 : 1);
-      shown = key == st.RightKey.key ? from % n + 1 : (from + n - 2) % n + 1;
-      typed.clear();
-      draw_field();
-      continue;
-    }
-    if (key == st.EnterKey.key) {
-      if (shown > 0) return list[static_cast<size_t>(shown)];
-      if (typed.empty()) {
-        screen::Beep(s);
-        continue;
-      }
-      const std::string wanted = Upper(typed);
-      for (int pos = 1; pos <= n; ++pos)
-        if (Upper(name_at(pos)).starts_with(wanted)) return list[static_cast<size_t>(pos)];
-      screen::Normal(s);
-      screen::PrintAt(s, 19, 29, std::string(51, ' '));
-      screen::PrintAt(s, 19, 29, typed + std::string(kNotFound));
-      screen::Beep(s);
-      typed.clear();
-      continue;
-    }
-    if (!st.DeletePrevKey.key.empty() && key == st.DeletePrevKey.key) {
-      if (!typed.empty()) typed.pop_back();
-      shown = 0;
-      draw_field();
-      continue;
-    }
-    if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && static_cast<unsigned char>(key[0]) < 127) {
-      if (shown > 0) {
-        shown = 0;
-        typed.clear();
-      }
-      if (typed.size() < 26) typed += screen::UpperCase(key[0]);
-      else screen::Click(s);
-      draw_field();
-      continue;
-    }
-    screen::KeyNotAvailable(s);
-    draw_status();
-    draw_field();
-  }
 }
 
 void ShowNoActivity(Session& s, int first, int last) {

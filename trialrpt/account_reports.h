@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "framework/report/output.h"
-#include "trialrpt/books.h"
+#include "framework/books/books.h"
+#include "framework/books/walk.h"
 
 namespace tw::trialrpt {
 
@@ -23,9 +24,6 @@ inline constexpr int kAssets = 20;
 inline constexpr int kEverything = 26;
 }  // namespace entry_no
 
-// Account classes by number: 0 asset, 1 liability, 2 income, 3 expense.
-int ClassOf(int account_number);
-
 // One transaction line of an account's listing.
 struct ListingEntry {
   const files::TransactionRecord* transaction = nullptr;
@@ -36,33 +34,30 @@ struct ListingEntry {
 };
 
 // The lines of account `index` over the months first..last, month by month.
-std::vector<ListingEntry> ListingEntries(const Books& books, int index, int first, int last, const Poll& poll = {});
+std::vector<ListingEntry> ListingEntries(const books::Books& books, int index, int first, int last,
+                                         const books::Poll& poll = {});
 // The entries of every account (by account index) in one pass.
-std::vector<std::vector<ListingEntry>> ListingEntriesByAccount(const Books& books, int first, int last,
-                                                               const Poll& poll = {});
+std::vector<std::vector<ListingEntry>> ListingEntriesByAccount(const books::Books& books, int first, int last,
+                                                               const books::Poll& poll = {});
 
 // The accounts of a set report, in chart order: posting accounts of the
 // class menu entry's classes, with a tax code when `tax_only`, passing the
 // account qualifier.
-std::vector<int> SetAccounts(const SharedState& state, const Books& books, int class_entry, bool tax_only);
+std::vector<int> SetAccounts(const SharedState& state, const books::Books& books, int class_entry, bool tax_only);
 
 // Heading entries of the listings; `title` is the report title.
 void BuildListingHeadings(Session& s, report::Report& report, int first, int last, const std::string& title);
 
 // Prints one account's listing (heading before the first account of the
 // report). `first_account` is true for the report's first listed account.
-void PrintListing(Session& s, report::Report& report, const Books& books, int index, int first, int last,
+void PrintListing(Session& s, report::Report& report, const books::Books& books, int index, int first, int last,
                   const std::vector<ListingEntry>& entries, bool first_account);
 
 // The set report body: every account of `accounts` with transactions in
 // the range, with the account counter on the screen. Returns the number of
 // accounts listed.
-int PrintSetReport(Session& s, report::Report& report, const Books& books, const std::vector<int>& accounts,
+int PrintSetReport(Session& s, report::Report& report, const books::Books& books, const std::vector<int>& accounts,
                    int first, int last);
-
-// "Account:" at row 19: typing the start of a name or scanning the
-// alphabetical index; nullopt when the user leaves with the Last Menu key.
-std::optional<int> ChooseAccount(Session& s, const Books& books);
 
 // Report 8 without transactions in the range: "No Activity " and the range
 // at row 24, until the Last Menu key.

@@ -39,22 +39,9 @@ std::string CentreOn(double centre, std::string_view text) {
   return std::string(static_cast<size_t>(std::max(0.0, lead)), ' ') + std::string(text);
 }
 
-int YearOf(const SharedState& state, int month) {
-  const std::string_view names = state.MonthNames;
-  int year = 1986;
-  if (names.size() >= 40) {
-    year = 0;
-    for (char c : names.substr(36, 4)) year = c >= '0' && c <= '9' ? year * 10 + (c - '0') : year;
-  }
-  const int first = dates::CalendarMonth(dates::MonthName(names, 1));
-  const int cal = dates::CalendarMonth(dates::MonthName(names, month));
-  if (first > 0 && cal > 0) return cal < first ? year + 1 : year;
-  return first > 0 && first + month - 1 > 12 ? year + 1 : year;
-}
-
 std::string RangeText(const SharedState& state, int first, int last) {
   auto month = [&](int m) {
-    return TrimRight(dates::FullMonthName(state.MonthNames, m)) + " " + std::to_string(YearOf(state, m));
+    return TrimRight(dates::FullMonthName(state.MonthNames, m)) + " " + std::to_string(dates::YearOf(state, m));
   };
   return "From:" + month(first) + "  To:" + month(last);
 }
@@ -135,12 +122,6 @@ Line& Line::Put(int column, std::string_view text) {
   if (text_.size() < at + text.size()) text_.resize(at + text.size(), ' ');
   text_.replace(at, text.size(), text);
   return *this;
-}
-
-std::string TrimRight(std::string_view text) {
-  size_t end = text.size();
-  while (end > 0 && text[end - 1] == ' ') --end;
-  return std::string(text.substr(0, end));
 }
 
 }  // namespace tw::trialrpt

@@ -7,6 +7,7 @@
 
 #include "framework/report/output.h"
 #include "framework/state/session.h"
+#include "framework/text/text.h"
 
 namespace tw::trialrpt {
 
@@ -43,9 +44,6 @@ inline constexpr std::string_view kAbandonLayout = "  3 16 27 18";
 // Blanks for a centring figure such as 38 - length / 2, rounded half up.
 std::string CentreOn(double centre, std::string_view text);
 
-// The year a month of the data year falls in: the starting year, or the
-// next one for the months after December.
-int YearOf(const SharedState& state, int month);
 // "From:" + start month + " " + year + "  To:" + finish month + " " + year.
 std::string RangeText(const SharedState& state, int first, int last);
 // Today's date as "January 31, 1986".
@@ -77,7 +75,6 @@ class Line {
   std::string text_;
 };
 
-// Trailing blanks removed.
-std::string TrimRight(std::string_view text);
+using text::TrimRight;
 
 }  // namespace tw::trialrpt

@@ -52,7 +52,7 @@ struct Columns {
 
 class TrialBalance {
  public:
-  TrialBalance(report::Report& r, const Books& b, const Activity& a, int first, int last)
+  TrialBalance(report::Report& r, const books::Books& b, const books::Activity& a, int first, int last)
       : r_(r), b_(b), a_(a), s_(first), f_(last) {}
 
   bool Print(bool head) {
@@ -196,8 +196,8 @@ class TrialBalance {
   }
 
   report::Report& r_;
-  const Books& b_;
-  const Activity& a_;
+  const books::Books& b_;
+  const books::Activity& a_;
   int s_, f_;
   int classes_ = 0;
   std::string caption_;
@@ -218,17 +218,17 @@ void BuildTrialHeadings(Session& s, report::Report& report, int first, int last)
   report.ShortHeadingOnLaterPages = false;
 }
 
-bool PrintTrialBalance(Session&, report::Report& report, const Books& books, const Activity& activity, int first,
+bool PrintTrialBalance(Session&, report::Report& report, const books::Books& books, const books::Activity& activity, int first,
                        int last) {
   return TrialBalance(report, books, activity, first, last).Print(true);
 }
 
-void TrialBalanceBody(report::Report& report, const Books& books, int first, int last) {
+void TrialBalanceBody(report::Report& report, const books::Books& books, int first, int last) {
   // The heading stands right after the report file opens; the scan of the
   // range's transactions may then take a while, and a key pressed during
   // it halts the report as between lines.
   report.PrintHeading();
-  const Activity activity = ScanActivity(books, first, last, [&report] { report.PollForHalt(); });
+  const books::Activity activity = books::ScanActivity(books, {first, last}, [&report] { report.PollForHalt(); });
   TrialBalance(report, books, activity, first, last).Print(false);
 }
 

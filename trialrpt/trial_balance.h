@@ -6,7 +6,7 @@
 #pragma once
 
 #include "framework/report/output.h"
-#include "trialrpt/books.h"
+#include "framework/books/walk.h"
 
 namespace tw::trialrpt {
 
@@ -16,11 +16,11 @@ void BuildTrialHeadings(Session& s, report::Report& report, int first, int last)
 // The report body: heading, account lines, class totals, net worth, grand
 // total and the out-of-balance note. Returns true when the books are out of
 // balance.
-bool PrintTrialBalance(Session& s, report::Report& report, const Books& books, const Activity& activity, int first,
+bool PrintTrialBalance(Session& s, report::Report& report, const books::Books& books, const books::Activity& activity, int first,
                        int last);
 
 // The whole report as RunReport runs it: the heading, the scan of the
 // range's activity (halted by a key between batches), then the lines.
-void TrialBalanceBody(report::Report& report, const Books& books, int first, int last);
+void TrialBalanceBody(report::Report& report, const books::Books& books, int first, int last);
 
 }  // namespace tw::trialrpt

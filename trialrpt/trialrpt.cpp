@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "framework/books/books.h"
+#include "framework/books/choosers.h"
+#include "framework/books/walk.h"
 #include "framework/dates/dates.h"
 #include "framework/report/autoreport.h"
 #include "framework/report/output.h"
@@ -14,7 +17,6 @@
 #include "framework/files/indexes.h"
 #include "framework/state/loader.h"
 #include "trialrpt/account_reports.h"
-#include "trialrpt/books.h"
 #include "trialrpt/headings.h"
 #include "trialrpt/range.h"
 #include "trialrpt/trial_balance.h"
@@ -210,18 +212,18 @@ class Module {
   void TrialBalanceReport() {
     const SharedState& st = s_.state;
     const int first = st.RangeStart, last = st.RangeEnd;
-    const Books books = LoadBooks(s_);
+    const books::Books books = books::LoadBooks(s_);
     BuildTrialHeadings(s_, report_, first, last);
     report::RunReport(report_, 80, [&] { TrialBalanceBody(report_, books, first, last); });
   }
 
   void ByAccount(bool automatic) {
     const SharedState& st = s_.state;
-    const Books books = LoadBooks(s_, LoadOptions{true});
+    const books::Books books = books::LoadBooks(s_, books::LoadOptions{.payees = true});
     if (files::ListCount(st.AccountList) == 0) files::LoadAccountList(s_);
     std::optional<int> account;
     if (automatic) account = auto_account_;
-    else account = ChooseAccount(s_, books);
+    else account = books::ChooseAccount(s_, books);
     if (!account) return;
     const int first = st.RangeStart, last = st.RangeEnd;
     const std::vector<ListingEntry> entries = ListingEntries(books, *account, first, last);
@@ -238,7 +240,7 @@ class Module {
   void SetReport(int class_entry, int set) {
     const SharedState& st = s_.state;
     const int first = st.RangeStart, last = st.RangeEnd;
-    const Books books = LoadBooks(s_, LoadOptions{true});
+    const books::Books books = books::LoadBooks(s_, books::LoadOptions{.payees = true});
     std::string title(kCaptions[static_cast<size_t>(set)]);
     if (!st.AccountQualifier.empty()) title += "/" + st.AccountQualifier;
     BuildListingHeadings(s_, report_, first, last, title);

@@ -83,6 +83,39 @@ inline std::string LongDate(std::string_view today) {
 }
 
 namespace detail {
+inline bool AllDigits(std::string_view t) {
+  return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+}
+}  // namespace detail
+
+// The year the data year starts in: the four digits after the twelve names
+// of MonthNames. Start-up makes them sound; a block without them takes the
+// year of TodayDate, or 1980 when that has none either.
+inline int StartYear(const SharedState& state) {
+  const std::string_view names = state.MonthNames;
+  if (names.size() >= 40 && detail::AllDigits(names.substr(36, 4))) return std::stoi(std::string(names.substr(36, 4)));
+  const std::string_view today = state.TodayDate;
+  if (today.size() >= 9 && detail::AllDigits(today.substr(7, 2))) {
+    const int yy = std::stoi(std::string(today.substr(7, 2)));
+    return yy >= 80 ? 1900 + yy : 2000 + yy;
+  }
+  return 1980;
+}
+
+// The year month m (1..12) of the data year falls in: the starting year, or
+// the next one for the months after December. A month whose name is not a
+// calendar name goes by its place: past December when the first month's
+// calendar number + m - 1 passes 12.
+inline int YearOf(const SharedState& state, int m) {
+  const std::string_view names = state.MonthNames;
+  const int year = StartYear(state);
+  const int first = CalendarMonth(MonthName(names, 1));
+  const int cal = CalendarMonth(MonthName(names, m));
+  if (first > 0 && cal > 0) return cal < first ? year + 1 : year;
+  return first > 0 && first + m - 1 > 12 ? year + 1 : year;
+}
+
+namespace detail {
 inline int TwoDigits(std::string_view t) {
   int v = 0;
   bool any = false;

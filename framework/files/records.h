@@ -5,6 +5,7 @@
 // Decoding a record and encoding it again gives the same bytes.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -56,6 +57,10 @@ inline constexpr long AccountRecordNumber(int index) { return index + 2L; }
 // The number an account goes by: the absolute value of the stored word.
 int AccountNumberOf(Int stored);
 inline bool IsIncomeStatement(int number) { return number >= 20000; }
+// Account classes by number: 0-9999 assets, 10000-19999 liabilities,
+// 20000-29999 income, 30000 and above expenses.
+inline constexpr int kAssetClass = 0, kLiabilityClass = 1, kIncomeClass = 2, kExpenseClass = 3;
+inline int ClassOf(int number) { return std::clamp(number / 10000, kAssetClass, kExpenseClass); }
 // Liabilities and income are negated by the readers that show figures.
 inline bool IsSignAdjusted(int number) { return number >= 10000 && number <= 29999; }
 

@@ -4,7 +4,7 @@
 #include "framework/report/output.h"
 #include "tests/trialrpt/books_fixture.h"
 #include "trialrpt/account_reports.h"
-#include "trialrpt/books.h"
+#include "framework/books/walk.h"
 #include "trialrpt/headings.h"
 
 namespace tw::test {
@@ -14,7 +14,7 @@ constexpr int kChecking = 2, kVisa = 4, kUtilities = 7;
 
 std::vector<std::string> ByAccount(TrialMachine& m, int index, int first, int last) {
   report::Report r(m.session(), report::ReportOptions{false, report::PageLinePlace::kColumn37, false});
-  const trialrpt::Books books = trialrpt::LoadBooks(m.session(), trialrpt::LoadOptions{true});
+  const books::Books books = books::LoadBooks(m.session(), books::LoadOptions{.payees = true});
   const auto entries = trialrpt::ListingEntries(books, index, first, last);
   trialrpt::BuildListingHeadings(m.session(), r, first, last, "Transactions by Account");
   r.FooterLayout = std::string(trialrpt::kMultipleFooterLayout);
@@ -23,7 +23,7 @@ std::vector<std::string> ByAccount(TrialMachine& m, int index, int first, int la
 
 std::vector<std::string> SetReport(TrialMachine& m, int class_entry, bool tax, int first, int last) {
   report::Report r(m.session(), report::ReportOptions{false, report::PageLinePlace::kColumn37, false});
-  const trialrpt::Books books = trialrpt::LoadBooks(m.session(), trialrpt::LoadOptions{true});
+  const books::Books books = books::LoadBooks(m.session(), books::LoadOptions{.payees = true});
   const auto accounts = trialrpt::SetAccounts(m.state(), books, class_entry, tax);
   trialrpt::BuildListingHeadings(m.session(), r, first, last,
                                  tax ? "Transactions for Tax Accounts" : "Transactions for All Accounts");
@@ -125,7 +125,7 @@ TEST(SetReports, AccountsWithoutTransactionsAreLeftOut) {
 // must get exactly what its own listing finds, in the same order.
 TEST(ListingEntries, OnePassForAllAccountsMatchesEachAccountsOwn) {
   TrialMachine m;
-  const trialrpt::Books books = trialrpt::LoadBooks(m.session(), trialrpt::LoadOptions{true});
+  const books::Books books = books::LoadBooks(m.session(), books::LoadOptions{.payees = true});
   for (const auto& [first, last] : {std::pair{1, 12}, std::pair{2, 3}, std::pair{3, 3}}) {
     const auto all = trialrpt::ListingEntriesByAccount(books, first, last);
     size_t seen = 0;

@@ -8,7 +8,7 @@
 
 #include "framework/report/output.h"
 #include "tests/support/headless_session.h"
-#include "trialrpt/books.h"
+#include "framework/books/walk.h"
 
 namespace tw::test {
 

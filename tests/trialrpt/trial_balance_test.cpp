@@ -4,13 +4,13 @@
 #include "framework/files/records.h"
 #include "framework/report/output.h"
 #include "tests/trialrpt/books_fixture.h"
-#include "trialrpt/books.h"
+#include "framework/books/walk.h"
 #include "trialrpt/trial_balance.h"
 
 namespace tw::test {
 namespace {
 
-using trialrpt::Books;
+using books::Books;
 
 // Account indexes of the fixture book.
 constexpr int kChecking = 2, kSavings = 3, kVisa = 4, kSalary = 5, kGifts = 6, kUtilities = 7, kFood = 8;
@@ -22,10 +22,10 @@ struct Row {
 
 std::vector<std::string> TrialBalance(TrialMachine& m, int first, int last) {
   report::Report r(m.session(), report::ReportOptions{false, report::PageLinePlace::kColumn37, false});
-  const Books books = trialrpt::LoadBooks(m.session());
+  const Books books = books::LoadBooks(m.session());
   trialrpt::BuildTrialHeadings(m.session(), r, first, last);
   return m.ToDisk(r, [&] {
-    const trialrpt::Activity a = trialrpt::ScanActivity(books, first, last);
+    const books::Activity a = books::ScanActivity(books, {first, last});
     trialrpt::PrintTrialBalance(m.session(), r, books, a, first, last);
   });
 }
@@ -57,7 +57,7 @@ const std::string kNote = "* Note: Accounts Are Out of Balance - Use Utilities f
 
 TEST(ActivityScan, PostsRegisterSidesSplitsAndSkipsDeleted) {
   TrialMachine m;
-  const Books books = trialrpt::LoadBooks(m.session());
+  const Books books = books::LoadBooks(m.session());
   struct Case {
     int first, last, index;
     std::optional<double> want;
@@ -74,7 +74,7 @@ TEST(ActivityScan, PostsRegisterSidesSplitsAndSkipsDeleted) {
       {1, 12, kSavings, std::nullopt},
   };
   for (const Case& c : cases) {
-    const trialrpt::Activity a = trialrpt::ScanActivity(books, c.first, c.last);
+    const books::Activity a = books::ScanActivity(books, {c.first, c.last});
     EXPECT_EQ(a.Of(c.index), c.want) << "months " << c.first << ".." << c.last << ", account " << c.index;
   }
 }
@@ -109,12 +109,12 @@ TEST(ActivityScan, DamagedRecordsReadSoundly) {
   d.next = split.link;
   m.WriteRecord("DIS0.DAT", last, files::kDistributionLength, files::EncodeDistribution(d));
 
-  const Books books = trialrpt::LoadBooks(m.session());
+  const Books books = books::LoadBooks(m.session());
   EXPECT_EQ(books.Transaction(11).Status().status, 2);
-  const trialrpt::Activity jan = trialrpt::ScanActivity(books, 1, 1);
+  const books::Activity jan = books::ScanActivity(books, {1, 1});
   EXPECT_EQ(jan.Of(kUtilities), 13000.0) << "marker read as a single distribution, loop walked once";
   EXPECT_EQ(jan.Of(kFood), 12000.0);
-  EXPECT_EQ(trialrpt::ScanActivity(books, 3, 3).Of(kUtilities), 6000.0) << "status 16 reads as 2";
+  EXPECT_EQ(books::ScanActivity(books, {3, 3}).Of(kUtilities), 6000.0) << "status 16 reads as 2";
 }
 
 TEST(TrialBalance, FebruaryToMarchByHand) {

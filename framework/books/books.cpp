@@ -1,5 +1,5 @@
-// trialrpt: the books in memory.
-#include "trialrpt/books.h"
+// Tallywick framework: the books in memory.
+#include "framework/books/books.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "framework/files/payees.h"
 #include "framework/files/transactions.h"
 
-namespace tw::trialrpt {
+namespace tw::books {
 
 namespace {
 
@@ -120,7 +120,7 @@ Books LoadBooks(Session& s, const LoadOptions& options) {
       b.first = next;
       b.count = static_cast<int>(std::clamp<long>(used - next + 1, 0, b.record.count));
       next += b.record.count;
-      if (b.number >= first_of_year) books.batches.push_back(b);
+      if (options.earlier_batches || b.number >= first_of_year) books.batches.push_back(b);
     }
   }
   books.distributions = ReadFromOne<files::DistributionFile>(
@@ -133,65 +133,4 @@ Books LoadBooks(Session& s, const LoadOptions& options) {
   return books;
 }
 
-void Activity::Add(int index, double amount) {
-  if (!ValidIndex(index)) return;
-  sums_[static_cast<size_t>(index)] += amount;
-  any_[static_cast<size_t>(index)] = true;
-}
-
-std::optional<double> Activity::Of(int index) const {
-  if (!ValidIndex(index) || !any_[static_cast<size_t>(index)]) return std::nullopt;
-  return sums_[static_cast<size_t>(index)];
-}
-
-void ForEachTransaction(const Books& books, int first, int last, bool by_month,
-                        const std::function<void(const files::TransactionRecord&)>& visit, const Poll& poll) {
-  const int from = by_month ? first : 1;
-  const int to = by_month ? last : 1;
-  for (int month = from; month <= to; ++month) {
-    for (const Batch& b : books.batches) {
-      if (poll) poll();
-      const int m = b.record.month;
-      if (by_month ? m != month : (m < first || m > last)) continue;
-      for (int i = 0; i < b.count; ++i) {
-        const files::TransactionRecord& t = books.Transaction(b.first + i);
-        if (t.Status().status == 0) continue;  // deleted
-        visit(t);
-      }
-    }
-  }
-}
-
-Activity ScanActivity(const Books& books, int first, int last, const Poll& poll) {
-  Activity activity;
-  ForEachTransaction(
-      books, first, last, false,
-      [&](const files::TransactionRecord& t) {
-        const int r = t.register_account;
-        // A split posts its register side here and its lines below.
-        const int d = IsSplit(t) ? r : t.account;
-        const double a = t.amount;
-        const double sign = t.IsDeposit() ? 1.0 : -1.0;
-        activity.Add(r, sign * a);
-        if (d != r) activity.Add(d, -sign * a);
-        if (!IsSplit(t)) return;
-        files::WalkChain(books.distributions, books.memos, t.link, [&](const files::ChainItem& item) {
-          if (!item.memo) activity.Add(item.distribution.account, item.distribution.amount);
-          return true;
-        });
-      },
-      poll);
-  return activity;
-}
-
-std::optional<double> ShareOf(const Books& books, const files::TransactionRecord& t, int account) {
-  if (!IsSplit(t)) return std::nullopt;
-  std::optional<double> share;
-  files::WalkChain(books.distributions, books.memos, t.link, [&](const files::ChainItem& item) {
-    if (!item.memo && item.distribution.account == account) share = share.value_or(0.0) + item.distribution.amount;
-    return true;
-  });
-  return share;
-}
-
-}  // namespace tw::trialrpt
+}  // namespace tw::books

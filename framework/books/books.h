@@ -1,0 +1,60 @@
+// Tallywick framework: the books in memory.
+// A report run reads every file it needs once, each file in one disk
+// routine (one retry unit), into this snapshot; the walkers (walk.h) and the
+// reports then work on memory only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/files/outline.h"
+#include "framework/files/records.h"
+#include "framework/state/session.h"
+
+namespace tw::books {
+
+// A batch with where its transactions are.
+struct Batch {
+  int number = 0;  // batch number (BAT0.IDX record - 8)
+  files::BatchRecord record;
+  long first = 0;  // first transaction record
+  int count = 0;   // transactions, cut at the transactions in use
+};
+
+struct Books {
+  files::BatchHeader header;
+  std::vector<Batch> batches;                           // the current year's batches in order
+  std::vector<files::TransactionRecord> transactions;   // by record number, element 0 unused
+  std::vector<files::DistributionRecord> distributions; // by record number, element 0 unused
+  std::vector<files::MemoRecord> memos;                 // by record number, element 0 unused
+  // Accounts by account index + 1 (element 0 the net-income record, 1 the
+  // net-worth record, 2 the equity account): full values, stored signs.
+  // Month 0 of an income-statement account reads as 0.
+  std::vector<files::AccountRecord> accounts;
+  files::Outline outline;
+  std::vector<files::PayeeRecord> payees;  // by record number, element 0 unused; empty unless asked
+
+  // The account of an index; a blank record for an index the file lacks.
+  const files::AccountRecord& Account(int index) const;
+  int AccountNumber(int index) const { return files::AccountNumberOf(Account(index).number); }
+  // The payee record a transaction's payee link (or an index entry) names;
+  // nullptr for none or for a record the file lacks.
+  const files::PayeeRecord* Payee(int link, int flag_offset) const;
+  // Transaction record `record`; a blank (deleted) record outside the file.
+  const files::TransactionRecord& Transaction(long record) const;
+};
+
+struct LoadOptions {
+  bool payees = false;           // PAY0.DAT too (listings print payee names)
+  bool earlier_batches = false;  // also the batches of last year kept before the first of the year
+};
+
+// Reads the batch-index header and the account, outline, batch,
+// transaction, distribution and memo files (and PAY0.DAT when asked), each
+// in one disk routine.
+Books LoadBooks(Session& s, const LoadOptions& options = {});
+
+// Account index stored in a record byte: 0..255.
+inline bool ValidIndex(int index) { return index >= 0 && index <= 255; }
+
+}  // namespace tw::books

@@ -1,0 +1,32 @@
+// Tallywick framework: the type-or-scan chooser over an alphabetical index.
+// A name field on one row: the user types the beginning of a name and Enter
+// takes the first name in index order that begins with it, or scans the
+// index with Scan Left and Scan Right (wrapping round) and takes the name
+// shown. The account chooser of the account reports and the payee/payor
+// prompt of the listings are this one dialogue with their own texts.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "framework/state/session.h"
+
+namespace tw::screen {
+
+struct IndexChooserTexts {
+  int row = 19;
+  int prompt_column = 20;
+  std::string prompt = "Account:";
+  int field_column = 29;                         // a 26-character field in bar colours
+  std::string not_found = " Account NOT found";  // shown after a typed name that matches nothing
+  std::string accept = " Accept";                // the Enter key's hint
+};
+
+// `names` are the index entries' names in index order. Returns the position
+// (1..N) of the chosen entry, nullopt when the user leaves with Last Menu.
+// A typed name that matches nothing is shown with the not-found text, beeps
+// and clears the typing; Enter with nothing typed or shown beeps.
+std::optional<int> ChooseFromIndex(Session& s, std::span<const std::string> names, const IndexChooserTexts& texts = {});
+
+}  // namespace tw::screen

@@ -1,0 +1,36 @@
+// Tallywick framework: small text routines every layer uses.
+#include "framework/text/text.h"
+
+namespace tw::text {
+
+std::string TrimRight(std::string_view text, std::string_view pad) {
+  const size_t end = text.find_last_not_of(pad);
+  return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
+}
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return out;
+}
+
+std::string Number3(long n) {
+  std::string t = std::to_string(n);
+  return t.size() < 3 ? std::string(3 - t.size(), ' ') + t : t;
+}
+
+std::optional<int> Number3At(std::string_view fields, int pos) {
+  if (pos < 1) return std::nullopt;
+  const size_t at = static_cast<size_t>(3 * (pos - 1));
+  if (fields.size() < at + 3) return std::nullopt;
+  int v = 0;
+  for (char c : fields.substr(at, 3)) {
+    if (c == ' ') continue;
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+}  // namespace tw::text
