@@ -9,6 +9,8 @@
 
 #include "tools/disktool/builder.h"
 #include "tools/disktool/dump.h"
+#include "tools/disktool/export_books.h"
+#include "tools/disktool/export_formats.h"
 #include "tools/disktool/generate.h"
 
 namespace tw::disktool {
@@ -21,6 +23,63 @@ void Report(std::ostream& out, const std::string& dir, const DisketteImage& imag
       << " distributions, " << image.memos << " memos\n";
 }
 
+// Writes `text` beside `file` and renames it into place, so a failed
+// export leaves no half-written file.
+void WriteWhole(const std::filesystem::path& file, const std::string& text) {
+  std::filesystem::path temporary = file;
+  temporary += ".partial";
+  {
+    std::ofstream f(temporary, std::ios::binary | std::ios::trunc);
+    f << text;
+    f.close();
+    if (!f) {
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+      throw ExportError(file.string() + ": cannot be written; nothing was exported");
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, file, ec);
+  if (ec) {
+    std::filesystem::remove(temporary, ec);
+    throw ExportError(file.string() + ": cannot be written; nothing was exported");
+  }
+}
+
+int Export(const std::string& dir, ExportFormat format, const std::string& output, const std::string& from,
+           const std::string& to, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> warnings;
+  size_t told = 0;
+  auto tell = [&] {
+    for (; told < warnings.size(); ++told) err << "tallywick-disk: warning: " << warnings[told] << "\n";
+  };
+  try {
+    const ExportBooks books = ReadExportBooks(dir, from, to, warnings);
+    tell();
+    const std::string text = WriteExport(books, format);
+    if (output.empty()) {
+      out << text;
+      out.flush();
+      if (!out) throw ExportError("the standard output cannot be written; the export is incomplete");
+    } else {
+      WriteWhole(output, text);
+      long transactions = 0, adjustments = 0;
+      for (const ExportEntry& e : books.entries) {
+        transactions += e.kind == EntryKind::kTransaction;
+        adjustments += e.kind == EntryKind::kAdjustment;
+      }
+      out << "exported " << dir << " to " << output << ": " << books.accounts.size() << " accounts, "
+          << transactions << " transactions, " << adjustments << " adjusting entries"
+          << (warnings.empty() ? "" : ", " + std::to_string(warnings.size()) + " warnings") << "\n";
+    }
+  } catch (const ExportError& e) {
+    tell();
+    err << "tallywick-disk: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int RunDiskTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -28,7 +87,7 @@ int RunDiskTool(const std::vector<std::string>& args, std::ostream& out, std::os
   app.set_version_flag("--version", "tallywick-disk " TALLYWICK_VERSION);
   app.require_subcommand(1);
 
-  std::string description, dir, output, size = "small";
+  std::string description, dir, output, size = "small", format, from, to;
   bool force = false;
   int indent = 1;
   uint64_t seed = 1;
@@ -49,6 +108,15 @@ int RunDiskTool(const std::vector<std::string>& args, std::ostream& out, std::os
   generate->add_option("DIR", dir, "the folder of the new data diskette")->required();
   generate->add_flag("--force", force, "replace an existing folder");
 
+  CLI::App* exporter = app.add_subcommand("export", "The books for ledger, hledger, beancount or a spreadsheet.");
+  exporter->add_option("DIR", dir, "the data diskette's folder")->required();
+  exporter->add_option("--format", format, "ledger, hledger, beancount or csv")
+      ->required()
+      ->check(CLI::IsMember({"ledger", "hledger", "beancount", "csv"}));
+  exporter->add_option("-o,--output", output, "write the export to this file instead of the standard output");
+  exporter->add_option("--from", from, "first month exported (1..12 of the data year, or a month name)");
+  exporter->add_option("--to", to, "last month exported");
+
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
     app.parse(reversed);
@@ -68,6 +136,8 @@ int RunDiskTool(const std::vector<std::string>& args, std::ostream& out, std::os
           BuildDiskette(GenerateDescription(size == "max" ? GenerateSize::kMax : GenerateSize::kSmall, seed));
       WriteDiskette(image, dir, force);
       Report(out, dir, image);
+    } else if (exporter->parsed()) {
+      return Export(dir, *ParseExportFormat(format), output, from, to, out, err);
     } else if (dump->parsed()) {
       if (!std::filesystem::is_directory(dir)) throw DescriptionError(dir + ": no such folder");
       const std::string json = DumpDiskette(dir).dump(indent);

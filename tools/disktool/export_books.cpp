@@ -1,0 +1,436 @@
+// tallywick-disk: the books of a data diskette as journal entries.
+#include "tools/disktool/export_books.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "framework/dates/dates.h"
+#include "framework/files/files.h"
+#include "platform/cp437.h"
+#include "tools/disktool/session.h"
+
+namespace tw::disktool {
+
+namespace {
+
+using namespace tw::files;
+
+// Without leading and trailing blanks (zero bytes count as blanks).
+std::string Trimmed(std::string_view cp437) {
+  std::string t(cp437);
+  for (char& c : t)
+    if (c == '\0') c = ' ';
+  const size_t start = t.find_first_not_of(' ');
+  if (start == std::string::npos) return {};
+  return t.substr(start, t.find_last_not_of(' ') - start + 1);
+}
+
+std::string Text(std::string_view cp437) { return platform::Cp437ToUtf8(Trimmed(cp437)); }
+
+long long Cents(double v) { return std::llround(v); }
+
+std::string Money(long long cents) {
+  const long long a = cents < 0 ? -cents : cents;
+  std::string s = (cents < 0 ? "-" : "") + std::to_string(a / 100) + ".";
+  s += static_cast<char>('0' + a % 100 / 10);
+  s += static_cast<char>('0' + a % 10);
+  return s;
+}
+
+// Runs one file's reading; a file that cannot be read stops the export.
+template <class F>
+auto Reading(const char* file, F&& f) {
+  try {
+    return f();
+  } catch (const platform::FileError& e) {
+    throw ExportError(std::string(file) + " cannot be read (DOS error " + std::to_string(e.code()) +
+                      "); the export stopped");
+  }
+}
+
+AccountClass ClassOf(int index, int number) {
+  if (index == 1) return AccountClass::kEquity;
+  if (number < 10000) return AccountClass::kAssets;
+  if (number < 20000) return AccountClass::kLiabilities;
+  if (number < 30000) return AccountClass::kIncome;
+  return AccountClass::kExpenses;
+}
+
+bool operator<(const files::CalendarDate& a, const files::CalendarDate& b) {
+  return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
+}
+
+struct Reader {
+  Session& s;
+  std::vector<std::string>& warnings;
+  ExportBooks books;
+  std::map<int, int> position;  // account index -> position in books.accounts
+
+  void Warn(const std::string& text) { warnings.push_back(text); }
+
+  void ReadYear() {
+    const UserRecord u = Reading("USR0.DAT", [&] { return ReadUserRecord(s); });
+    books.owner = Text(u.user_name);
+    const std::string names = u.month_names;
+    const int first = dates::CalendarMonth(names.substr(0, std::min<size_t>(3, names.size())));
+    if (first == 0) Warn("USR0.DAT: the data year's first month cannot be read; January is taken");
+    books.first_month = first == 0 ? 1 : first;
+    const std::string year = names.size() >= 40 ? names.substr(36, 4) : std::string();
+    if (year.size() == 4 && std::all_of(year.begin(), year.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+        std::stoi(year) >= 1980 && std::stoi(year) <= 2079) {
+      books.first_year = std::stoi(year);
+    } else {
+      books.first_year = 0;  // taken from the transactions below
+    }
+  }
+
+  void ReadAccounts() {
+    const std::vector<AccountRecord> records = Reading("ACT0.DAT", [&] {
+      AccountFile f(s);
+      f.Open();
+      std::vector<AccountRecord> out;
+      const long n = std::min<long>(f.RecordCount(), kMaxAccounts + 2L);
+      long r = 1;
+      for (const std::string& raw : f.ReadRawRange(1, n)) out.push_back(DecodeAccount(raw, r++));
+      f.Close();
+      return out;
+    });
+    const std::vector<Int> list =
+        Reading("IAC0.IDX", [&] { return LoadIndexList(s, entry::kAccountIndex, kMaxAccounts); });
+    const Outline outline = Reading("IGR0.IDX", [&] { return LoadOutline(s); });
+    std::map<int, std::string> groups;
+    Reading("GRP0.DAT", [&] {
+      GroupFile f(s);
+      f.Open();
+      for (int k = 1; k <= outline.Count(); ++k)
+        if (outline.Level(k) < kAccountLevel && !groups.contains(outline.reference[static_cast<size_t>(k)]))
+          groups[outline.reference[static_cast<size_t>(k)]] = Trimmed(f.Read(outline.reference[static_cast<size_t>(k)]).name);
+      f.Close();
+      return 0;
+    });
+
+    auto add = [&](int index, std::vector<std::string> parents, const char* where) {
+      if (position.contains(index)) return;
+      const long record = index + 2L;
+      if (index < 1 || record > static_cast<long>(records.size())) {
+        Warn(std::string(where) + ": account index " + std::to_string(index) +
+             " names no account record; skipped");
+        return;
+      }
+      const AccountRecord& a = records[static_cast<size_t>(record - 1)];
+      const std::string name = Trimmed(a.name);
+      if (!name.empty() && name[0] == '~') return;  // a free slot
+      ExportAccount x;
+      x.index = index;
+      x.number = AccountNumberOf(a.number);
+      x.account_class = ClassOf(index, x.number);
+      x.kind = IsIncomeStatement(x.number) ? 0 : a.detail.kind;
+      if (index == 1) parents.clear();
+      x.path = std::move(parents);
+      x.path.push_back(name.empty() ? "ACCOUNT " + std::to_string(x.number) : name);
+      for (int m = 0; m <= 12; ++m) x.balance[static_cast<size_t>(m)] = Cents(a.balance[static_cast<size_t>(m)]);
+      if (IsIncomeStatement(x.number)) x.balance[0] = 0;  // month 0 of an income or expense account means nothing
+      position[index] = static_cast<int>(books.accounts.size());
+      books.accounts.push_back(std::move(x));
+    };
+
+    std::string group, category;
+    for (int k = 1; k <= outline.Count(); ++k) {
+      const int ref = outline.reference[static_cast<size_t>(k)];
+      switch (outline.Level(k)) {
+        case kClassLevel: group.clear(); category.clear(); break;
+        case kGroupLevel: group = groups[ref]; category.clear(); break;
+        case kCategoryLevel: category = groups[ref]; break;
+        default: {
+          std::vector<std::string> parents;
+          if (!group.empty()) parents.push_back(group);
+          if (!category.empty()) parents.push_back(category);
+          add(ref, parents, ("IGR0.IDX line " + std::to_string(k)).c_str());
+        }
+      }
+    }
+    // Listed accounts the outline leaves out (the equity account among them).
+    WalkList(list, [&](int index) { add(index, {}, "IAC0.IDX"); });
+  }
+
+  // The position of a transaction's account, or -1 with a warning.
+  int Account(int index, long record, const char* what) {
+    const auto it = position.find(index);
+    if (it != position.end()) return it->second;
+    Warn("TRN0.DAT record " + std::to_string(record) + ": " + what + " " + std::to_string(index) +
+         " is not an account of the chart; the transaction is skipped");
+    return -1;
+  }
+
+  void ReadTransactions() {
+    const BatchHeader header = Reading("BAT0.IDX", [&] { return ReadBatchHeader(s); });
+    const std::vector<BatchSpan> spans = Reading("BAT0.IDX", [&] {
+      BatchFile f(s);
+      f.Open();
+      auto out = BatchSpans(f, header);
+      f.Close();
+      return out;
+    });
+    const std::vector<TransactionRecord> transactions = Reading("TRN0.DAT", [&] {
+      TransactionFile f(s);
+      f.Open();
+      std::vector<TransactionRecord> out{TransactionRecord{}};
+      const long n = std::min<long>(f.RecordCount(), InUse(header, Counted::kTransactions));
+      if (n > 0)
+        for (const std::string& raw : f.ReadRawRange(1, n)) out.push_back(DecodeTransaction(raw));
+      f.Close();
+      return out;
+    });
+    const std::vector<DistributionRecord> distributions = Reading("DIS0.DAT", [&] {
+      DistributionFile f(s);
+      f.Open();
+      std::vector<DistributionRecord> out{DistributionRecord{}};
+      if (f.RecordCount() > 0)
+        for (const std::string& raw : f.ReadRawRange(1, f.RecordCount())) out.push_back(DecodeDistribution(raw));
+      f.Close();
+      return out;
+    });
+    const std::vector<MemoRecord> memos = Reading("MEM0.DAT", [&] {
+      MemoFile f(s);
+      f.Open();
+      std::vector<MemoRecord> out{MemoRecord{}};
+      if (f.RecordCount() > 0)
+        for (const std::string& raw : f.ReadRawRange(1, f.RecordCount())) out.push_back(DecodeMemo(raw));
+      f.Close();
+      return out;
+    });
+    PayeeFile payees(s);
+    Reading("PAY0.DAT", [&] {
+      payees.Open();
+      return 0;
+    });
+    std::map<int, std::pair<std::string, std::string>> payee_names;
+    auto payee = [&](int link) -> const std::pair<std::string, std::string>& {
+      auto it = payee_names.find(link);
+      if (it == payee_names.end()) {
+        const Payee p = Reading("PAY0.DAT", [&] { return payees.Read(link); });
+        it = payee_names.emplace(link, std::make_pair(Text(p.record.name), Text(p.record.for_text))).first;
+      }
+      return it->second;
+    };
+
+    const int first_of_year = std::max<int>(1, header.Word(FirstOfYearWord(Counted::kBatches)));
+    if (books.first_year == 0) {
+      for (const BatchSpan& b : spans)
+        for (int i = 0; i < b.count && books.first_year == 0; ++i)
+          if (const auto d = UnpackDate(transactions[static_cast<size_t>(b.first_transaction + i)].date))
+            books.first_year = d->month >= books.first_month ? d->year : d->year - 1;
+      if (books.first_year == 0) books.first_year = 1980;
+      Warn("USR0.DAT: the data year's starting year cannot be read; " + std::to_string(books.first_year) +
+           " is taken");
+    }
+
+    // activity[position][month]: what the exported entries post.
+    std::vector<std::array<long long, 13>> activity(books.accounts.size());
+    std::vector<std::vector<ExportEntry>> by_month(13);
+
+    for (const BatchSpan& b : spans) {
+      if (b.batch < first_of_year || b.record.month == 0) continue;  // last year's
+      const int month = b.record.month;
+      if (month > 12) {
+        Warn("BAT0.IDX batch " + std::to_string(b.batch) + ": month " + std::to_string(month) +
+             " is not a month of the data year; its " + std::to_string(b.count) + " transactions are skipped");
+        continue;
+      }
+      if (month < books.from || month > books.to) continue;
+      for (int i = 0; i < b.count; ++i) {
+        const long record = b.first_transaction + i;
+        const TransactionRecord& t = transactions[static_cast<size_t>(record)];
+        const StatusPayee sp = t.Status();
+        if (sp.status == 0) continue;  // deleted
+        std::optional<ExportEntry> e = Entry(t, record, b.batch, month, distributions, memos);
+        if (!e) continue;
+        if (sp.payee > 0) {
+          const auto& [name, for_text] = payee(sp.payee);
+          if (name.empty())
+            Warn("TRN0.DAT record " + std::to_string(record) + ": payee " + std::to_string(sp.payee) +
+                 " has no name; the transaction is exported without a payee");
+          e->payee = name;
+          e->payee_for = name.empty() ? std::string() : for_text;
+        }
+        for (const ExportPosting& p : e->postings)
+          if (p.account >= 0) activity[static_cast<size_t>(p.account)][static_cast<size_t>(month)] += p.cents;
+        by_month[static_cast<size_t>(month)].push_back(std::move(*e));
+      }
+    }
+    payees.Close();
+
+    // The opening entry: the balances at the end of the month before.
+    ExportEntry opening;
+    opening.kind = EntryKind::kOpening;
+    opening.month = books.from;
+    opening.date = books.MonthStart(books.from);
+    long long sum = 0;
+    for (size_t k = 0; k < books.accounts.size(); ++k) {
+      const long long v = books.accounts[k].balance[static_cast<size_t>(books.from - 1)];
+      if (v == 0) continue;
+      opening.postings.push_back({static_cast<int>(k), v, {}});
+      sum += v;
+    }
+    if (!opening.postings.empty()) {
+      opening.postings.push_back({kOpeningBalances, -sum, {}});
+      books.entries.push_back(std::move(opening));
+    }
+
+    // Month by month: the transactions, then what they leave unexplained.
+    for (int m = books.from; m <= books.to; ++m) {
+      for (ExportEntry& e : by_month[static_cast<size_t>(m)]) books.entries.push_back(std::move(e));
+      for (size_t k = 0; k < books.accounts.size(); ++k) {
+        const ExportAccount& a = books.accounts[k];
+        const long long gap = a.balance[static_cast<size_t>(m)] - a.balance[static_cast<size_t>(m - 1)] -
+                              activity[k][static_cast<size_t>(m)];
+        if (gap == 0) continue;
+        ExportEntry adj;
+        adj.kind = EntryKind::kAdjustment;
+        adj.month = m;
+        adj.date = books.MonthEnd(m);
+        adj.postings = {{static_cast<int>(k), gap, {}}, {kChangesInBalances, -gap, {}}};
+        books.entries.push_back(std::move(adj));
+      }
+    }
+  }
+
+  std::optional<ExportEntry> Entry(const TransactionRecord& t, long record, int batch, int month,
+                                   const std::vector<DistributionRecord>& distributions,
+                                   const std::vector<MemoRecord>& memos) {
+    const std::string at = "TRN0.DAT record " + std::to_string(record) + ": ";
+    ExportEntry e;
+    e.kind = EntryKind::kTransaction;
+    e.month = month;
+    e.batch = batch;
+    e.record = record;
+    e.reference = t.reference;
+    e.status = t.Status().status;
+    const auto date = UnpackDate(t.date);
+    if (!date) {
+      Warn(at + "the date cannot be read; the transaction is skipped");
+      return std::nullopt;
+    }
+    const files::CalendarDate start = books.MonthStart(month), end = books.MonthEnd(month);
+    e.date = *date;
+    if (*date < start || end < *date) {
+      e.dated = *date;
+      e.date = *date < start ? start : end;
+    }
+    const int reg = Account(t.register_account, record, "register account");
+    if (reg < 0) return std::nullopt;
+    e.register_account = reg;
+    const long long amount = Cents(t.amount);
+    const long long sign = t.IsDeposit() ? 1 : -1;
+    const bool split = t.DistributionLink() > 0;
+    e.postings.push_back({reg, sign * amount, {}});
+    if (!split && t.account != t.register_account) {
+      const int d = Account(t.account, record, "distribution account");
+      if (d < 0) return std::nullopt;
+      e.postings.push_back({d, -sign * amount, {}});
+    }
+    bool damaged = false;
+    const ChainEnd end_of_chain = WalkChain(distributions, memos, t.link, [&](const ChainItem& item) {
+      if (item.memo) {
+        const std::string line = Text(item.memo_record.text);
+        if (line.empty()) return true;
+        // A memo before the first distribution is the transaction's own.
+        if (e.postings.size() > 1 && split) e.postings.back().memos.push_back(line);
+        else e.memos.push_back(line);
+        return true;
+      }
+      if (!split) return true;  // a single distribution's chain holds memo lines only
+      const auto it = position.find(item.distribution.account);
+      if (it == position.end()) {
+        Warn(at + "DIS0.DAT record " + std::to_string(item.record) + " names account index " +
+             std::to_string(item.distribution.account) + ", which is not in the chart; the transaction is skipped");
+        damaged = true;
+        return false;
+      }
+      e.postings.push_back({it->second, Cents(item.distribution.amount), {}});
+      return true;
+    });
+    if (damaged) return std::nullopt;
+    if (end_of_chain == ChainEnd::kOutside || end_of_chain == ChainEnd::kLoop) {
+      Warn(at + (end_of_chain == ChainEnd::kLoop ? "its distribution chain runs in a loop"
+                                                 : "its distribution chain leads outside the files") +
+           "; the transaction is skipped");
+      return std::nullopt;
+    }
+    long long total = 0;
+    for (const ExportPosting& p : e.postings) total += p.cents;
+    if (total != 0) {
+      Warn(at + "its postings differ by " + Money(-total) +
+           "; the difference goes to Equity:Changes in Account Balances");
+      e.postings.push_back({kChangesInBalances, -total, {}});
+    }
+    return e;
+  }
+};
+
+}  // namespace
+
+files::CalendarDate ExportBooks::MonthStart(int m) const {
+  const int k = first_month - 1 + m - 1;
+  return {first_year + k / 12, k % 12 + 1, 1};
+}
+
+files::CalendarDate ExportBooks::MonthEnd(int m) const {
+  files::CalendarDate d = MonthStart(m);
+  d.day = files::DaysInCalendarMonth(d.year, d.month);
+  return d;
+}
+
+int ParseExportMonth(const std::string& text, int first_calendar_month) {
+  if (text.empty()) return 0;
+  if (std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) {
+    const int m = text.size() <= 2 ? std::stoi(text) : 0;
+    return m >= 1 && m <= 12 ? m : 0;
+  }
+  if (text.size() < 3) return 0;
+  std::string lower;
+  for (unsigned char c : text) lower += static_cast<char>(std::tolower(c));
+  for (int cal = 1; cal <= 12; ++cal) {
+    std::string full = dates::FullMonthName(dates::kCalendarNames, cal);
+    while (!full.empty() && full.back() == ' ') full.pop_back();
+    for (char& c : full) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (full.compare(0, lower.size(), lower) == 0) return (cal - first_calendar_month + 12) % 12 + 1;
+  }
+  return 0;
+}
+
+ExportBooks ReadExportBooks(const std::filesystem::path& dir, const std::string& from, const std::string& to,
+                            std::vector<std::string>& warnings) {
+  if (!std::filesystem::is_directory(dir)) throw ExportError(dir.string() + ": no such folder");
+  DisketteSession ds(dir);
+  Reader r{ds.session(), warnings, {}, {}};
+  r.ReadYear();
+  r.books.from = from.empty() ? 1 : ParseExportMonth(from, r.books.first_month);
+  r.books.to = to.empty() ? 12 : ParseExportMonth(to, r.books.first_month);
+  if (r.books.from == 0) throw ExportError("--from " + from + ": not a month (1..12 or a month name)");
+  if (r.books.to == 0) throw ExportError("--to " + to + ": not a month (1..12 or a month name)");
+  if (r.books.to < r.books.from) throw ExportError("--to comes before --from in the data year");
+  r.ReadAccounts();
+  r.ReadTransactions();
+  ds.files().CloseAll();
+  return std::move(r.books);
+}
+
+char StatusLetter(int status) {
+  static constexpr std::string_view kLetters = "XVC*O*T*R*E*P*F*";
+  return status >= 0 && status < 16 ? kLetters[static_cast<size_t>(status)] : 'C';
+}
+
+std::string ReferenceText(int reference) {
+  if (reference > 0) return std::to_string(reference);
+  if (reference == 0) return "CHG";
+  if (reference <= -3) return "DEP " + std::to_string(-(reference + 2));
+  return "DEP";
+}
+
+}  // namespace tw::disktool
