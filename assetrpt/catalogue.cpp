@@ -1,0 +1,90 @@
+// Tallywick assetrpt: the catalogue of asset and liability account types.
+#include "assetrpt/catalogue.h"
+
+#include "framework/files/encoding.h"
+#include "framework/report/format.h"
+
+namespace tw::assetrpt {
+
+namespace {
+
+std::string PadRight(std::string_view text, size_t width) {
+  std::string out(text.substr(0, width));
+  out.resize(width, ' ');
+  return out;
+}
+
+std::string PadLeft(std::string text, size_t width) {
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+}  // namespace
+
+bool KnownKind(int kind) { return kind >= 0 && kind < kKindCount; }
+
+std::string_view TypeName(int kind) { return KnownKind(kind) ? kTypeNames[static_cast<size_t>(kind)] : ""; }
+
+TemplateField FieldOf(int kind, int k) {
+  TemplateField field;
+  if (k < 1 || k > kTemplateFields) return field;
+  field.column = kFieldColumns[static_cast<size_t>((k - 1) % 3)];
+  field.value_column = field.column;
+  if (!KnownKind(kind)) return field;
+  const auto code = static_cast<unsigned char>(kTemplates[static_cast<size_t>(kind)][static_cast<size_t>(k - 1)]);
+  const int entry = code - kEntryOffset;
+  if (entry < 0 || entry >= kLabelCount) return field;
+  const std::string_view label = kLabels[static_cast<size_t>(entry)];
+  field.entry = entry;
+  field.format = label[0];
+  field.value_column = field.column + (label[1] - 64);
+  field.caption = label.substr(2);
+  return field;
+}
+
+Piece FieldValue(const TemplateField& field, std::string_view account_name, const files::AccountDetail& d) {
+  using report::Figure;
+  const int at = field.value_column;
+  switch (field.format) {
+    case 'A': return {field.column, PadRight(account_name, 26)};
+    case 'B': return {at, PadLeft(std::to_string(d.word1), 4)};
+    case 'C': {
+      std::string text = PadRight(d.text, 19);
+      for (char& c : text)
+        if (c == '\0') c = ' ';
+      return {at, text};
+    }
+    case 'D': return {at - 1, Figure(d.rate2) + "%"};
+    case 'F': return {at - 1, "$" + Figure(d.rate2)};
+    case 'G': return {at, report::MoneyCommas(d.amount1, 8)};
+    case 'H': return {at, report::MoneyCommas(d.amount2, 8)};
+    case 'M': return {at, report::MoneyCommas(d.amount3, 8)};
+    case 'I': return {at, files::DateText(d.date2)};
+    case 'J': return {at, files::DateText(d.date3)};
+    case 'K': return {at, files::DateText(d.date4)};
+    case 'L': return {at, Figure(d.rate2)};
+    case 'N': return {at, Figure(d.rate1) + "%"};
+    case 'O': return {at, "$" + Figure(d.rate1)};
+    case 'P': return {at, " " + Figure(d.rate1)};
+    default: return {at, ""};
+  }
+}
+
+std::array<std::vector<Piece>, kTemplateLines> DetailPieces(std::string_view account_name,
+                                                            const files::AccountDetail& detail) {
+  std::array<std::vector<Piece>, kTemplateLines> lines;
+  for (int k = 1; k <= kTemplateFields; ++k) {
+    const TemplateField field = FieldOf(detail.kind, k);
+    auto& line = lines[static_cast<size_t>((k - 1) / 3)];
+    if (!field.caption.empty()) line.push_back({field.column, std::string(field.caption)});
+    Piece value = FieldValue(field, account_name, detail);
+    if (!value.text.empty()) line.push_back(std::move(value));
+    if (k == 2) {
+      line.push_back({kFmtColumn, std::string(kFmt)});
+      line.push_back({kTypeNameColumn, std::string(TypeName(detail.kind))});
+    }
+  }
+  return lines;
+}
+
+}  // namespace tw::assetrpt
