@@ -466,6 +466,38 @@ TEST_F(DiskToolTest, CommandLine) {
   const Result nodir = Tool({"dump", (dir.path() / "nowhere").string()});
   EXPECT_EQ(nodir.status, 1);
   EXPECT_EQ(Tool({"--help"}).status, 0);
+
+  // A folder without a single data file is no diskette to dump.
+  fs::create_directories(dir.path() / "empty");
+  const Result empty = Tool({"dump", (dir.path() / "empty").string()});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_NE(empty.err.find("holds no data-diskette file"), std::string::npos) << empty.err;
+  EXPECT_EQ(empty.out, "");
+
+  // Seeds that do not fit 64 bits without a sign are refused, not wrapped.
+  for (const char* seed : {"-1", "18446744073709551616", "99999999999999999999", "12x", ""}) {
+    const Result r = Tool({"generate", "--seed", seed, Books().string()});
+    EXPECT_EQ(r.status, 2) << seed;
+    EXPECT_NE(r.err.find("--seed must be a whole number"), std::string::npos) << seed << ": " << r.err;
+    EXPECT_FALSE(fs::exists(Books())) << seed;
+  }
+  EXPECT_EQ(Tool({"generate", "--seed", "18446744073709551615", Books().string()}).status, 0);
+}
+
+TEST_F(DiskToolTest, NamesThatCodePage437CannotStoreAreNamedInAWarning) {
+  // "€" has no code page 437 form; "é" and "½" have.
+  const std::string toml = Replace(Replace(kBase, "name = \"MARKET\"", "name = \"CAFÉ € ½\""),
+                                   "payee = \"MARKET\"", "payee = \"CAFÉ € ½\"");
+  const Result r = Tool({"create", Describe(toml).string(), Books().string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("test.toml:24: payee: \"name\" "), std::string::npos) << r.err;  // the payee entry
+  EXPECT_NE(r.err.find("test.toml:32: batch 1, transaction 1 (1986-01-05): \"payee\" "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("\"CAFÉ € ½\" holds characters that code page 437 cannot store; stored as \"CAFÉ ? ½\""),
+            std::string::npos)
+      << r.err;
+  const Result clean = Tool({"create", Describe(kBase).string(), (dir.path() / "clean").string()});
+  ASSERT_EQ(clean.status, 0);
+  EXPECT_EQ(clean.err, "");
 }
 
 TEST_F(DiskToolTest, LeapYearsAndAYearStartingInJuly) {

@@ -3,6 +3,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
+#include <charconv>
 #include <fstream>
 #include <map>
 #include <ostream>
@@ -80,6 +82,22 @@ int Export(const std::string& dir, ExportFormat format, const std::string& outpu
   return 0;
 }
 
+// Whether the folder holds any file of a data diskette (names compared
+// without regard to case, as DOS does).
+bool HoldsDataFiles(const std::filesystem::path& dir) {
+  static constexpr std::string_view kNames[] = {"ACT0.DAT", "IAC0.IDX", "PAY0.DAT", "IPA0.IDX", "TRN0.DAT",
+                                                "DIS0.DAT", "MEM0.DAT", "BAT0.IDX", "GRP0.DAT", "IGR0.IDX",
+                                                "USR0.DAT", "HLP0.IDX", "HLP0.DAT", "RPT0.DAT"};
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    std::string name = entry.path().filename().string();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (std::string_view known : kNames)
+      if (name == known) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int RunDiskTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -91,6 +109,7 @@ int RunDiskTool(const std::vector<std::string>& args, std::ostream& out, std::os
   bool force = false;
   int indent = 1;
   uint64_t seed = 1;
+  std::string seed_text = "1";
 
   CLI::App* create = app.add_subcommand("create", "A new data diskette from a TOML description.");
   create->add_option("DESCRIPTION", description, "the TOML description")->required();
@@ -104,7 +123,7 @@ int RunDiskTool(const std::vector<std::string>& args, std::ostream& out, std::os
 
   CLI::App* generate = app.add_subcommand("generate", "Random consistent books.");
   generate->add_option("--size", size, "small or max")->check(CLI::IsMember({"small", "max"}));
-  generate->add_option("--seed", seed, "the seed (the same seed gives the same books)");
+  generate->add_option("--seed", seed_text, "the seed, 0 to 18446744073709551615 (the same seed gives the same books)");
   generate->add_option("DIR", dir, "the folder of the new data diskette")->required();
   generate->add_flag("--force", force, "replace an existing folder");
 
@@ -123,11 +142,23 @@ int RunDiskTool(const std::vector<std::string>& args, std::ostream& out, std::os
   } catch (const CLI::ParseError& e) {
     return app.exit(e, out, err) == 0 ? 0 : 2;  // --help is no error
   }
+  if (generate->parsed()) {
+    // A seed is a whole number that fits 64 bits: no sign, nothing wrapped.
+    const char* end = seed_text.data() + seed_text.size();
+    const auto [at, ec] = std::from_chars(seed_text.data(), end, seed);
+    if (seed_text.empty() || ec != std::errc{} || at != end) {
+      err << "tallywick-disk: --seed must be a whole number from 0 to 18446744073709551615, not \"" << seed_text
+          << "\"\n";
+      return 2;
+    }
+  }
 
   try {
     if (create->parsed()) {
       CheckTarget(dir, force);
-      const DisketteImage image = BuildDiskette(LoadDescription(description));
+      const Description d = LoadDescription(description);
+      for (const std::string& warning : d.warnings) err << "tallywick-disk: warning: " << warning << "\n";
+      const DisketteImage image = BuildDiskette(d);
       WriteDiskette(image, dir, force);
       Report(out, dir, image);
     } else if (generate->parsed()) {
@@ -140,6 +171,7 @@ int RunDiskTool(const std::vector<std::string>& args, std::ostream& out, std::os
       return Export(dir, *ParseExportFormat(format), output, from, to, out, err);
     } else if (dump->parsed()) {
       if (!std::filesystem::is_directory(dir)) throw DescriptionError(dir + ": no such folder");
+      if (!HoldsDataFiles(dir)) throw DescriptionError(dir + ": holds no data-diskette file");
       const std::string json = DumpDiskette(dir).dump(indent);
       if (output.empty()) {
         out << json << "\n";

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "platform/cp437.h"
 
@@ -78,6 +79,16 @@ class Reader {
     throw DescriptionError(At(n, what) + ": " + message);
   }
 
+  // A text whose characters code page 437 cannot all store is kept (with
+  // "?" for those) and named in a warning.
+  void WarnUnstorable(const toml::node& n, const std::string& what, std::string_view key, std::string_view utf8,
+                      std::string_view cp437) const {
+    if (platform::Cp437ToUtf8(cp437) == utf8) return;
+    warnings_.push_back(At(n, what) + ": \"" + std::string(key) + "\" \"" + std::string(utf8) +
+                        "\" holds characters that code page 437 cannot store; stored as " + Quoted(cp437));
+  }
+  std::vector<std::string> TakeWarnings() const { return std::exchange(warnings_, {}); }
+
   void CheckKeys(const toml::table& t, std::initializer_list<std::string_view> allowed, const std::string& what) const {
     for (auto&& [key, node] : t) {
       if (std::find(allowed.begin(), allowed.end(), key.str()) == allowed.end())
@@ -113,6 +124,7 @@ class Reader {
     const auto s = n->value<std::string>();
     if (!s) Fail(*n, what, "\"" + std::string(key) + "\" must be a string");
     std::string text = platform::Utf8ToCp437(*s);
+    WarnUnstorable(*n, what, key, *s, text);
     if (text.size() > max)
       Fail(*n, what,
            "\"" + std::string(key) + "\" " + Quoted(text) + " is longer than " + std::to_string(max) + " characters");
@@ -246,6 +258,7 @@ class Reader {
 
  private:
   std::string source_;
+  mutable std::vector<std::string> warnings_;
 };
 
 void ReadHeadings(const Reader& r, const toml::table& root, Description& d) {
@@ -530,6 +543,7 @@ std::vector<std::string> Memo(const Reader& r, const toml::table& t, const std::
     const auto s = e.value<std::string>();
     if (!s) r.Fail(e, what, "a memo line must be a string");
     const std::string line = platform::Utf8ToCp437(*s);
+    r.WarnUnstorable(e, what, "memo", *s, line);
     if (line.size() > 26) r.Fail(e, what, "memo line " + Quoted(line) + " is longer than 26 characters");
     lines.push_back(line);
   };
@@ -730,6 +744,7 @@ Description ParseDescription(std::string_view text, const std::string& source_na
   ReadPayees(r, root, d);
   ReadBatches(r, root, d);
   ReadHelp(r, root, d);
+  d.warnings = r.TakeWarnings();
   return d;
 }
 

@@ -109,6 +109,9 @@ struct Description {
   std::vector<PayeeEntry> payees;
   std::vector<BatchEntry> batches;
   std::vector<HelpPage> help;
+  // What the reader let pass but the user should know (names and texts with
+  // characters that code page 437 cannot store, stored as "?").
+  std::vector<std::string> warnings;
 };
 
 // Account numbers of the two totals records on a new diskette. The
