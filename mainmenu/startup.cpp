@@ -228,11 +228,7 @@ void WaitForClientDiskette(Session& s, Run& run) {
       ShowKeyAt(s, 25, 4, b.EnterKey.label, " Retry");
     };
     draw();
-    for (;;) {
-      if (Is(GetKey(s), b.EnterKey)) break;
-      KeyNotAvailable(s);
-      draw();
-    }
+    WaitForKey(s, {b.EnterKey.key}, draw);
     ClearStatusRows(s);
   }
 }
@@ -270,7 +266,7 @@ void WriteUserRecord(Session& s, Run& run) {
   run.user.active_month = b.ActiveMonth;
   run.user.expert_mode = b.ExpertMode;
   run.user.cursor_control = b.CursorControl;
-  run.user.last_use_date = dates::PackDate(b.TodayDate);
+  run.user.last_use_date = files::PackDate(b.TodayDate);
   files::WriteUserRecord(s, run.user);
 }
 
@@ -307,7 +303,7 @@ void StartUp(Session& s, Run& run) {
   b.UserName = u.user_name;
   b.MonthNames = SoundMonthNames(s, u.month_names);
   b.DaysInMonth = SoundDays(u, b.MonthNames);
-  b.TodayDate = dates::UnpackDate(u.last_use_date);
+  b.TodayDate = files::DateText(u.last_use_date);
   b.ActiveMonth = SoundMonth(u.active_month, 1);
   b.RangeStart = SoundMonth(u.range_start, b.ActiveMonth);
   b.RangeEnd = SoundMonth(u.range_end, b.ActiveMonth);

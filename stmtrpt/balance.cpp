@@ -46,7 +46,7 @@ NetWorthRecords ReadNetWorth(Statements& st) {
   r.n1 = st.ReadRecord(files::kNetIncomeIndex);
   r.n2 = st.ReadRecord(files::kNetWorthIndex);
   r.n3 = st.ReadRecord(files::kEquityIndex);
-  r.equity = TrimRight(r.n3.name);
+  r.equity = text::TrimRight(r.n3.name, text::kBlankOrNul);
   return r;
 }
 
@@ -97,7 +97,7 @@ class AnalysisWalk : public Walker {
   }
   void AccountLine(const Account& a, const std::vector<double>& v, bool first) override {
     const bool working = ClassOf(a.number) == 1 || IsWorkingAsset(a.number);
-    out.Output(Amounts(Line(80).Put(5, TrimRight(a.name)), v[0], first, working).str(), 1);
+    out.Output(Amounts(Line(80).Put(5, text::TrimRight(a.name, text::kBlankOrNul)), v[0], first, working).str(), 1);
   }
   void GroupTotal(const std::string& name, const std::vector<double>& t) override {
     out.Output(st.Headings()[16]);
@@ -185,7 +185,7 @@ class BasisWalk : public Walker {
   }
   void AccountLine(const Account& a, const std::vector<double>& v, bool first) override {
     Line line(80);
-    line.Put(5, TrimRight(a.name));
+    line.Put(5, text::TrimRight(a.name, text::kBlankOrNul));
     PutAmounts(line, kBasisFields, v, first);
     out.Output(line.str(), 1);
   }
@@ -264,7 +264,7 @@ class TwelveBalanceWalk : public Walker {
     return true;
   }
   void AccountLine(const Account& a, const std::vector<double>& v, bool) override {
-    out.Output(Row(TrimRight(a.name), v), 1);
+    out.Output(Row(text::TrimRight(a.name, text::kBlankOrNul), v), 1);
   }
   void GroupTotal(const std::string& name, const std::vector<double>& t) override {
     out.Output(Rule('-'));
@@ -339,7 +339,7 @@ class ChangeWalk : public TwoPassChangeWalk {
   void AccountLine(const Account& a, const std::vector<double>& v, bool first) override {
     std::vector<double> shown = {RoundDollars(v[0]), RoundDollars(v[1])};
     Line line(80);
-    line.Put(5, TrimRight(a.name));
+    line.Put(5, text::TrimRight(a.name, text::kBlankOrNul));
     PutAmounts(line, kChangeFields, shown, first);
     out.Output(line.str(), 1);
   }
@@ -420,7 +420,7 @@ class TwelveChangeWalk : public TwoPassChangeWalk {
     return true;
   }
   void AccountLine(const Account& a, const std::vector<double>& v, bool) override {
-    out.Output(TwelveMonthRow(TrimRight(a.name), v, m_), 1);
+    out.Output(TwelveMonthRow(text::TrimRight(a.name, text::kBlankOrNul), v, m_), 1);
   }
   void GroupTotal(const std::string& name, const std::vector<double>& t) override {
     out.Output(TwelveMonthRule(st));

@@ -117,17 +117,9 @@ void MidReplace(std::string& line, int col, std::string_view text) {
   line.replace(at, text.size(), text);
 }
 
-std::string TrimRight(std::string_view text) {
-  size_t end = text.size();
-  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
-  return std::string(text.substr(0, end));
-}
-
 std::string Centred(std::string_view text, int width) {
   return Blanks((width - static_cast<int>(text.size())) / 2) + std::string(text);
 }
-
-int ClassOf(int number) { return std::clamp(number / 10000, 0, 3); }
 
 // --- Statements --------------------------------------------------------------------------------
 
@@ -158,7 +150,8 @@ void Statements::LoadChart() {
     if (e.kind == kind::kAccount && (e.reference < 1 || e.reference > files::kMaxAccounts)) e.kind = kind::kNone;
     if (e.kind != kind::kAccount && e.kind != kind::kNone) {
       // A heading whose group record is missing still stands, without a name.
-      e.name = e.reference >= 1 ? TrimRight(groups.Read(e.reference).name) : std::string();
+      e.name =
+          e.reference >= 1 ? text::TrimRight(groups.Read(e.reference).name, text::kBlankOrNul) : std::string();
     }
     walk_.push_back(std::move(e));
   }
@@ -206,7 +199,9 @@ Account Statements::ReadRecord(int index) {
   return a;
 }
 
-std::string Statements::EquityName() { return TrimRight(accounts_.Read(files::kEquityIndex, 1).name); }
+std::string Statements::EquityName() {
+  return text::TrimRight(accounts_.Read(files::kEquityIndex, 1).name, text::kBlankOrNul);
+}
 
 void Statements::Gather() {
   if (!chart_loaded_) LoadChart();
@@ -248,22 +243,7 @@ void Statements::SetMonth(int m) { month_ = std::clamp(m, 1, 12); }
 
 std::string Statements::MonthName(int m) const {
   if (m < 1 || m > 12) return {};
-  return TrimRight(month_table_.substr(static_cast<size_t>(9 * (m - 1)), 9));
-}
-
-int Statements::StartYear() const {
-  const std::string& names = s_.state.MonthNames;
-  int year = 0;
-  for (size_t i = 36; i < names.size() && i < 40; ++i)
-    if (names[i] >= '0' && names[i] <= '9') year = year * 10 + (names[i] - '0');
-  return year;
-}
-
-int Statements::YearOf(int m) const {
-  const std::string& names = s_.state.MonthNames;
-  const int first = dates::CalendarMonth(dates::MonthName(names, 1));
-  const int cal = dates::CalendarMonth(dates::MonthName(names, m));
-  return StartYear() + (first > 0 && cal > 0 && cal < first ? 1 : 0);
+  return text::TrimRight(month_table_.substr(static_cast<size_t>(9 * (m - 1)), 9), text::kBlankOrNul);
 }
 
 void Statements::BuildHeadings() {
@@ -275,12 +255,12 @@ void Statements::BuildHeadings() {
 
   const int m = month_;
   const std::string month = MonthName(m);
-  const std::string year = std::to_string(YearOf(m));
+  const std::string year = std::to_string(dates::YearOf(s_.state, m));
   const std::string last_day = std::to_string(dates::DaysOf(b, m));
 
   // Today's date with the full calendar month name.
   const std::string today = dates::LongDate(b.TodayDate);
-  const std::string user = TrimRight(b.UserName);
+  const std::string user = text::TrimRight(b.UserName, text::kBlankOrNul);
   h[1] = RightAligned(today, 79);
   h[2] = Blanks(39 - static_cast<int>(user.size()) / 2) + user;
   h[26] = RightAligned(today, 131);
@@ -291,14 +271,14 @@ void Statements::BuildHeadings() {
   h[5] = Centred(as_of, 80);
   // Entry 40 stands over the year-to-date columns: from the first month of
   // the data year; entry 6 names the month and the end of the range.
-  const std::string from = MonthName(1) + " " + std::to_string(YearOf(1));
+  const std::string from = MonthName(1) + " " + std::to_string(dates::YearOf(s_.state, 1));
   h[40] = Blanks(67 - static_cast<int>(from.size()) / 2) + from;
   std::string six = Blanks(32) + "Month of: " + month;
   const std::string to = "To " + month + " " + last_day + "," + year;
   MidReplace(six, std::max(static_cast<int>(six.size()) + 2, 67 - static_cast<int>(to.size()) / 2), to);
   h[6] = six;
-  h[34] = Blanks(60) + "Year: " + std::to_string(StartYear());
-  h[41] = Centred("As of: " + MonthName(1) + " 1," + std::to_string(YearOf(1)), 80);
+  h[34] = Blanks(60) + "Year: " + std::to_string(dates::StartYear(s_.state));
+  h[41] = Centred("As of: " + MonthName(1) + " 1," + std::to_string(dates::YearOf(s_.state, 1)), 80);
   h[53] = Centred(month + " & YEAR TO DATE", 80);
 
   MonthRows(*this, h[18], h[19]);

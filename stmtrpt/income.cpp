@@ -54,7 +54,7 @@ class MonthYtdWalk : public Walker {
     std::vector<double> shown(v.size());
     for (size_t i = 0; i < v.size(); ++i) shown[i] = RoundDollars(v[i]);
     Line line(80);
-    line.Put(5, TrimRight(a.name));
+    line.Put(5, text::TrimRight(a.name, text::kBlankOrNul));
     PutAmounts(line, kMonthYtdFields, shown, first);
     out.Output(line.str(), 1);
   }
@@ -127,7 +127,7 @@ class AnalysisWalk : public Walker {
   }
   void AccountLine(const Account& a, const std::vector<double>& v, bool first) override {
     Line line(80);
-    line.Put(5, TrimRight(a.name));
+    line.Put(5, text::TrimRight(a.name, text::kBlankOrNul));
     Amounts(line, v, first, false);
     out.Output(line.str(), 1);
   }
@@ -229,7 +229,7 @@ class TwelveWalk : public Walker {
     return true;
   }
   void AccountLine(const Account& a, const std::vector<double>& v, bool) override {
-    out.Output(TwelveMonthRow(TrimRight(a.name), v, shown_), 1);
+    out.Output(TwelveMonthRow(text::TrimRight(a.name, text::kBlankOrNul), v, shown_), 1);
   }
   void GroupTotal(const std::string& name, const std::vector<double>& t) override {
     out.Output(TwelveMonthRule(st));

@@ -77,7 +77,7 @@ struct Account {
 
 // Class of an account number or class header: 0 assets, 1 liabilities,
 // 2 income, 3 expenses.
-int ClassOf(int number);
+using files::ClassOf;
 inline bool IsWorkingAsset(int number) { return number < 600; }
 
 // Heading table size (entries 0..60).
@@ -113,9 +113,6 @@ class Statements {
   void SetMonth(int m);
   // The full month name of month m of the data year, trailing blanks removed.
   std::string MonthName(int m) const;
-  // The year printed after month m's name.
-  int YearOf(int m) const;
-  int StartYear() const;
   // Rebuilds the heading table for the report month.
   void BuildHeadings();
   std::vector<std::string>& Headings() { return report_.Headings; }

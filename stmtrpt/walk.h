@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/text/text.h"
 #include "stmtrpt/stmtrpt.h"
 
 namespace tw::stmtrpt {
@@ -29,7 +30,6 @@ class Line {
 // Replaces the characters of `line` from column `col` by `text` (the line
 // keeps its other characters, as a Mid$ assignment does).
 void MidReplace(std::string& line, int col, std::string_view text);
-std::string TrimRight(std::string_view text);
 // `text` centred in `width` columns by leading blanks.
 std::string Centred(std::string_view text, int width);
 

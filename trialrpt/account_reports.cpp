@@ -142,7 +142,7 @@ class Listing {
     Line line;
     if (e.share) line.Put(1, e.signed_share > 0 ? ChargeMarker(captions) : DepositMarker(captions));
     else line.Put(1, ReferenceText(t.reference, captions));
-    line.Put(6, dates::UnpackDate(t.date));
+    line.Put(6, files::DateText(t.date));
     if (const files::PayeeRecord* p = b_.Payee(t.Status().payee, s_.state.PayeeFlagOffset)) {
       line.Put(16, p->name.substr(0, 26));
       line.Put(43, p->for_text.substr(0, 13));

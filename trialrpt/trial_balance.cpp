@@ -218,8 +218,8 @@ void BuildTrialHeadings(Session& s, report::Report& report, int first, int last)
   report.ShortHeadingOnLaterPages = false;
 }
 
-bool PrintTrialBalance(Session&, report::Report& report, const books::Books& books, const books::Activity& activity, int first,
-                       int last) {
+bool PrintTrialBalance(Session&, report::Report& report, const books::Books& books, const books::Activity& activity,
+                       int first, int last) {
   return TrialBalance(report, books, activity, first, last).Print(true);
 }
 

@@ -16,8 +16,8 @@ void BuildTrialHeadings(Session& s, report::Report& report, int first, int last)
 // The report body: heading, account lines, class totals, net worth, grand
 // total and the out-of-balance note. Returns true when the books are out of
 // balance.
-bool PrintTrialBalance(Session& s, report::Report& report, const books::Books& books, const books::Activity& activity, int first,
-                       int last);
+bool PrintTrialBalance(Session& s, report::Report& report, const books::Books& books, const books::Activity& activity,
+                       int first, int last);
 
 // The whole report as RunReport runs it: the heading, the scan of the
 // range's activity (halted by a key between batches), then the lines.

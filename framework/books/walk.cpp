@@ -146,7 +146,8 @@ Activity ScanActivity(const Books& books, MonthRange months, const Poll& poll) {
     activity.Add(r, sign * t.amount);
     if (d != r) activity.Add(d, -sign * t.amount);
     if (!IsSplit(t)) return;
-    ForEachDistribution(books, t, [&](const files::DistributionRecord& dist) { activity.Add(dist.account, dist.amount); });
+    ForEachDistribution(books, t,
+                        [&](const files::DistributionRecord& dist) { activity.Add(dist.account, dist.amount); });
   });
   return activity;
 }

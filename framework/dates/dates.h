@@ -2,8 +2,8 @@
 // The twelve months of a data year come from MonthNames (three letters each,
 // in data-year order, then the four-digit starting year). Dates travel as
 // nine-character texts ("Jan 31 86") or packed into one word (day, calendar
-// month, year offset from 1980). The pure routines are inline here so the
-// file layer can use them without linking the screen.
+// month, year offset from 1980; the one codec is files::PackDate and
+// files::DateText). The pure routines are inline here.
 #pragma once
 
 #include <array>
@@ -86,6 +86,19 @@ namespace detail {
 inline bool AllDigits(std::string_view t) {
   return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
 }
+// A number as typed: leading blanks, then digits up to the first other
+// character.
+inline int TwoDigits(std::string_view t) {
+  int v = 0;
+  bool any = false;
+  for (char c : t) {
+    if (c == ' ' && !any) continue;
+    if (c < '0' || c > '9') break;
+    v = v * 10 + (c - '0');
+    any = true;
+  }
+  return v;
+}
 }  // namespace detail
 
 // The year the data year starts in: the four digits after the twelve names
@@ -113,55 +126,6 @@ inline int YearOf(const SharedState& state, int m) {
   const int cal = CalendarMonth(MonthName(names, m));
   if (first > 0 && cal > 0) return cal < first ? year + 1 : year;
   return first > 0 && first + m - 1 > 12 ? year + 1 : year;
-}
-
-namespace detail {
-inline int TwoDigits(std::string_view t) {
-  int v = 0;
-  bool any = false;
-  for (char c : t) {
-    if (c == ' ' && !any) continue;
-    if (c < '0' || c > '9') break;
-    v = v * 10 + (c - '0');
-    any = true;
-  }
-  return v;
-}
-}  // namespace detail
-
-// "Jan 31 86" -> 6 * 512 + 1 * 32 + 31. Blank or empty text packs as 0.
-// Years 80..99 are offsets 0..19, years 00..79 offsets 20..99; offsets of 64
-// and more are kept in the seven top bits as the negative -(Y - 64).
-inline int16_t PackDate(std::string_view text) {
-  if (text.find_first_not_of(' ') == std::string_view::npos) return 0;
-  std::string t(text);
-  t.resize(9, ' ');
-  const int year = detail::TwoDigits(std::string_view(t).substr(7, 2));
-  const int month = CalendarMonth(std::string_view(t).substr(0, 3));
-  const int day = detail::TwoDigits(std::string_view(t).substr(4, 2)) & 31;
-  int y = year >= 80 ? year - 80 : year + 20;
-  if (y >= 64) y = -(y - 64);
-  return static_cast<int16_t>(y * 512 + month * 32 + day);
-}
-
-// The nine-character date of a packed word; nine blanks for 0 or for a word
-// without month or day.
-inline std::string UnpackDate(int16_t value) {
-  const std::string blank(9, ' ');
-  if (value == 0) return blank;
-  int offset = value >> 9;  // arithmetic: keeps the sign of the top bits
-  if (offset < 0) offset = 64 - offset;
-  int year = offset + 80;
-  if (year >= 100) year -= 100;
-  const int month = (value & 480) / 32;
-  const int day = value & 31;
-  if (month == 0 || day == 0 || month > 12) return blank;
-  std::string out(kCalendarNames.substr(static_cast<size_t>(3 * (month - 1)), 3));
-  out += day < 10 ? "  " : " ";
-  out += std::to_string(day);
-  out += year < 10 ? " 0" : " ";
-  out += std::to_string(year);
-  return out;
 }
 
 // "MM-DD-YYYY" as a nine-character date; empty when the clock reads

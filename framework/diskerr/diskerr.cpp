@@ -135,7 +135,7 @@ ReportErrorAction ReportErrorDialogue(Session& s, const platform::FileError& err
   if (which == 1) s.files().Close(kReportFileChannel);  // the full diskette keeps what was written
 
   CursorOff(s);
-  for (;;) {
+  const auto draw = [&] {
     ClearStatusRows(s);
     const std::string text = std::string(c.text) + (names_file ? file_name : std::string{}) + " ";
     KeyLabel(s);
@@ -144,18 +144,15 @@ ReportErrorAction ReportErrorDialogue(Session& s, const platform::FileError& err
     ShowKeyAt(s, 25, 4, s.state.EnterKey.label, " Retry");
     ShowKeyAt(s, 24, 4, s.state.LastMenuKey.label, " Menu");
     FlushKeys(s);
-    const std::string key = GetKey(s);
-    if (Is(key, s.state.LastMenuKey)) {
-      if (which == 0) file_name = s.state.DiskReportFile + "PRN";
-      ClearStatusRows(s);
-      return ReportErrorAction::kReportMenu;
-    }
-    if (Is(key, s.state.EnterKey)) {
-      ClearStatusRows(s);
-      return c.restarts ? ReportErrorAction::kRestartReport : ReportErrorAction::kReportMenu;
-    }
-    KeyNotAvailable(s);
+  };
+  draw();
+  const std::string key = WaitForKey(s, {s.state.LastMenuKey.key, s.state.EnterKey.key}, draw);
+  ClearStatusRows(s);
+  if (Is(key, s.state.LastMenuKey)) {
+    if (which == 0) file_name = s.state.DiskReportFile + "PRN";
+    return ReportErrorAction::kReportMenu;
   }
+  return c.restarts ? ReportErrorAction::kRestartReport : ReportErrorAction::kReportMenu;
 }
 
 }  // namespace tw::diskerr

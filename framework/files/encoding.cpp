@@ -178,6 +178,32 @@ std::string DateText(Int word) {
   return out;
 }
 
+Int PackDate(std::string_view text) {
+  if (text.find_first_not_of(' ') == std::string_view::npos) return 0;
+  std::string t(text);
+  t.resize(9, ' ');
+  // A number as typed: leading blanks, then digits up to the first other character.
+  auto number = [](std::string_view digits) {
+    int v = 0;
+    bool any = false;
+    for (char c : digits) {
+      if (c == ' ' && !any) continue;
+      if (c < '0' || c > '9') break;
+      v = v * 10 + (c - '0');
+      any = true;
+    }
+    return v;
+  };
+  int month = 0;
+  for (size_t m = 0; m < 12; ++m)
+    if (kMonthAbbreviations.substr(3 * m, 3) == std::string_view(t).substr(0, 3)) month = static_cast<int>(m) + 1;
+  const int day = number(std::string_view(t).substr(4, 2)) & 31;
+  const int year = number(std::string_view(t).substr(7, 2));
+  int y = year >= 80 ? year - 80 : year + 20;
+  if (y >= 64) y = -(y - 64);
+  return static_cast<Int>(y * 512 + month * 32 + day);
+}
+
 int DaysInCalendarMonth(int year, int month) {
   static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month < 1 || month > 12) return 0;

@@ -91,10 +91,20 @@ struct CalendarDate {
 // Throws EncodingError for a year outside 1980..2079, a month outside 1..12
 // or a day outside 1..31 (calendar checks are the caller's).
 Int PackDate(int year, int month, int day);
-// No date (0, or a zero or impossible month or day): nullopt.
+// No date (0, or a zero or impossible month or day): nullopt. A damaged
+// word whose seven-bit field reads as an offset past 99 gives its year
+// (up to 2108) as it is.
 std::optional<CalendarDate> UnpackDate(Int word);
-// "Jan 31 86", "Feb  5 02"; nine blanks for no date.
+// The nine-character date of a word, the one date form of reports and
+// screens: "Jan 31 86", "Feb  5 02" (the day with a leading blank, the
+// two-digit year with a leading zero); nine blanks for no date. Always nine
+// characters, also for damaged words (the last two digits of the year).
 std::string DateText(Int word);
+// The word of a nine-character date: month name in characters 1-3, day in
+// 5-6, two-digit year in 8-9; years 80..99 are offsets 0..19, 00..79 offsets
+// 20..99 (44, offset 64, has no form of its own and packs like 80). Blank
+// or empty text packs as 0.
+Int PackDate(std::string_view text);
 // Days of a calendar month, leap years included.
 int DaysInCalendarMonth(int year, int month);
 

@@ -94,4 +94,15 @@ void ClearScreen(Session& s) {
 std::string GetKey(Session& s) { return s.console().WaitKey(); }
 std::string PollKey(Session& s) { return s.console().PollKey(); }
 
+std::string WaitForKey(Session& s, std::initializer_list<std::string_view> keys,
+                       const std::function<void()>& redraw) {
+  for (;;) {
+    std::string key = GetKey(s);
+    for (std::string_view k : keys)
+      if (!k.empty() && key == k) return key;
+    KeyNotAvailable(s);
+    if (redraw) redraw();
+  }
+}
+
 }  // namespace tw::screen

@@ -4,6 +4,8 @@
 // flushing and the " KEY NOT AVAILABLE " answer.
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -49,5 +51,12 @@ void ClearScreen(Session& s);  // whole screen, cursor hidden
 // Keys: wait for one, or take one that is waiting ("" when none).
 std::string GetKey(Session& s);
 std::string PollKey(Session& s);
+
+// Waits until one of `keys` is pressed and returns it. Every other key is
+// " KEY NOT AVAILABLE " (which clears the status rows); `redraw`, when
+// given, then puts the prompt back before the next wait. An empty key (a
+// command key without a setting) never matches.
+std::string WaitForKey(Session& s, std::initializer_list<std::string_view> keys,
+                       const std::function<void()>& redraw = {});
 
 }  // namespace tw::screen

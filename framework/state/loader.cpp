@@ -75,17 +75,11 @@ void ModuleLoad(Session& s, int entry, const LoadOptions& options) {
     draw();
     FlushKeys(s);
     Beep(s);
-    for (;;) {
-      const std::string key = GetKey(s);
-      if (key == s.state.LastMenuKey.key) {
-        if (setting_up) SystemExit(s);
-        if (options.chosen_path) s.state.MenuPath = *options.chosen_path;
-        ClearStatusRows(s);
-        return;
-      }
-      if (key == s.state.EnterKey.key) break;
-      KeyNotAvailable(s);
-      draw();
+    if (WaitForKey(s, {s.state.LastMenuKey.key, s.state.EnterKey.key}, draw) == s.state.LastMenuKey.key) {
+      if (setting_up) SystemExit(s);
+      if (options.chosen_path) s.state.MenuPath = *options.chosen_path;
+      ClearStatusRows(s);
+      return;
     }
   }
 }
@@ -94,7 +88,6 @@ void SystemExit(Session& s) {
   for (;;) {
     if (s.state.StatusLineMode == 2 || s.state.StatusLineMode == 3) ClearStatusRows(s);
     if (ProgramPresent(s, entry::kExitModule)) break;
-    bool give_up = false;
     const auto draw = [&] {
       ClearStatusRows(s);
       PrintAt(s, 24, 24, "  Please Put In The " + DiskName(s, entry::kExitModule) + " Disk ");
@@ -105,17 +98,7 @@ void SystemExit(Session& s) {
     draw();
     FlushKeys(s);
     Beep(s);
-    for (;;) {
-      const std::string key = GetKey(s);
-      if (key == s.state.LastMenuKey.key) {
-        give_up = true;
-        break;
-      }
-      if (key == s.state.EnterKey.key) break;
-      KeyNotAvailable(s);
-      draw();
-    }
-    if (give_up) break;
+    if (WaitForKey(s, {s.state.LastMenuKey.key, s.state.EnterKey.key}, draw) == s.state.LastMenuKey.key) break;
   }
   s.files().CloseAll();
   Normal(s);

@@ -169,6 +169,80 @@ TEST(PackedDate, NoDateAndTheYearWithoutAForm) {
   EXPECT_THROW(PackDate(1986, 1, 32), EncodingError);
 }
 
+TEST(PackedDate, TextFormPacksAsTyped) {
+  struct Case {
+    std::string_view text;
+    int packed;
+  } cases[] = {
+      {"Jan 31 86", 6 * 512 + 1 * 32 + 31},
+      {"Dec  1 80", 12 * 32 + 1},
+      {"Feb 29 00", 20 * 512 + 2 * 32 + 29},
+      {"Jul  4 43", 63 * 512 + 7 * 32 + 4},
+      {"Mar 15 45", -1 * 512 + 3 * 32 + 15},  // offset 65: the negative form
+      {"Jun 30 79", -35 * 512 + 6 * 32 + 30},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PackDate(c.text), c.packed) << c.text;
+    EXPECT_EQ(DateText(static_cast<Int>(c.packed)), c.text) << c.packed;
+  }
+  EXPECT_EQ(PackDate("         "), 0);
+  EXPECT_EQ(PackDate(""), 0);
+  // Year 44 (offset 64) has no form of its own: it packs like year 80.
+  EXPECT_EQ(PackDate("Jan  1 44"), PackDate("Jan  1 80"));
+  for (int year = 0; year < 100; ++year) {
+    if (year == 44) continue;
+    std::string text = "Aug  9 " + std::string(year < 10 ? "0" : "") + std::to_string(year);
+    EXPECT_EQ(DateText(PackDate(text)), text);
+  }
+}
+
+// Every one of the 65,536 words shows as nine characters. A word with a
+// month 1..12, a day 1..31 and a year field that names an offset 0..99 (the
+// seven bits read 0..63, or -1..-35 in the negative form) is a date, and its
+// text packs back to the same word; the others (no month or day, month
+// 13..15, a field of -36..-64 whose offset 100..128 no two-digit year packs
+// to) still give nine characters. The samples are worked by hand from the
+// bit layout: day in bits 0-4, month in 5-8, the signed year field in 9-15.
+TEST(PackedDate, EveryWordIsNineCharactersAndDatesRoundTrip) {
+  const struct {
+    int word;
+    const char* text;
+  } samples[] = {
+      {0, "         "},
+      {3135, "Jan 31 86"},                   // 6 * 512 + 1 * 32 + 31
+      {3077, "         "},                   // month 0
+      {3104, "         "},                   // day 0
+      {3489, "         "},                   // month 13
+      {20 * 512 + 33, "Jan  1 00"},          // field 20: 2000
+      {63 * 512 + 12 * 32 + 31, "Dec 31 43"},  // the largest positive field: 2043
+      {-401, "Mar 15 45"},                   // field -1: offset 65, 2045
+      {-17505, "Dec 31 79"},                 // field -35: offset 99, 2079
+      {-18399, "Jan  1 80"},                 // field -36: offset 100, 2080 (damaged)
+      {-32735, "Jan  1 08"},                 // field -64: offset 128, 2108 (damaged)
+      {-32768 + 12 * 32 + 31, "Dec 31 08"},
+      {-1, "         "},                     // month 15
+  };
+  for (const auto& c : samples) EXPECT_EQ(DateText(static_cast<Int>(c.word)), c.text) << c.word;
+
+  int dates = 0, blanks = 0;
+  for (int w = -32768; w <= 32767; ++w) {
+    const Int word = static_cast<Int>(w);
+    const std::string text = DateText(word);
+    ASSERT_EQ(text.size(), 9u) << w;
+    const int field = w >> 9;  // the signed seven-bit year field
+    const int month = (w >> 5) & 15, day = w & 31;
+    const bool date = month >= 1 && month <= 12 && day >= 1 && field >= -35;
+    if (text == std::string(9, ' ')) ++blanks;
+    if (!date) continue;
+    ++dates;
+    ASSERT_EQ(PackDate(text), word) << w << " " << text;
+  }
+  // 12 months x 31 days x 99 year fields (0..63 and -35..-1).
+  EXPECT_EQ(dates, 12 * 31 * 99);
+  // Words without month 1..12 or day 1..31: 128 fields x (4 x 32 + 12 x 1).
+  EXPECT_EQ(blanks, 128 * (4 * 32 + 12));
+}
+
 TEST(PackedDate, DaysOfTheMonth) {
   const std::tuple<int, int, int> cases[] = {{1986, 2, 28}, {1988, 2, 29}, {2000, 2, 29}, {2100, 2, 28}, {1986, 9, 30}, {1986, 12, 31}};
   for (const auto& [y, m, days] : cases) EXPECT_EQ(DaysInCalendarMonth(y, m), days) << y << "-" << m;

@@ -34,7 +34,7 @@ Machine::Machine() {
   const std::array<int, 12> days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   user.days = days;
   user.month_names = "JanFebMarAprMayJunJulAugSepOctNovDec1988";
-  user.last_use_date = dates::PackDate("Mar 10 88");
+  user.last_use_date = files::PackDate("Mar 10 88");
   user.active_month = 3;
   user.colour_flag = 1;
   user.expert_mode = 7;

@@ -213,7 +213,7 @@ TEST_F(LeaveTest, ExitWritesTheUserRecordBackAndShowsNoReminderWithoutChanges) {
   EXPECT_EQ(u.version_text, "1.1P ");
   EXPECT_EQ(u.output_device, 3);
   EXPECT_EQ(u.disk_report_file, "B:MYREPORT.");
-  EXPECT_EQ(u.last_use_date, dates::PackDate("Mar 15 88"));
+  EXPECT_EQ(u.last_use_date, files::PackDate("Mar 15 88"));
   EXPECT_EQ(u.carried_131, "KEPT BY THE CONFIGURATION ");
   EXPECT_EQ(after.substr(254), before.substr(254)) << "record 2 goes back as it was";
   // Every byte that mainmenu does not own is as it was.

@@ -96,7 +96,7 @@ TEST_F(StartUpTest, TheDateAndOperatorAreTakenAndTheDiskIsMarkedInUse) {
   EXPECT_EQ(m.state().StatusLineMode, 3);
   const files::UserRecord u = files::DecodeUserRecord(UserBytes());
   EXPECT_EQ(u.in_use, 130);
-  EXPECT_EQ(u.last_use_date, dates::PackDate("Apr  2 88"));
+  EXPECT_EQ(u.last_use_date, files::PackDate("Apr  2 88"));
   EXPECT_EQ(u.operator_id, "JOB 17                    ") << "stored on the first entry";
 }
 
@@ -229,7 +229,7 @@ TEST_F(StartUpTest, StageZeroSkipsTheScreenTakesTheClockDateAndLoadsTheConfigura
   EXPECT_EQ(*o.switched_to, entry::kConfiguration);
   EXPECT_EQ(m.Row(5).find("THE TALLYWICK"), std::string::npos) << "no start-up screen";
   EXPECT_EQ(m.state().TodayDate, "Mar 15 88");
-  EXPECT_EQ(files::DecodeUserRecord(UserBytes()).last_use_date, dates::PackDate("Mar 15 88"));
+  EXPECT_EQ(files::DecodeUserRecord(UserBytes()).last_use_date, files::PackDate("Mar 15 88"));
   EXPECT_EQ(m.state().EntryState, -2) << "start-up runs again when the configuration returns";
 }
 

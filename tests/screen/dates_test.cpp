@@ -13,38 +13,24 @@
 namespace tw::test {
 namespace {
 
-using dates::PackDate;
-using dates::UnpackDate;
-
-TEST(Dates, PackAndUnpack) {
-  struct Case {
-    std::string_view text;
-    int packed;
-  } cases[] = {
-      {"Jan 31 86", 6 * 512 + 1 * 32 + 31},
-      {"Dec  1 80", 12 * 32 + 1},
-      {"Feb 29 00", 20 * 512 + 2 * 32 + 29},
-      {"Jul  4 43", 63 * 512 + 7 * 32 + 4},
-      {"Mar 15 45", -1 * 512 + 3 * 32 + 15},  // offset 65: the negative form
-      {"Jun 30 79", -35 * 512 + 6 * 32 + 30},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(PackDate(c.text), c.packed) << c.text;
-    EXPECT_EQ(UnpackDate(static_cast<int16_t>(c.packed)), c.text) << c.packed;
-  }
-  EXPECT_EQ(PackDate("         "), 0);
-  EXPECT_EQ(PackDate(""), 0);
-  EXPECT_EQ(UnpackDate(0), "         ");
-  EXPECT_EQ(UnpackDate(6 * 512 + 31), "         ");  // no month
-  EXPECT_EQ(UnpackDate(6 * 512 + 32), "         ");  // no day
-  EXPECT_EQ(UnpackDate(6 * 512 + 13 * 32 + 1), "         ");
-  // Year 44 (offset 64) has no form of its own: it packs like year 80.
-  EXPECT_EQ(PackDate("Jan  1 44"), PackDate("Jan  1 80"));
-  for (int year = 0; year < 100; ++year) {
-    if (year == 44) continue;
-    std::string text = "Aug  9 " + std::string(year < 10 ? "0" : "") + std::to_string(year);
-    EXPECT_EQ(UnpackDate(PackDate(text)), text);
-  }
+TEST(Dates, YearOfAMonthOfTheDataYear) {
+  SharedState b;
+  b.MonthNames = "JulAugSepOctNovDecJanFebMarAprMayJun1986";
+  b.TodayDate = "Mar 15 88";
+  EXPECT_EQ(dates::StartYear(b), 1986);
+  const std::array<int, 12> july = {1986, 1986, 1986, 1986, 1986, 1986, 1987, 1987, 1987, 1987, 1987, 1987};
+  for (int m = 1; m <= 12; ++m) EXPECT_EQ(dates::YearOf(b, m), july[static_cast<size_t>(m - 1)]) << m;
+  // A name that is no calendar name goes by its place after the first month.
+  b.MonthNames = "OctNovDecXxxFebMarAprMayJunJulAugSep1986";
+  EXPECT_EQ(dates::YearOf(b, 3), 1986);
+  EXPECT_EQ(dates::YearOf(b, 4), 1987);
+  // Without four digits for the year: the year of today's date.
+  b.MonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec19 6";
+  EXPECT_EQ(dates::YearOf(b, 5), 1988);
+  b.TodayDate = "Mar 15 02";
+  EXPECT_EQ(dates::StartYear(b), 2002);
+  b.TodayDate = "";
+  EXPECT_EQ(dates::StartYear(b), 1980);
 }
 
 TEST(Dates, FullMonthNamesOfADataYear) {

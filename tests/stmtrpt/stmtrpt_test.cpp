@@ -1,6 +1,7 @@
 // stmtrpt: statements of a small book, with the figures worked out here.
 #include <gtest/gtest.h>
 
+#include "framework/dates/dates.h"
 #include "framework/report/format.h"
 #include "tests/stmtrpt/book.h"
 
@@ -140,7 +141,7 @@ TEST_F(StatementTest, YearAfterAMonthNameFollowsTheDataYear) {
   for (const auto& c : cases) {
     st.SetMonth(c.month);
     st.BuildHeadings();
-    EXPECT_EQ(st.YearOf(c.month), c.year) << "month " << c.month;
+    EXPECT_EQ(dates::YearOf(m.b(), c.month), c.year) << "month " << c.month;
     EXPECT_NE(st.Headings()[5].find(c.as_of), std::string::npos) << "month " << c.month << ": " << st.Headings()[5];
     EXPECT_EQ(st.Headings()[34], std::string(60, ' ') + "Year: 1987");
   }
