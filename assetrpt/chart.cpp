@@ -1,20 +1,11 @@
 // Tallywick assetrpt: the balance-sheet part of the chart.
 #include "assetrpt/chart.h"
 
-#include "framework/files/accounts.h"
+#include "framework/books/books.h"
 #include "framework/files/outline.h"
+#include "framework/text/text.h"
 
 namespace tw::assetrpt {
-
-namespace {
-
-std::string TrimRight(std::string_view text) {
-  size_t end = text.size();
-  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
-  return std::string(text.substr(0, end));
-}
-
-}  // namespace
 
 double ChartLine::BalanceOf(int m) const {
   if (m < 0 || m > 12) return 0;
@@ -23,9 +14,9 @@ double ChartLine::BalanceOf(int m) const {
 }
 
 Chart LoadChart(Session& s) {
-  const files::Outline outline = files::LoadOutline(s);
+  const books::Books books = books::LoadBooks(s);
+  const files::Outline& outline = books.outline;
   files::GroupFile groups(s);
-  files::AccountFile accounts(s);
   Chart chart;
   for (int k = 1; k <= outline.Count(); ++k) {
     const files::OutlineLine o = outline.Line(k);
@@ -36,18 +27,17 @@ Chart LoadChart(Session& s) {
     line.number = o.number;
     if (o.level == kAccountLevel) {
       if (o.reference < 1) continue;  // the totals records are never chart lines
-      const files::AccountRecord r = accounts.ReadRecord(o.reference);
+      const files::AccountRecord& r = books.Account(o.reference);
       line.index = o.reference;
       line.name = r.name;
       line.detail = r.detail;
       line.balance = r.balance;
     } else {
-      line.name = o.reference >= 1 ? TrimRight(groups.Read(o.reference).name) : std::string();
+      line.name = o.reference >= 1 ? text::TrimRight(groups.Read(o.reference).name, text::kBlankOrNul) : std::string();
     }
     chart.lines.push_back(std::move(line));
   }
   groups.Close();
-  accounts.Close();
   return chart;
 }
 

@@ -23,7 +23,7 @@ struct ChartLine {
   files::AccountDetail detail;
   std::array<double, 13> balance{};  // stored signs (debit-positive)
 
-  bool IsLiability() const { return number >= 10000 && number < 20000; }
+  bool IsLiability() const { return files::ClassOf(number) == files::kLiabilityClass; }
   // The month-end balance of month m (1..12) as shown: liabilities negated.
   double BalanceOf(int m) const;
 };
@@ -33,7 +33,8 @@ struct Chart {
   std::vector<ChartLine> lines;
 };
 
-// Reads the outline, the names of its headings and every account it names.
+// The books in memory, cut to the balance-sheet part of the chart, with
+// the names of its headings.
 Chart LoadChart(Session& s);
 
 // The detail area holds something: a text that is not blank, an amount

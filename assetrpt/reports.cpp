@@ -52,18 +52,6 @@ int DayNumber(int year, int month, int day) {
   return days;
 }
 
-// The year month m of the data year falls in: the starting year after the
-// twelve names, or the next one for the months past December.
-int YearOfMonth(const SharedState& state, int m) {
-  const std::string_view names = state.MonthNames;
-  int year = 0;
-  for (size_t i = 36; i < names.size() && i < 40; ++i)
-    if (names[i] >= '0' && names[i] <= '9') year = year * 10 + (names[i] - '0');
-  const int first = dates::CalendarMonth(dates::MonthName(names, 1));
-  const int cal = dates::CalendarMonth(dates::MonthName(names, m));
-  return first > 0 && cal > 0 && cal < first ? year + 1 : year;
-}
-
 // The heading of the category a line belongs to: the last category line
 // before it (none after a new group or class).
 struct CategoryTracker {
@@ -92,7 +80,7 @@ ReportMonth ReportMonthOf(const SharedState& state, int month) {
   r.month = std::clamp(month, 1, 12);
   const int cal = dates::CalendarMonth(dates::MonthName(state.MonthNames, r.month));
   r.calendar = cal >= 1 ? cal : r.month;
-  r.year = std::clamp(YearOfMonth(state, r.month), 1980, 2079);
+  r.year = std::clamp(dates::YearOf(state, r.month), 1980, 2079);
   r.last_day = std::clamp(dates::DaysOf(state, r.month), 1, 31);
   r.period.first_day = DayNumber(r.year, r.calendar, 1);
   r.period.last_day = DayNumber(r.year, r.calendar, r.last_day);
