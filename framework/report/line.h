@@ -1,0 +1,73 @@
+// Tallywick framework: building report lines.
+// A report line is blanks with texts put at 1-based columns; the amount
+// columns of a kind of line are a table of {column, width, format} checked
+// once, when the table is built.
+#pragma once
+
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tw::report {
+
+// `text` written over `line` from `column` on; the line grows when the text
+// runs past its end. The part of a text that would stand left of column 1
+// is dropped, so every character that is shown stands in its own column.
+void Overwrite(std::string& line, int column, std::string_view text);
+
+// A report line under construction.
+class Line {
+ public:
+  explicit Line(int width = 0) : text_(static_cast<size_t>(width > 0 ? width : 0), ' ') {}
+  Line& Put(int column, std::string_view text) {
+    Overwrite(text_, column, text);
+    return *this;
+  }
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// How a column shows its value.
+enum class Format {
+  kText,          // the text as given
+  kMoney,         // Money(cents, width - 3)
+  kMoneyCommas,   // MoneyCommas(cents, width - 3)
+  kWholeDollars,  // WholeDollars(cents, width)
+};
+
+struct Column {
+  int column;  // 1-based
+  int width;
+  Format format = Format::kText;
+};
+
+// The columns of one kind of report line. Built as a constexpr object the
+// table is checked by the compiler: columns start at 1 or later, have a
+// width, and do not overlap or go backwards.
+class LineLayout {
+ public:
+  constexpr explicit LineLayout(std::span<const Column> columns) : columns_(columns) {
+    int next = 1;
+    for (const Column& c : columns) {
+      if (c.column < next || c.width < 1) throw std::logic_error("report columns overlap");
+      next = c.column + c.width;
+    }
+  }
+  constexpr size_t size() const { return columns_.size(); }
+  constexpr const Column& operator[](size_t i) const { return columns_[i]; }
+
+  // Column i of `line` with `text` (cut or padded to the column's width).
+  void Put(Line& line, size_t i, std::string_view text) const;
+  // Column i of `line` with an amount in the column's format.
+  void Put(Line& line, size_t i, double cents) const;
+  // Amounts into the columns in order, from column `first` on.
+  void PutAll(Line& line, std::span<const double> cents, size_t first = 0) const;
+
+ private:
+  std::span<const Column> columns_;
+};
+
+}  // namespace tw::report
