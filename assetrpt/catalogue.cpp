@@ -21,6 +21,17 @@ std::string PadLeft(std::string text, size_t width) {
 
 }  // namespace
 
+std::string Compose(const std::vector<Piece>& pieces, size_t width) {
+  std::string line(width, ' ');
+  for (const Piece& p : pieces) {
+    if (p.column < 1) continue;
+    const size_t at = static_cast<size_t>(p.column - 1);
+    if (line.size() < at + p.text.size()) line.resize(at + p.text.size(), ' ');
+    line.replace(at, p.text.size(), p.text);
+  }
+  return line;
+}
+
 bool KnownKind(int kind) { return kind >= 0 && kind < kKindCount; }
 
 std::string_view TypeName(int kind) { return KnownKind(kind) ? kTypeNames[static_cast<size_t>(kind)] : ""; }

@@ -282,6 +282,9 @@ struct Piece {
   std::string text;
 };
 
+// A line of `width` columns with the pieces written over it in order.
+std::string Compose(const std::vector<Piece>& pieces, size_t width = 79);
+
 // The value of a field by its format letter, with the column it starts at
 // (one to the left of the value column for D and F). Empty for E.
 Piece FieldValue(const TemplateField& field, std::string_view account_name,

@@ -189,18 +189,23 @@ DateResult DateField(Session& s, int row, int col, std::string_view default_date
   }
 }
 
-bool SelectActiveMonth(Session& s, std::string_view title) {
-  SharedState& b = s.state;
-  const int active = std::clamp<int>(b.ActiveMonth, 1, 12);
-  const std::string names = BuildFullMonthNames(b.MonthNames);
-  const std::array<MonthMark, 1> marks = {{{kActiveMarkColumn, kActiveMark, active}}};
+std::optional<int> SelectReportMonth(Session& s, std::string_view title, int current, bool qualifier_line) {
+  const int month = std::clamp(current, 1, 12);
+  const std::string names = BuildFullMonthNames(s.state.MonthNames);
+  const std::array<MonthMark, 1> marks = {{{kActiveMarkColumn, kActiveMark, month}}};
   MonthBoxOptions o;
   o.title = title;
+  o.qualifier_line = qualifier_line;
   o.month_table = names;
   o.layout = kActiveLayout;
   o.marks = marks;
   o.help_topic = kActiveMonthHelpTopic;
-  const std::optional<int> month = MonthBox(s, o, active);
+  return MonthBox(s, o, month);
+}
+
+bool SelectActiveMonth(Session& s, std::string_view title) {
+  SharedState& b = s.state;
+  const std::optional<int> month = SelectReportMonth(s, title, b.ActiveMonth, false);
   if (!month) return false;
   b.ActiveMonth = static_cast<Int>(*month);
   return true;

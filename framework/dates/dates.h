@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -169,5 +170,9 @@ DateResult DateField(Session& s, int row, int col, std::string_view default_date
 // set (Enter or a typed month); the caller rebuilds what carries the month
 // name.
 bool SelectActiveMonth(Session& s, std::string_view title);
+// The same screen for a report module's own report month: the mark on
+// `current`, the qualifier line of the report menus when asked; the month
+// taken, or nullopt for Last Menu. ActiveMonth is not changed.
+std::optional<int> SelectReportMonth(Session& s, std::string_view title, int current, bool qualifier_line);
 
 }  // namespace tw::dates

@@ -75,17 +75,6 @@ std::string_view Bare(std::string_view caption) {
 constexpr std::array<std::string_view, kTemplateFields> kPositionFormats = {
     "A", "E", "C", "G", "J", "K", "DFL", "M", "H", "B", "I", "NOP"};
 
-// A line made of pieces, each written over what is there, 79 columns.
-std::string Compose(const std::vector<Piece>& pieces) {
-  std::string line(79, ' ');
-  for (const Piece& p : pieces) {
-    const size_t at = static_cast<size_t>(p.column - 1);
-    if (line.size() < at + p.text.size()) line.resize(at + p.text.size(), ' ');
-    line.replace(at, p.text.size(), p.text);
-  }
-  return line;
-}
-
 std::string Blanks(size_t n) { return std::string(n, ' '); }
 
 TEST(Catalogue, LabelTableHasItsFixedEntries) {

@@ -1,0 +1,365 @@
+// Tallywick assetrpt: the bodies of the three reports.
+#include "assetrpt/reports.h"
+
+#include <algorithm>
+
+#include "assetrpt/catalogue.h"
+#include "framework/dates/dates.h"
+#include "framework/files/encoding.h"
+#include "framework/report/format.h"
+#include "framework/report/qualifier.h"
+
+namespace tw::assetrpt {
+
+namespace {
+
+using report::Percent;
+
+std::string Dollars(double cents) { return report::WholeDollars(cents, 10); }
+
+// A percentage field with "%" at `percent_column`; the six-character field
+// stands just before it.
+void PutPercent(std::vector<Piece>& line, int percent_column, const std::string& field) {
+  line.push_back({percent_column - 6, field});
+  line.push_back({percent_column, "%"});
+}
+
+std::string AppreciationField(const std::optional<double>& a) {
+  return a ? Percent(*a, 100) : std::string(report::kPercentOverflow);
+}
+
+std::string Text19(std::string_view text) {
+  std::string t(text.substr(0, 19));
+  t.resize(19, ' ');
+  for (char& c : t)
+    if (c == '\0') c = ' ';
+  return t;
+}
+
+std::string Name26(std::string_view name) {
+  std::string n(name.substr(0, 26));
+  n.resize(26, ' ');
+  return n;
+}
+
+// Days from 1 January 1980: 365 a year, one more in every year divisible
+// by four once February is past.
+int DayNumber(int year, int month, int day) {
+  static constexpr std::array<int, 13> kBefore = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  const int leap_years_before = (year - 1) / 4 - 1979 / 4;
+  int days = (year - 1980) * 365 + leap_years_before + kBefore[static_cast<size_t>(month)] + day - 1;
+  if (year % 4 == 0 && month > 2) ++days;
+  return days;
+}
+
+// The heading of the category a line belongs to: the last category line
+// before it (none after a new group or class).
+struct CategoryTracker {
+  const ChartLine* category = nullptr;
+  void See(const ChartLine& line) {
+    if (line.level == kCategoryLevel) category = &line;
+    else if (line.level < kCategoryLevel) category = nullptr;
+  }
+  std::string Name() const { return category ? category->name : std::string(); }
+};
+
+}  // namespace
+
+// --- The report month ------------------------------------------------------------------
+
+std::string ReportMonth::DateText() const {
+  try {
+    return files::DateText(files::PackDate(year, calendar, last_day));
+  } catch (const files::EncodingError&) {
+    return std::string(9, ' ');
+  }
+}
+
+ReportMonth ReportMonthOf(const SharedState& state, int month) {
+  ReportMonth r;
+  r.month = std::clamp(month, 1, 12);
+  const int cal = dates::CalendarMonth(dates::MonthName(state.MonthNames, r.month));
+  r.calendar = cal >= 1 ? cal : r.month;
+  r.year = std::clamp(dates::YearOf(state, r.month), 1980, 2079);
+  r.last_day = std::clamp(dates::DaysOf(state, r.month), 1, 31);
+  r.period.first_day = DayNumber(r.year, r.calendar, 1);
+  r.period.last_day = DayNumber(r.year, r.calendar, r.last_day);
+  r.period.june_22_1984 = DayNumber(1984, 6, 22);
+  return r;
+}
+
+std::optional<int> DayOfPacked(int16_t word) {
+  const std::optional<files::CalendarDate> d = files::UnpackDate(word);
+  if (!d) return std::nullopt;
+  return DayNumber(d->year, d->month, d->day);
+}
+
+// --- Asset & Liability Information ---------------------------------------------------
+
+void AssetInformation(const Chart& chart, const SharedState& state, const Sink& out) {
+  std::vector<bool> shown(chart.lines.size(), false);
+  for (size_t i = 0; i < chart.lines.size(); ++i) {
+    const ChartLine& l = chart.lines[i];
+    shown[i] = l.level == kAccountLevel && l.detail.kind != 0 && KnownKind(l.detail.kind) &&
+               report::AccountQualifies(state, l.name) && HasDetail(l.detail);
+  }
+  const std::vector<bool> marked = MarkShown(chart, shown);
+  bool after_class = false;
+  for (size_t i = 0; i < chart.lines.size(); ++i) {
+    if (!marked[i]) continue;
+    const ChartLine& l = chart.lines[i];
+    switch (l.level) {
+      case kClassLevel: {
+        // A class heading with its first group, category and account.
+        out("", 9);
+        const int column = std::max(1, 40 - static_cast<int>(l.name.size()) / 2);
+        out(Compose({{column, l.name}}), 8);
+        out(Compose({{27, std::string(28, '-')}}), 7);
+        after_class = true;
+        break;
+      }
+      case kGroupLevel:
+        if (!after_class) out("", 7);
+        out(Compose({{11, l.name}}), 6);
+        after_class = false;
+        break;
+      case kCategoryLevel:
+        out(Compose({{15, l.name}}), 5);
+        after_class = false;
+        break;
+      default: {
+        const auto lines = DetailPieces(l.name, l.detail);
+        out(Compose(lines[0]), 4);
+        for (size_t k = 1; k < lines.size(); ++k) out(Compose(lines[k]), 0);
+        out("", 0);
+        after_class = false;
+        break;
+      }
+    }
+  }
+}
+
+// --- Long-Term Investment Report -----------------------------------------------------
+
+LongTermList BuildLongTerm(const Chart& chart, const SharedState& state, const ReportMonth& month) {
+  LongTermList list;
+  CategoryTracker tracker;
+  const ChartLine* listed_under = nullptr;
+  bool any_listed = false;
+  for (const ChartLine& l : chart.lines) {
+    tracker.See(l);
+    if (l.level != kAccountLevel || l.detail.kind != 12 || !report::AccountQualifies(state, l.name)) continue;
+    if (!any_listed || tracker.category != listed_under) {
+      list.categories.push_back({tracker.Name(), {}});
+      listed_under = tracker.category;
+      any_listed = true;
+    }
+    list.categories.back().items.push_back({&l, l.BalanceOf(month.month)});
+  }
+  return list;
+}
+
+namespace {
+
+struct LongTermTotals {
+  double basis = 0, value = 0, cash_flow = 0;
+  void Add(double b, double v, double c) {
+    basis += b;
+    value += v;
+    cash_flow += c;
+  }
+};
+
+std::string LongTermFigures(std::vector<Piece> line, double basis, double value, double cash_flow) {
+  line.push_back({37, Dollars(basis)});
+  line.push_back({48, Dollars(value)});
+  line.push_back({59, Dollars(cash_flow)});
+  PutPercent(line, 79, Percent(cash_flow, value));
+  return Compose(line);
+}
+
+constexpr std::string_view kLongTermRule = "---------- ---------- ---------- ----------";
+constexpr std::string_view kLongTermDoubleRule = "========== ========== ========== ==========";
+
+}  // namespace
+
+void LongTermInvestments(const LongTermList& list, const Sink& out) {
+  LongTermTotals grand;
+  for (const LongTermCategory& c : list.categories) {
+    out(c.name, 3);
+    LongTermTotals totals;
+    for (size_t i = 0; i < c.items.size(); ++i) {
+      const ChartLine& a = *c.items[i].account;
+      if (i > 0) out("", 0);
+      const double basis = a.detail.amount1, value = c.items[i].value, cash_flow = a.detail.amount3;
+      out(LongTermFigures({{1, Name26(a.name)}, {28, files::DateText(a.detail.date3)}}, basis, value, cash_flow), 0);
+      totals.Add(basis, value, cash_flow);
+    }
+    out(Compose({{37, std::string(kLongTermRule)}}), 1);
+    out(LongTermFigures({{3, "Total " + c.name}}, totals.basis, totals.value, totals.cash_flow), 0);
+    out("", 0);
+    grand.Add(totals.basis, totals.value, totals.cash_flow);
+  }
+  out(Compose({{37, std::string(kLongTermRule)}}), 2);
+  out(LongTermFigures({{1, "TOTAL LONG TERM INVESTMENTS"}}, grand.basis, grand.value, grand.cash_flow), 1);
+  out(Compose({{37, std::string(kLongTermDoubleRule)}}), 0);
+}
+
+// --- Marketable Securities Analysis --------------------------------------------------
+
+namespace {
+
+bool IsSecurityKind(int kind) { return (kind >= 7 && kind <= 11) || kind == 24; }
+
+// Any field of the detail area filled in, the rates included.
+bool DetailFilled(const files::AccountDetail& d) { return HasDetail(d) || d.rate1 != 0 || d.rate2 != 0; }
+
+// Gains and the sums of the weighted appreciation, short- and long-term.
+struct TermSums {
+  double gain = 0;
+  double value = 0;     // of the securities with an appreciation
+  double weighted = 0;  // value x appreciation / 100
+  void Add(const Security& s, double cost) {
+    gain += s.valuation.value - cost;
+    if (s.valuation.appreciation) {
+      value += s.valuation.value;
+      weighted += s.valuation.value * *s.valuation.appreciation / 100;
+    }
+  }
+};
+
+struct SecuritySums {
+  double cost = 0, value = 0;
+  TermSums short_term, long_term;
+  void Add(const Security& s) {
+    const double c = s.account->detail.amount1;
+    cost += c;
+    value += s.valuation.value;
+    (s.valuation.long_term ? long_term : short_term).Add(s, c);
+  }
+  void Add(const SecuritySums& o) {
+    cost += o.cost;
+    value += o.value;
+    for (auto [to, from] : {std::pair{&short_term, &o.short_term}, std::pair{&long_term, &o.long_term}}) {
+      to->gain += from->gain;
+      to->value += from->value;
+      to->weighted += from->weighted;
+    }
+  }
+};
+
+// A gain line of the totals: the gain at 56, the term mark at 68 and the
+// weighted appreciation at 73.
+std::string GainLine(std::vector<Piece> line, double gain, std::string_view mark, double weighted, double value) {
+  line.push_back({56, Dollars(gain)});
+  if (!mark.empty()) line.push_back({68, std::string(mark)});
+  PutPercent(line, 79, Percent(weighted, value));
+  return Compose(line);
+}
+
+constexpr std::string_view kCategoryRule = "---------- ---------- ------ ------";
+constexpr std::string_view kTotalRule = "---------- ----------        ------";
+constexpr std::string_view kTotalDoubleRule = "========== ==========        ======";
+
+}  // namespace
+
+SecurityList BuildSecurities(const Chart& chart, const SharedState& state, const ReportMonth& month) {
+  SecurityList list;
+  list.report_date = month.DateText();
+  CategoryTracker tracker;
+  const ChartLine* listed_under = nullptr;
+  bool any_listed = false;
+  for (const ChartLine& l : chart.lines) {
+    tracker.See(l);
+    if (l.level != kAccountLevel || !IsSecurityKind(l.detail.kind)) continue;
+    if (!report::AccountQualifies(state, l.name) || !DetailFilled(l.detail)) continue;
+    if (l.detail.date4 != 0) {
+      const std::optional<int> sold = DayOfPacked(l.detail.date4);
+      if (sold && *sold <= month.period.last_day) continue;
+    }
+    Security s;
+    s.account = &l;
+    const double sign = l.IsLiability() ? -1 : 1;
+    s.price = sign * l.detail.rate1;
+    s.quantity = sign * l.detail.rate2;
+    Holding h;
+    h.price = s.price;
+    h.quantity = s.quantity;
+    h.cost = l.detail.amount1;
+    h.balance = l.BalanceOf(month.month);
+    h.acquired = DayOfPacked(l.detail.date3).value_or(0);
+    h.valued = DayOfPacked(l.detail.date2);
+    s.valuation = Value(h, month.period);
+    if (!any_listed || tracker.category != listed_under) {
+      list.categories.push_back({tracker.Name(), {}, 0});
+      listed_under = tracker.category;
+      any_listed = true;
+    }
+    list.categories.back().items.push_back(s);
+    list.categories.back().value += s.valuation.value;
+    list.value += s.valuation.value;
+  }
+  return list;
+}
+
+void MarketableSecurities(const SecurityList& list, const Sink& out, bool legend) {
+  SecuritySums grand;
+  for (const SecurityCategory& c : list.categories) {
+    out(c.name, 3);
+    SecuritySums sums;
+    for (size_t i = 0; i < c.items.size(); ++i) {
+      const Security& s = c.items[i];
+      const files::AccountDetail& d = s.account->detail;
+      const Valuation& v = s.valuation;
+      if (i > 0) out("", 0);
+      std::vector<Piece> first = {{1, report::Figure(s.quantity)},
+                                  {9, Name26(s.account->name)},
+                                  {36, files::DateText(d.date3)},
+                                  {45, Dollars(d.amount1)},
+                                  {56, Dollars(v.value)}};
+      PutPercent(first, 72, Percent(v.value, c.value));
+      PutPercent(first, 79, Percent(v.value, list.value));
+      out(Compose(first), 2);
+      std::vector<Piece> second = {{1, report::Figure(s.price)},
+                                   {9, Text19(d.text)},
+                                   {36, d.date2 != 0 ? files::DateText(d.date2) : list.report_date},
+                                   {51, std::string(v.mark)},
+                                   {56, Dollars(v.value - d.amount1)},
+                                   {68, std::string(v.long_term ? kLongTerm : kShortTerm)}};
+      PutPercent(second, 79, AppreciationField(v.appreciation));
+      out(Compose(second), 0);
+      sums.Add(s);
+    }
+    out(Compose({{45, std::string(kCategoryRule)}}), 4);
+    std::vector<Piece> total = {{12, "Total " + c.name}, {45, Dollars(sums.cost)}, {56, Dollars(sums.value)}};
+    PutPercent(total, 72, Percent(sums.value, c.value));
+    PutPercent(total, 79, Percent(sums.value, list.value));
+    out(Compose(total), 3);
+    const TermSums& st = sums.short_term;
+    const TermSums& lt = sums.long_term;
+    out(GainLine({{12, "Total Gain/Loss(-):Short-term"}}, st.gain, kShortTerm, st.weighted, st.value), 2);
+    out(GainLine({{31, "Long-term"}}, lt.gain, kLongTerm, lt.weighted, lt.value), 1);
+    out(GainLine({{31, "Total"}}, st.gain + lt.gain, "", st.weighted + lt.weighted, st.value + lt.value), 0);
+    out("", 0);
+    grand.Add(sums);
+  }
+  out(Compose({{45, std::string(kTotalRule)}}), 6);
+  out(Compose({{9, "TOTAL ALL SECURITIES"}, {45, Dollars(grand.cost)}, {56, Dollars(grand.value)}, {74, "100.0%"}}),
+      5);
+  out(Compose({{45, std::string(kTotalDoubleRule)}}), 0);
+  out("", 0);
+  const TermSums& st = grand.short_term;
+  const TermSums& lt = grand.long_term;
+  out(GainLine({{9, "TOTAL GAIN/LOSS(-):SHORT-TERM"}}, st.gain, kShortTerm, st.weighted, st.value), 0);
+  out(GainLine({{28, "LONG-TERM"}}, lt.gain, kLongTerm, lt.weighted, lt.value), 0);
+  out(Compose({{56, "----------"}}), 0);
+  out(GainLine({{28, "TOTAL"}}, st.gain + lt.gain, "", st.weighted + lt.weighted, st.value + lt.value), 0);
+  out(Compose({{56, "=========="}}), 0);
+  if (legend) {
+    out("-----------------", 2);
+    out("Capital Gain: *ST=Short-term, *LT=Long-term    *Bal=Balance, *PxQ=Price x Qty", 1);
+    out("", 0);
+  }
+}
+
+}  // namespace tw::assetrpt
