@@ -401,11 +401,11 @@ bool ChooseNextDiskette(Session& s, Run& run, const std::string& path) {
     CursorOff(s);
     if (Is(key, b.LastMenuKey)) {
       // Back to the menu on the same diskette: it is in use again, and the
-      // rest of the run gets a time-log record of its own.
+      // run's time-log record is open again.
       b.MenuPath = path;
       run.user.in_use = kInUse;
       WriteUserRecord(s, run);
-      TimeLogStart(s, run);
+      TimeLogReopen(s, run);
       return false;
     }
     if (Is(key, b.EnterKey)) break;
@@ -458,6 +458,7 @@ bool ChooseNextDiskette(Session& s, Run& run, const std::string& path) {
       }
       Beep(s);
       PrintCentred(s, 22, " Please insert " + b.UserName + " Data Diskette ");
+      status();
       continue;
     }
     if (Is(key, b.EnterKey)) {
@@ -465,6 +466,7 @@ bool ChooseNextDiskette(Session& s, Run& run, const std::string& path) {
       if (SameClient(run.user.user_name, b.UserName)) {  // the old diskette is still there
         Beep(s);
         PrintAt(s, 22, 21, " Please insert the next Data Diskette ");
+        status();  // reading the user record wrote over the status rows
         continue;
       }
       run.client_drive = DriveLetterOf(b.ModuleTable[entry::kUser]);

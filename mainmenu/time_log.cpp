@@ -281,6 +281,27 @@ void TimeLogFinish(Session& s, Run& /*run*/) {
   if (dialogue) DataDisketteBack(s);
 }
 
+void TimeLogReopen(Session& s, Run& run) {
+  SharedState& b = s.state;
+  if (b.TimeLogOff == 1) return;
+  bool dialogue = false;
+  OnTimeLog(s, diskerr::op::kWrite, dialogue, [&](const std::string& name) {
+    ProveExists(s, name);
+    s.files().Open(kChannel, name, DosFiles::Mode::kRandom, kTimeLogRecord);
+    const long n = s.files().Lof(kChannel) / kTimeLogRecord;
+    if (n < 3) return;
+    TimeLogFields f = DecodeTimeLogRecord(s.files().Get(kChannel, n));
+    if (!f.duration) return;  // still open
+    // Back to the start form: TRANS the count at the start, no BATCH or DUR.
+    f.trans = TransactionsOnDiskette(b) - f.trans;
+    f.batch = 0;
+    f.duration.reset();
+    run.start_trans = f.trans;
+    s.files().Put(kChannel, n, EncodeTimeLogRecord(f));
+  });
+  if (dialogue) DataDisketteBack(s);
+}
+
 bool CreateMissingTimeLog(DosFiles& files, const SharedState& b) {
   const std::string& name = b.ModuleTable[entry::kTimeLog];
   try {

@@ -48,6 +48,10 @@ std::string TimeLogName(const SharedState& state);
 void TimeLogStart(Session& s, Run& run);
 // Completes the last record: BATCH, TRANS entered during the run, DUR.
 void TimeLogFinish(Session& s, Run& run);
+// Opens the completed last record again, when the user goes back to the
+// menu from Data Diskette Swap: the run goes on, and still leaves one line,
+// completed when the diskette is left for good.
+void TimeLogReopen(Session& s, Run& run);
 
 // On the first use of a system folder: a time log with its title and heading
 // records on the current drive when there is none, so that the missing-time-log

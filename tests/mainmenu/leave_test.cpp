@@ -270,6 +270,10 @@ TEST_F(LeaveTest, SwapWithTheSameDisketteStillInTheDriveIsRefused) {
   EXPECT_EQ(m.state().UserName, kClient);
   EXPECT_EQ(files::DecodeUserRecord(UserBytes()).in_use, 129);
   EXPECT_EQ(m.state().ModuleTable[entry::kUser], "B:USR0.DAT");
+  // The status rows are drawn again after the user record was read.
+  EXPECT_NE(m.Row(24).find(" to Continue with " + std::string(kClient)), std::string::npos) << m.Row(24);
+  EXPECT_NE(m.Row(25).find(" Next Data Diskette"), std::string::npos) << m.Row(25);
+  EXPECT_EQ(m.Row(25).find("Working"), std::string::npos) << m.Row(25);
 }
 
 TEST_F(LeaveTest, SwapToAnotherDriveStartsItsClient) {
@@ -314,9 +318,18 @@ TEST_F(LeaveTest, LastMenuAtTheDriveQuestionGoesBackToTheMenuWithTheDiskInUse) {
   EXPECT_NE(m.Row(4).find("Master Menu"), std::string::npos);
   EXPECT_EQ(files::DecodeUserRecord(UserBytes()).in_use, 130);
   const std::vector<std::string> log = TimeLogRecords();
-  ASSERT_EQ(log.size(), 4u);
-  EXPECT_NE(At(log[2], 109, 112), "@NA ") << "the first part of the run is complete";
-  EXPECT_EQ(At(log[3], 109, 112), "@NA ") << "the rest of the run has its own record";
+  ASSERT_EQ(log.size(), 3u) << "one run, one line";
+  EXPECT_EQ(At(log[2], 97, 101), "    0") << "BATCH as in the start record";
+  EXPECT_EQ(At(log[2], 109, 112), "@NA ") << "the run's record is open again";
+
+  // Three transactions later the run ends: its one line counts them.
+  m.state().BatchHeader[5] += 3;
+  m.session().clock().Fix("03-15-1988 10:50:00");
+  ASSERT_TRUE(Call("G{Enter}").run_end);
+  const std::vector<std::string> done = TimeLogRecords();
+  ASSERT_EQ(done.size(), 3u);
+  EXPECT_EQ(At(done[2], 55, 59), "10:30");
+  EXPECT_EQ(At(done[2], 97, 111), "    5,    3, 20") << "BATCH, TRANS entered, DUR: " << done[2];
 }
 
 TEST_F(LeaveTest, KeepingThePresentClientStartsItAgain) {
