@@ -5,6 +5,8 @@
 
 #include "framework/dates/dates.h"
 #include "framework/report/format.h"
+#include "framework/report/headings.h"
+#include "framework/report/module_shell.h"
 #include "framework/screen/basic.h"
 #include "stmtrpt/walk.h"
 
@@ -76,16 +78,7 @@ constexpr std::array<FixedHeading, 33> kFixedHeadings = {{
     {52, "BALANCE SHEET-STARTING BALANCES"},
 }};
 
-constexpr std::string_view kTerminatedStars =
-    "****************************************************************************";
-constexpr std::string_view kTerminatedWarning = "WARNING : REPORT TERMINATED PREMATURELY !!";
-constexpr std::string_view kTerminatedInfo = "INFORMATION MAY NOT BE COMPLETE !!";
-
 std::string Blanks(int n) { return std::string(static_cast<size_t>(std::max(0, n)), ' '); }
-
-std::string RightAligned(std::string_view text, int last_col) {
-  return Blanks(last_col - static_cast<int>(text.size())) + std::string(text);
-}
 
 // The twelve-month reports' month-name rows over 8-column fields at 28, 36,
 // ..., 116, alternating between two rows; "Total" over the row total.
@@ -124,14 +117,18 @@ std::string Centred(std::string_view text, int width) {
 // --- Statements --------------------------------------------------------------------------------
 
 Statements::Statements(Session& s)
-    : s_(s),
-      report_(s, report::ReportOptions{true, report::PageLinePlace::kCentred, true}),
-      accounts_(s) {
+    : s_(s), own_report_(std::in_place, s, kReportOptions), report_(*own_report_), accounts_(s) {
+  Init();
+}
+
+Statements::Statements(Session& s, report::Report& output) : s_(s), report_(output), accounts_(s) { Init(); }
+
+void Statements::Init() {
+  const Session& s = s_;
   month_ = std::clamp<int>(s.state.ActiveMonth, 1, 12);
   // The month table handed over by the master menu, or built from the
   // month names when it is missing or short.
-  month_table_ = s.state.HandoverText.size() >= 108 ? s.state.HandoverText.substr(0, 108)
-                                                    : dates::BuildFullMonthNames(s.state.MonthNames);
+  month_table_ = report::MonthTable(s.state);
   report_.AbandonFooterLayout = std::string(kAbandonFooter);
   report_.Headings.assign(kHeadingCount, std::string());
 }
@@ -258,13 +255,11 @@ void Statements::BuildHeadings() {
   const std::string year = std::to_string(dates::YearOf(s_.state, m));
   const std::string last_day = std::to_string(dates::DaysOf(b, m));
 
-  // Today's date with the full calendar month name.
-  const std::string today = dates::LongDate(b.TodayDate);
-  const std::string user = text::TrimRight(b.UserName, text::kBlankOrNul);
-  h[1] = RightAligned(today, 79);
-  h[2] = Blanks(39 - static_cast<int>(user.size()) / 2) + user;
-  h[26] = RightAligned(today, 131);
-  h[27] = Blanks(65 - static_cast<int>(user.size()) / 2) + user;
+  // Today's date with the full calendar month name, and the user.
+  h[1] = report::TodayLine(b, 79);
+  h[2] = report::UserLine(b, 39);
+  h[26] = report::TodayLine(b, 131);
+  h[27] = report::UserLine(b, 65);
 
   h[3] = Centred(month + " & YTD Income Statement", 80);
   const std::string as_of = "As of: " + month + " " + last_day + "," + year;
@@ -298,9 +293,7 @@ void Statements::BuildHeadings() {
     MidReplace(h[21], 24 + 9 * (j - 1) + (9 - static_cast<int>(name.size())) / 2, name);
     h[22] += " --------";
   }
-  h[58] = std::string(kTerminatedStars);
-  h[60] = Blanks(17) + std::string(kTerminatedWarning);
-  h[59] = Blanks(21) + std::string(kTerminatedInfo);
+  report::SetTerminatedFooter(report_, kAbandonFooter, 58, 60, 59);
 }
 
 std::string Statements::Layout(int number) const {
@@ -315,17 +308,9 @@ std::string Statements::QualifierSuffix() const {
 
 // --- Running a report -----------------------------------------------------------------------------
 
-void Statements::PrinterOnly() {
-  screen::ClearStatusRows(s_);
-  screen::Bar(s_);
-  screen::PrintAt(s_, s_.state.StatusRow, 33, " PRINTER ONLY ");
-  screen::Normal(s_);
-  for (int i = 0; i < 3; ++i) screen::Beep(s_);
-}
-
 report::ReportOutcome Statements::Run(int number) {
   if (IsWide(number) && report_.OnScreen()) {
-    PrinterOnly();
+    report::PrinterOnly(s_);
     return report::ReportOutcome::kBackToMenu;
   }
   EnsureGathered();
