@@ -6,6 +6,7 @@
 #include "framework/dates/dates.h"
 #include "framework/report/qualifier.h"
 #include "framework/screen/basic.h"
+#include "framework/text/text.h"
 
 namespace tw::report {
 
@@ -29,8 +30,7 @@ ReportModule::ReportModule(Session& s, const ModuleTables& tables)
 std::string ReportModule::MonthName(int m) const {
   if (m < 1 || m > 12 || month_table_.size() < kMonthTableLength) return {};
   std::string name = month_table_.substr(static_cast<size_t>(9 * (m - 1)), 9);
-  while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
-  return name;
+  return text::TrimRight(name, text::kBlankOrNul);
 }
 
 const ReportDef* ReportModule::FindReport(int entry) const {

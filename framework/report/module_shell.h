@@ -24,6 +24,7 @@
 
 #include "framework/report/autoreport.h"
 #include "framework/report/output.h"
+#include "framework/report/qualifier.h"
 #include "framework/screen/menu.h"
 #include "framework/state/session.h"
 
