@@ -89,26 +89,14 @@ void MonthRows(const Statements& st, std::string& upper, std::string& lower) {
     const std::string name = st.MonthName(j);
     const int centre = 28 + 8 * (j - 1) + 4;  // the field's middle
     const int col = std::max(1, centre - static_cast<int>(name.size() + 1) / 2);
-    MidReplace(j % 2 == 1 ? lower : upper, col, name);
+    report::Overwrite(j % 2 == 1 ? lower : upper, col, name);
   }
-  MidReplace(lower, 126, "Total");
+  report::Overwrite(lower, 126, "Total");
 }
 
 }  // namespace
 
 // --- Line helpers ---------------------------------------------------------------------------
-
-Line& Line::Put(int col, std::string_view text) {
-  MidReplace(text_, col, text);
-  return *this;
-}
-
-void MidReplace(std::string& line, int col, std::string_view text) {
-  if (col < 1) return;
-  const size_t at = static_cast<size_t>(col - 1);
-  if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
-  line.replace(at, text.size(), text);
-}
 
 std::string Centred(std::string_view text, int width) {
   return Blanks((width - static_cast<int>(text.size())) / 2) + std::string(text);
@@ -270,7 +258,7 @@ void Statements::BuildHeadings() {
   h[40] = Blanks(67 - static_cast<int>(from.size()) / 2) + from;
   std::string six = Blanks(32) + "Month of: " + month;
   const std::string to = "To " + month + " " + last_day + "," + year;
-  MidReplace(six, std::max(static_cast<int>(six.size()) + 2, 67 - static_cast<int>(to.size()) / 2), to);
+  report::Overwrite(six, std::max(static_cast<int>(six.size()) + 2, 67 - static_cast<int>(to.size()) / 2), to);
   h[6] = six;
   h[34] = Blanks(60) + "Year: " + std::to_string(dates::StartYear(s_.state));
   h[41] = Centred("As of: " + MonthName(1) + " 1," + std::to_string(dates::YearOf(s_.state, 1)), 80);
@@ -290,7 +278,7 @@ void Statements::BuildHeadings() {
   h[22] = Blanks(23);
   for (int j = 1; j <= 12; ++j) {
     const std::string name = MonthName(j);
-    MidReplace(h[21], 24 + 9 * (j - 1) + (9 - static_cast<int>(name.size())) / 2, name);
+    report::Overwrite(h[21], 24 + 9 * (j - 1) + (9 - static_cast<int>(name.size())) / 2, name);
     h[22] += " --------";
   }
   report::SetTerminatedFooter(report_, kAbandonFooter, 58, 60, 59);
@@ -447,7 +435,7 @@ void Walker::PrintPending() {
     first_caption_ = false;
     std::string text = caption;
     if (text.find(':') == std::string::npos) text += ":";
-    out.Output(Line().Put(3, text).str(), 4);
+    out.Output(Line().Put(3, text).Text(), 4);
   }
   captions_.clear();
 }
@@ -479,12 +467,11 @@ void Walker::CloseClass() {
   AfterClass(c);
 }
 
-void PutAmounts(Line& line, std::span<const Field> fields, const std::vector<double>& v, bool dollars,
+void PutAmounts(Line& line, const report::LineLayout& fields, const std::vector<double>& v, bool dollars,
                 size_t first_value) {
   for (size_t i = 0; i < fields.size() && first_value + i < v.size(); ++i) {
-    const Field& f = fields[i];
-    if (dollars) line.Put(f.col - 1, "$");
-    line.Put(f.col, report::WholeDollars(v[first_value + i], f.width));
+    if (dollars) line.Put(fields[i].column - 1, "$");
+    fields.Put(line, i, v[first_value + i]);
   }
 }
 
