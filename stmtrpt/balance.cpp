@@ -52,7 +52,7 @@ NetWorthRecords ReadNetWorth(Statements& st) {
 
 // --- Reports 13 and 14: the balance sheet analysis -------------------------------------------
 
-constexpr Field kBalanceField{50, 10};
+constexpr report::Column kBalanceField = Dollars(50, 10);
 constexpr int kTotalPercentCol = 63;
 constexpr int kWorkingPercentCol = 72;
 
@@ -67,14 +67,14 @@ class AnalysisWalk : public Walker {
     const double liabilities = closed[1][0];
     out.Output("", 2);
     out.Output("", 1);
-    out.Output(Line(80).Put(12, kNetWorth).str(), 13);
+    out.Output(Line(80).Put(12, kNetWorth).Text(), 13);
     out.Output(std::string(kNetWorthRule), 12);
     double total_net_worth = 0;
     if (st.session().state.AccountQualifier.empty()) {
       const NetWorthRecords r = ReadNetWorth(st);
       const double current = starting_ ? 0.0 : r.n1.balance[m_];
       Row(kNetWorthBeginning, r.n2.balance[0] - r.n1.balance[0], true, 11);
-      out.Output(Line(80).Put(5, kNetIncomeCaption).str(), 10);
+      out.Output(Line(80).Put(5, kNetIncomeCaption).Text(), 10);
       Row(kPriorYears, r.n1.balance[0], false, 9);
       Row(kCurrentYear, current, false, 8);
       Row(r.equity, r.n3.balance[m_], false, 7);
@@ -97,26 +97,26 @@ class AnalysisWalk : public Walker {
   }
   void AccountLine(const Account& a, const std::vector<double>& v, bool first) override {
     const bool working = ClassOf(a.number) == 1 || IsWorkingAsset(a.number);
-    out.Output(Amounts(Line(80).Put(5, text::TrimRight(a.name, text::kBlankOrNul)), v[0], first, working).str(), 1);
+    out.Output(Amounts(Line(80).Put(5, text::TrimRight(a.name, text::kBlankOrNul)), v[0], first, working).Text(), 1);
   }
   void GroupTotal(const std::string& name, const std::vector<double>& t) override {
     out.Output(st.Headings()[16]);
     const bool working = cls == 1 || IsWorkingAsset(group_number_);
-    out.Output(Amounts(Line(80).Put(1, "TOTAL " + name), t[0], true, working).str());
+    out.Output(Amounts(Line(80).Put(1, "TOTAL " + name), t[0], true, working).Text());
   }
   void ClassTotal(int c, const std::vector<double>& t) override {
     if (c == 0) {
       out.Output(" " + st.Headings()[16]);
       Line line(80);
-      line.Put(1, TotalLabel(0)).Put(kBalanceField.col - 1, "$");
-      line.Put(kBalanceField.col, report::WholeDollars(t[0], kBalanceField.width));
+      line.Put(1, TotalLabel(0)).Put(kBalanceField.column - 1, "$");
+      line.Put(kBalanceField.column, report::WholeDollars(t[0], kBalanceField.width));
       line.Put(kTotalPercentCol, " 100.0").Put(kTotalPercentCol + 6, "%");
-      out.Output(line.str());
+      out.Output(line.Text());
       out.Output(" " + st.Headings()[17]);
       out.Output("");
       out.Output("");
     } else {
-      out.Output(Amounts(Line(80).Put(1, TotalLabel(c)), t[0], true, true).str());
+      out.Output(Amounts(Line(80).Put(1, TotalLabel(c)), t[0], true, true).Text());
     }
   }
   void BeforeEntry(const WalkEntry& e) override {
@@ -129,7 +129,7 @@ class AnalysisWalk : public Walker {
   void ClassStart(int c) override {
     std::string text = c == 0 ? std::string("   ASSETS   ") : Centred(class_name_of(c), 12);
     text.resize(12, ' ');
-    MidReplace(st.Headings()[14], 8, text);
+    report::Overwrite(st.Headings()[14], 8, text);
   }
 
  private:
@@ -140,8 +140,8 @@ class AnalysisWalk : public Walker {
   }
   Line& Amounts(Line& line, double value, bool dollar, bool working) {
     const MonthlyTotals& t = st.Totals();
-    if (dollar) line.Put(kBalanceField.col - 1, "$");
-    line.Put(kBalanceField.col, report::WholeDollars(value, kBalanceField.width));
+    if (dollar) line.Put(kBalanceField.column - 1, "$");
+    line.Put(kBalanceField.column, report::WholeDollars(value, kBalanceField.width));
     line.Put(kTotalPercentCol, report::Percent(value, t.asset[m_])).Put(kTotalPercentCol + 6, "%");
     if (working) line.Put(kWorkingPercentCol, report::Percent(value, t.working[m_])).Put(kWorkingPercentCol + 6, "%");
     return line;
@@ -149,17 +149,17 @@ class AnalysisWalk : public Walker {
   void Row(std::string_view label, double value, bool dollar, int keep) {
     Line line(80);
     line.Put(5, label);
-    out.Output(Amounts(line, value, dollar, true).str(), keep);
+    out.Output(Amounts(line, value, dollar, true).Text(), keep);
   }
   void WorkingAssets() {
     if (working_done_) return;
     working_done_ = true;
     const MonthlyTotals& t = st.Totals();
     Line line(80);
-    line.Put(1, kWorkingAssets).Put(kBalanceField.col - 1, "$");
-    line.Put(kBalanceField.col, report::WholeDollars(t.working[m_], kBalanceField.width));
+    line.Put(1, kWorkingAssets).Put(kBalanceField.column - 1, "$");
+    line.Put(kBalanceField.column, report::WholeDollars(t.working[m_], kBalanceField.width));
     line.Put(kTotalPercentCol, report::Percent(t.working[m_], t.asset[m_])).Put(kTotalPercentCol + 6, "%");
-    out.Output(line.str());
+    out.Output(line.Text());
   }
 
   size_t m_;
@@ -170,7 +170,8 @@ class AnalysisWalk : public Walker {
 
 // --- Report 16: the asset cost basis ------------------------------------------------------------
 
-constexpr std::array<Field, 3> kBasisFields = {{{45, 11}, {57, 11}, {69, 11}}};
+constexpr std::array<report::Column, 3> kBasisColumns = {Dollars(45, 11), Dollars(57, 11), Dollars(69, 11)};
+constexpr report::LineLayout kBasisFields{kBasisColumns};
 
 class BasisWalk : public Walker {
  public:
@@ -187,20 +188,20 @@ class BasisWalk : public Walker {
     Line line(80);
     line.Put(5, text::TrimRight(a.name, text::kBlankOrNul));
     PutAmounts(line, kBasisFields, v, first);
-    out.Output(line.str(), 1);
+    out.Output(line.Text(), 1);
   }
   void GroupTotal(const std::string& name, const std::vector<double>& t) override {
-    out.Output(Line(80).Put(31, std::string_view(st.Headings()[47]).substr(30)).str());
+    out.Output(Line(80).Put(31, std::string_view(st.Headings()[47]).substr(30)).Text());
     Line line(80);
     line.Put(1, "TOTAL " + name);
     PutAmounts(line, kBasisFields, Difference(t), true);
-    out.Output(line.str());
+    out.Output(line.Text());
   }
   void ClassTotal(int c, const std::vector<double>& t) override {
     Line line(80);
     line.Put(1, TotalLabel(c));
     PutAmounts(line, kBasisFields, Difference(t), true);
-    out.Output(line.str());
+    out.Output(line.Text());
     out.Output(st.Headings()[48]);
   }
 
@@ -226,8 +227,8 @@ class TwelveBalanceWalk : public Walker {
     EnsureHeaded();
     const MonthlyTotals& t = st.Totals();
     out.Output("", 14);
-    out.Output(Line(131).Put(12, kNetWorth).str(), 13);
-    out.Output(Line(131).Put(10, "-------------").str(), 12);
+    out.Output(Line(131).Put(12, kNetWorth).Text(), 13);
+    out.Output(Line(131).Put(10, "-------------").Text(), 12);
     std::vector<double> total(12, 0.0);
     const auto per_month = [&](auto f) {
       std::vector<double> row(12, 0.0);
@@ -281,7 +282,7 @@ class TwelveBalanceWalk : public Walker {
     line.Put(1, label.substr(0, std::min<size_t>(label.size(), kBalanceLabel)));
     for (int j = 1; j <= m_; ++j)
       line.Put(kBalanceFirstCol + kBalanceStep * (j - 1), report::WholeDollars(cells[static_cast<size_t>(j - 1)], 9));
-    return line.str();
+    return line.Text();
   }
   std::string Rule(char c) const {
     std::string rule = std::string(23, ' ') + std::string(std::string_view(st.Headings()[22]).substr(23));
@@ -324,7 +325,8 @@ class TwoPassChangeWalk : public Walker {
 
 // --- Report 5: change in net worth, the month and the year to date ---------------------------------
 
-constexpr std::array<Field, 2> kChangeFields = {{{37, 10}, {64, 10}}};
+constexpr std::array<report::Column, 2> kChangeColumns = {Dollars(37, 10), Dollars(64, 10)};
+constexpr report::LineLayout kChangeFields{kChangeColumns};
 
 class ChangeWalk : public TwoPassChangeWalk {
  public:
@@ -341,10 +343,10 @@ class ChangeWalk : public TwoPassChangeWalk {
     Line line(80);
     line.Put(5, text::TrimRight(a.name, text::kBlankOrNul));
     PutAmounts(line, kChangeFields, shown, first);
-    out.Output(line.str(), 1);
+    out.Output(line.Text(), 1);
   }
   void GroupTotal(const std::string& name, const std::vector<double>& t) override {
-    out.Output(Line(80).Put(36, "-----------").Put(63, "-----------").str());
+    out.Output(Line(80).Put(36, "-----------").Put(63, "-----------").Text());
     out.Output(Amounts("TOTAL " + name, t[0], t[1], true));
   }
   void ClassTotal(int c, const std::vector<double>& t) override {
@@ -356,7 +358,7 @@ class ChangeWalk : public TwoPassChangeWalk {
     Line line(80);
     line.Put(1, label);
     if (!blank) PutAmounts(line, kChangeFields, {month, ytd}, dollars);
-    return line.str();
+    return line.Text();
   }
 
   void Closing() override {
@@ -479,8 +481,8 @@ class TwelveChangeWalk : public TwoPassChangeWalk {
 
 // --- Reports 10 and 11: the summaries ----------------------------------------------------------------
 
-constexpr Field kCaptionField{50, 10};
-constexpr Field kTotalField{66, 10};
+constexpr report::Column kCaptionField = Dollars(50, 10);
+constexpr report::Column kTotalField = Dollars(66, 10);
 
 class Summary {
  public:
@@ -538,7 +540,7 @@ class Summary {
     } else {
       nw = st_.Totals().asset[m_] - st_.Totals().liability[m_];
     }
-    out_.Output(Line(29).Put(11, kNetWorth).str(), 6);
+    out_.Output(Line(29).Put(11, kNetWorth).Text(), 6);
     out_.Output(std::string(8, ' ') + "-------------", 5);
     out_.Output(TotalLine(std::string(kTotalNetWorth) + st_.QualifierSuffix(), nw, true), 4);
     out_.Output(st_.Headings()[38], 3);
@@ -555,9 +557,9 @@ class Summary {
   static std::string TotalLine(std::string_view label, double value, bool dollar) {
     Line line(80);
     line.Put(3, label);
-    if (dollar) line.Put(kTotalField.col - 2, "$");
-    line.Put(kTotalField.col, report::WholeDollars(value, kTotalField.width));
-    return line.str();
+    if (dollar) line.Put(kTotalField.column - 2, "$");
+    line.Put(kTotalField.column, report::WholeDollars(value, kTotalField.width));
+    return line.Text();
   }
   void Pending() {
     if (title_pending_) {
@@ -590,9 +592,9 @@ class Summary {
       Pending();
       Line line(80);
       line.Put(3, caption_name_);
-      if (first_caption_) line.Put(kCaptionField.col - 2, "$");
-      line.Put(kCaptionField.col, report::WholeDollars(caption_total_, kCaptionField.width));
-      out_.Output(line.str(), 2);
+      if (first_caption_) line.Put(kCaptionField.column - 2, "$");
+      line.Put(kCaptionField.column, report::WholeDollars(caption_total_, kCaptionField.width));
+      out_.Output(line.Text(), 2);
       first_caption_ = false;
     }
     caption_open_ = false;

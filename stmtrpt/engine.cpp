@@ -5,6 +5,8 @@
 
 #include "framework/dates/dates.h"
 #include "framework/report/format.h"
+#include "framework/report/headings.h"
+#include "framework/report/module_shell.h"
 #include "framework/screen/basic.h"
 #include "stmtrpt/walk.h"
 
@@ -76,16 +78,7 @@ constexpr std::array<FixedHeading, 33> kFixedHeadings = {{
     {52, "BALANCE SHEET-STARTING BALANCES"},
 }};
 
-constexpr std::string_view kTerminatedStars =
-    "****************************************************************************";
-constexpr std::string_view kTerminatedWarning = "WARNING : REPORT TERMINATED PREMATURELY !!";
-constexpr std::string_view kTerminatedInfo = "INFORMATION MAY NOT BE COMPLETE !!";
-
 std::string Blanks(int n) { return std::string(static_cast<size_t>(std::max(0, n)), ' '); }
-
-std::string RightAligned(std::string_view text, int last_col) {
-  return Blanks(last_col - static_cast<int>(text.size())) + std::string(text);
-}
 
 // The twelve-month reports' month-name rows over 8-column fields at 28, 36,
 // ..., 116, alternating between two rows; "Total" over the row total.
@@ -96,26 +89,14 @@ void MonthRows(const Statements& st, std::string& upper, std::string& lower) {
     const std::string name = st.MonthName(j);
     const int centre = 28 + 8 * (j - 1) + 4;  // the field's middle
     const int col = std::max(1, centre - static_cast<int>(name.size() + 1) / 2);
-    MidReplace(j % 2 == 1 ? lower : upper, col, name);
+    report::Overwrite(j % 2 == 1 ? lower : upper, col, name);
   }
-  MidReplace(lower, 126, "Total");
+  report::Overwrite(lower, 126, "Total");
 }
 
 }  // namespace
 
 // --- Line helpers ---------------------------------------------------------------------------
-
-Line& Line::Put(int col, std::string_view text) {
-  MidReplace(text_, col, text);
-  return *this;
-}
-
-void MidReplace(std::string& line, int col, std::string_view text) {
-  if (col < 1) return;
-  const size_t at = static_cast<size_t>(col - 1);
-  if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
-  line.replace(at, text.size(), text);
-}
 
 std::string Centred(std::string_view text, int width) {
   return Blanks((width - static_cast<int>(text.size())) / 2) + std::string(text);
@@ -124,14 +105,18 @@ std::string Centred(std::string_view text, int width) {
 // --- Statements --------------------------------------------------------------------------------
 
 Statements::Statements(Session& s)
-    : s_(s),
-      report_(s, report::ReportOptions{true, report::PageLinePlace::kCentred, true}),
-      accounts_(s) {
+    : s_(s), own_report_(std::in_place, s, kReportOptions), report_(*own_report_), accounts_(s) {
+  Init();
+}
+
+Statements::Statements(Session& s, report::Report& output) : s_(s), report_(output), accounts_(s) { Init(); }
+
+void Statements::Init() {
+  const Session& s = s_;
   month_ = std::clamp<int>(s.state.ActiveMonth, 1, 12);
   // The month table handed over by the master menu, or built from the
   // month names when it is missing or short.
-  month_table_ = s.state.HandoverText.size() >= 108 ? s.state.HandoverText.substr(0, 108)
-                                                    : dates::BuildFullMonthNames(s.state.MonthNames);
+  month_table_ = report::MonthTable(s.state);
   report_.AbandonFooterLayout = std::string(kAbandonFooter);
   report_.Headings.assign(kHeadingCount, std::string());
 }
@@ -258,13 +243,11 @@ void Statements::BuildHeadings() {
   const std::string year = std::to_string(dates::YearOf(s_.state, m));
   const std::string last_day = std::to_string(dates::DaysOf(b, m));
 
-  // Today's date with the full calendar month name.
-  const std::string today = dates::LongDate(b.TodayDate);
-  const std::string user = text::TrimRight(b.UserName, text::kBlankOrNul);
-  h[1] = RightAligned(today, 79);
-  h[2] = Blanks(39 - static_cast<int>(user.size()) / 2) + user;
-  h[26] = RightAligned(today, 131);
-  h[27] = Blanks(65 - static_cast<int>(user.size()) / 2) + user;
+  // Today's date with the full calendar month name, and the user.
+  h[1] = report::TodayLine(b, 79);
+  h[2] = report::UserLine(b, 39);
+  h[26] = report::TodayLine(b, 131);
+  h[27] = report::UserLine(b, 65);
 
   h[3] = Centred(month + " & YTD Income Statement", 80);
   const std::string as_of = "As of: " + month + " " + last_day + "," + year;
@@ -275,7 +258,7 @@ void Statements::BuildHeadings() {
   h[40] = Blanks(67 - static_cast<int>(from.size()) / 2) + from;
   std::string six = Blanks(32) + "Month of: " + month;
   const std::string to = "To " + month + " " + last_day + "," + year;
-  MidReplace(six, std::max(static_cast<int>(six.size()) + 2, 67 - static_cast<int>(to.size()) / 2), to);
+  report::Overwrite(six, std::max(static_cast<int>(six.size()) + 2, 67 - static_cast<int>(to.size()) / 2), to);
   h[6] = six;
   h[34] = Blanks(60) + "Year: " + std::to_string(dates::StartYear(s_.state));
   h[41] = Centred("As of: " + MonthName(1) + " 1," + std::to_string(dates::YearOf(s_.state, 1)), 80);
@@ -295,12 +278,10 @@ void Statements::BuildHeadings() {
   h[22] = Blanks(23);
   for (int j = 1; j <= 12; ++j) {
     const std::string name = MonthName(j);
-    MidReplace(h[21], 24 + 9 * (j - 1) + (9 - static_cast<int>(name.size())) / 2, name);
+    report::Overwrite(h[21], 24 + 9 * (j - 1) + (9 - static_cast<int>(name.size())) / 2, name);
     h[22] += " --------";
   }
-  h[58] = std::string(kTerminatedStars);
-  h[60] = Blanks(17) + std::string(kTerminatedWarning);
-  h[59] = Blanks(21) + std::string(kTerminatedInfo);
+  report::SetTerminatedFooter(report_, kAbandonFooter, 58, 60, 59);
 }
 
 std::string Statements::Layout(int number) const {
@@ -315,17 +296,9 @@ std::string Statements::QualifierSuffix() const {
 
 // --- Running a report -----------------------------------------------------------------------------
 
-void Statements::PrinterOnly() {
-  screen::ClearStatusRows(s_);
-  screen::Bar(s_);
-  screen::PrintAt(s_, s_.state.StatusRow, 33, " PRINTER ONLY ");
-  screen::Normal(s_);
-  for (int i = 0; i < 3; ++i) screen::Beep(s_);
-}
-
 report::ReportOutcome Statements::Run(int number) {
   if (IsWide(number) && report_.OnScreen()) {
-    PrinterOnly();
+    report::PrinterOnly(s_);
     return report::ReportOutcome::kBackToMenu;
   }
   EnsureGathered();
@@ -462,7 +435,7 @@ void Walker::PrintPending() {
     first_caption_ = false;
     std::string text = caption;
     if (text.find(':') == std::string::npos) text += ":";
-    out.Output(Line().Put(3, text).str(), 4);
+    out.Output(Line().Put(3, text).Text(), 4);
   }
   captions_.clear();
 }
@@ -494,12 +467,11 @@ void Walker::CloseClass() {
   AfterClass(c);
 }
 
-void PutAmounts(Line& line, std::span<const Field> fields, const std::vector<double>& v, bool dollars,
+void PutAmounts(Line& line, const report::LineLayout& fields, const std::vector<double>& v, bool dollars,
                 size_t first_value) {
   for (size_t i = 0; i < fields.size() && first_value + i < v.size(); ++i) {
-    const Field& f = fields[i];
-    if (dollars) line.Put(f.col - 1, "$");
-    line.Put(f.col, report::WholeDollars(v[first_value + i], f.width));
+    if (dollars) line.Put(fields[i].column - 1, "$");
+    fields.Put(line, i, v[first_value + i]);
   }
 }
 

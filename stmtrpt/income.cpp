@@ -21,7 +21,8 @@ int IncomeEnd(const Statements& st) { return st.Count(); }
 
 // --- Report 4: the month and the year to date with budgets ------------------------------------
 
-constexpr std::array<Field, 4> kMonthYtdFields = {{{32, 10}, {44, 10}, {57, 10}, {69, 10}}};
+constexpr std::array<report::Column, 4> kMonthYtdColumns = {Dollars(32, 10), Dollars(44, 10), Dollars(57, 10), Dollars(69, 10)};
+constexpr report::LineLayout kMonthYtdFields{kMonthYtdColumns};
 // Entry 8 from column 9 shows the class of the page.
 constexpr std::array<std::string_view, 4> kEntry8Class = {"", "", "   INCOME   ", "  EXPENSES"};
 
@@ -36,7 +37,7 @@ class MonthYtdWalk : public Walker {
     Line line(80);
     line.Put(1, std::string(kNetIncome) + st.QualifierSuffix());
     PutAmounts(line, kMonthYtdFields, net, true);
-    out.Output(line.str());
+    out.Output(line.Text());
     out.Output(std::string(30, ' ') + "=========== ===========  =========== ===========", 1);
     out.PageMode = report::Paging::kEnded;
   }
@@ -56,24 +57,24 @@ class MonthYtdWalk : public Walker {
     Line line(80);
     line.Put(5, text::TrimRight(a.name, text::kBlankOrNul));
     PutAmounts(line, kMonthYtdFields, shown, first);
-    out.Output(line.str(), 1);
+    out.Output(line.Text(), 1);
   }
   void GroupTotal(const std::string& name, const std::vector<double>& t) override {
-    out.Output(Line(80).Put(31, std::string_view(st.Headings()[9]).substr(30)).str());
+    out.Output(Line(80).Put(31, std::string_view(st.Headings()[9]).substr(30)).Text());
     Line line(80);
     line.Put(1, "TOTAL " + name);
     PutAmounts(line, kMonthYtdFields, t, true);
-    out.Output(line.str());
+    out.Output(line.Text());
   }
   void ClassTotal(int c, const std::vector<double>& t) override {
     Line line(80);
     line.Put(1, TotalLabel(c));
     PutAmounts(line, kMonthYtdFields, t, true);
-    out.Output(line.str());
+    out.Output(line.Text());
     out.Output("");
   }
   void ClassStart(int c) override {
-    if (c >= 2) MidReplace(st.Headings()[8], 9, kEntry8Class[static_cast<size_t>(c)]);
+    if (c >= 2) report::Overwrite(st.Headings()[8], 9, kEntry8Class[static_cast<size_t>(c)]);
   }
 
  private:
@@ -82,7 +83,8 @@ class MonthYtdWalk : public Walker {
 
 // --- Report 15: the year-to-date analysis ------------------------------------------------------
 
-constexpr std::array<Field, 3> kAnalysisFields = {{{31, 10}, {48, 10}, {64, 10}}};
+constexpr std::array<report::Column, 3> kAnalysisColumns = {Dollars(31, 10), Dollars(48, 10), Dollars(64, 10)};
+constexpr report::LineLayout kAnalysisFields{kAnalysisColumns};
 constexpr std::array<int, 3> kAnalysisPercentCols = {41, 58, 74};
 constexpr std::array<std::string_view, 4> kEntry44Class = {"", "", " INCOME", " EXPENSES"};
 constexpr std::string_view kNoPercent = " ***.*";
@@ -112,7 +114,7 @@ class AnalysisWalk : public Walker {
     Line line(80);
     line.Put(1, std::string(kNetIncome) + st.QualifierSuffix());
     PutAmounts(line, kAnalysisFields, net, true);
-    out.Output(line.str());
+    out.Output(line.Text());
     out.Output(std::string(30, ' ') + "========== =====  ========= =====  ======== =====", 1);
   }
 
@@ -129,23 +131,23 @@ class AnalysisWalk : public Walker {
     Line line(80);
     line.Put(5, text::TrimRight(a.name, text::kBlankOrNul));
     Amounts(line, v, first, false);
-    out.Output(line.str(), 1);
+    out.Output(line.Text(), 1);
   }
   void GroupTotal(const std::string& name, const std::vector<double>& t) override {
-    out.Output(Line(80).Put(31, std::string_view(st.Headings()[45]).substr(30)).str());
+    out.Output(Line(80).Put(31, std::string_view(st.Headings()[45]).substr(30)).Text());
     Line line(80);
     line.Put(1, "TOTAL " + name);
     Amounts(line, t, true, false);
-    out.Output(line.str());
+    out.Output(line.Text());
   }
   void ClassTotal(int c, const std::vector<double>& t) override {
     Line line(80);
     line.Put(1, TotalLabel(c));
     Amounts(line, t, true, true);
-    out.Output(line.str());
+    out.Output(line.Text());
   }
   void ClassStart(int c) override {
-    if (c >= 2) MidReplace(st.Headings()[44], 6, kEntry44Class[static_cast<size_t>(c)]);
+    if (c >= 2) report::Overwrite(st.Headings()[44], 6, kEntry44Class[static_cast<size_t>(c)]);
   }
 
  private:
@@ -156,12 +158,10 @@ class AnalysisWalk : public Walker {
     const bool income = cls == 2;
     const double actual_base = income ? t.income_actual[m_] : t.expense_actual[m_];
     const double budget_base = income ? t.income_budget[m_] : t.expense_budget[m_];
-    line.Put(kAnalysisFields[0].col, report::WholeDollars(v[0], kAnalysisFields[0].width));
-    line.Put(kAnalysisFields[1].col, report::WholeDollars(v[1], kAnalysisFields[1].width));
-    line.Put(kAnalysisFields[2].col, report::WholeDollars(v[2], kAnalysisFields[2].width));
+    kAnalysisFields.PutAll(line, v);
     if (dollars) {
-      line.Put(kAnalysisFields[0].col - 1, "$");
-      line.Put(kAnalysisFields[1].col - 1, "$");
+      line.Put(kAnalysisFields[0].column - 1, "$");
+      line.Put(kAnalysisFields[1].column - 1, "$");
     }
     line.Put(kAnalysisPercentCols[0], class_total ? " 100.0" : AnalysisPercent(v[0], actual_base));
     // An account without a budget has no share of the budget either.
@@ -192,7 +192,7 @@ std::string TwelveMonthRow(std::string_view label, const std::vector<double>& ce
   for (int j = 1; j <= 12; ++j)
     if (j <= shown) line.Put(kTwelveFirstCol + kTwelveStep * (j - 1), report::WholeDollars(cells[static_cast<size_t>(j - 1)], 8));
   line.Put(kTwelveTotalCol, report::WholeDollars(cells[12], 8));
-  return line.str();
+  return line.Text();
 }
 
 std::string TwelveMonthRule(Statements& st) {

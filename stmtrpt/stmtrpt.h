@@ -80,12 +80,18 @@ struct Account {
 using files::ClassOf;
 inline bool IsWorkingAsset(int number) { return number < 600; }
 
+// The report output of the statements: the Professional footer text, the
+// page line centred, titles centred with the qualifier.
+inline constexpr report::ReportOptions kReportOptions{true, report::PageLinePlace::kCentred, true};
+
 // Heading table size (entries 0..60).
 inline constexpr int kHeadingCount = 61;
 
 class Statements {
  public:
+  // With its own report output (tests, benchmarks), or over the module's.
   explicit Statements(Session& s);
+  Statements(Session& s, report::Report& output);
   Statements(const Statements&) = delete;
   Statements& operator=(const Statements&) = delete;
 
@@ -137,10 +143,11 @@ class Statements {
 
  private:
   void Body(int number);
-  void PrinterOnly();
+  void Init();
 
   Session& s_;
-  report::Report report_;
+  std::optional<report::Report> own_report_;
+  report::Report& report_;
   files::AccountFile accounts_;
   std::vector<WalkEntry> walk_;
   int income_start_ = 1;

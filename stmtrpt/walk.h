@@ -11,33 +11,23 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/report/line.h"
 #include "framework/text/text.h"
 #include "stmtrpt/stmtrpt.h"
 
 namespace tw::stmtrpt {
 
-// A report line under construction: blanks, with texts put at columns.
-class Line {
- public:
-  explicit Line(int width = 0) : text_(static_cast<size_t>(width), ' ') {}
-  Line& Put(int col, std::string_view text);
-  const std::string& str() const { return text_; }
+// Report lines are the framework's.
+using report::Line;
 
- private:
-  std::string text_;
-};
-
-// Replaces the characters of `line` from column `col` by `text` (the line
-// keeps its other characters, as a Mid$ assignment does).
-void MidReplace(std::string& line, int col, std::string_view text);
 // `text` centred in `width` columns by leading blanks.
 std::string Centred(std::string_view text, int width);
 
-// A whole-dollar amount field: the column of its first character.
-struct Field {
-  int col;
-  int width;
-};
+// Whole-dollar amount columns: a field's column is that of its first
+// character; a "$" may stand one column to its left.
+inline constexpr report::Column Dollars(int column, int width) {
+  return {column, width, report::Format::kWholeDollars};
+}
 
 class Walker {
  public:
@@ -103,7 +93,7 @@ class Walker {
 };
 
 // Amount fields with their "$" one column to the left.
-void PutAmounts(Line& line, std::span<const Field> fields, const std::vector<double>& v, bool dollars,
+void PutAmounts(Line& line, const report::LineLayout& fields, const std::vector<double>& v, bool dollars,
                 size_t first_value = 0);
 
 }  // namespace tw::stmtrpt

@@ -76,8 +76,8 @@ class Listing {
 
   void SetHeadings() {
     auto& h = r_.Headings;
-    h[heading::kAccountName] = CentreOn(38, name_);
-    Line columns;
+    h[heading::kAccountName] = report::CentreOn(38, name_);
+    report::Line columns(kLineWidth);
     columns.Put(1, kColumnHeading);
     columns.Put(1, ReferenceHeading(CaptionString(number_)));
     columns.Put(63, kClassCaptions[static_cast<size_t>(cls_)].first);
@@ -91,7 +91,7 @@ class Listing {
     else r_.Output("", 4);
     r_.Output("     " + name_, 6);
     r_.Output("     ==========================", 1);
-    Line begin;
+    report::Line begin(kLineWidth);
     begin.Put(6, "BEGINNING BALANCE").Put(BalanceColumn(cls_, begin_), MoneyCommas(std::fabs(begin_)));
     r_.Output(begin.Text(), 0);
 
@@ -122,16 +122,16 @@ class Listing {
     const double net = totals[0] - totals[1];
     const double change = DebitClass(cls_) ? (end_ - begin_) - net : (end_ - begin_) + net;
     if (!IsZero(change)) {
-      Line line;
+      report::Line line(kLineWidth);
       line.Put(6, "Changes in Account Balances").Put(BalanceColumn(cls_, change), MoneyCommas(std::fabs(change)));
       r_.Output(line.Text(), 4);
     }
 
     const int column = BalanceColumn(cls_, end_);
     r_.Output("", 1);
-    r_.Output(Line().Put(column - 2, kRule).Text(), 3);
-    r_.Output(Line().Put(16, "ENDING BALANCE").Put(column, MoneyCommas(std::fabs(end_))).Text(), 2);
-    r_.Output(Line().Put(column - 2, kDoubleRule).Text(), 1);
+    r_.Output(report::Line(kLineWidth).Put(column - 2, kRule).Text(), 3);
+    r_.Output(report::Line(kLineWidth).Put(16, "ENDING BALANCE").Put(column, MoneyCommas(std::fabs(end_))).Text(), 2);
+    r_.Output(report::Line(kLineWidth).Put(column - 2, kDoubleRule).Text(), 1);
   }
 
  private:
@@ -139,7 +139,7 @@ class Listing {
   std::string EntryLine(const ListingEntry& e) const {
     const files::TransactionRecord& t = *e.transaction;
     const std::string captions = CaptionString(b_.AccountNumber(t.register_account));
-    Line line;
+    report::Line line(kLineWidth);
     if (e.share) line.Put(1, e.signed_share > 0 ? ChargeMarker(captions) : DepositMarker(captions));
     else line.Put(1, ReferenceText(t.reference, captions));
     line.Put(6, files::DateText(t.date));
@@ -268,9 +268,9 @@ std::vector<int> SetAccounts(const SharedState& state, const books::Books& books
 void BuildListingHeadings(Session& s, report::Report& report, int first, int last, const std::string& title) {
   BuildCommonHeadings(s, report, first, last);
   auto& h = report.Headings;
-  h[heading::kTitle] = CentreOn(39, title + " ");
+  h[heading::kTitle] = report::CentreOn(39, title + " ");
   h[heading::kAmountRule] = std::string(62, ' ') + std::string(kAmountRule);
-  h[heading::kColumns] = Line().Put(1, kColumnHeading).Text();
+  h[heading::kColumns] = report::Line(kLineWidth).Put(1, kColumnHeading).Text();
   h[heading::kBelowHyphens] = "";
   report.HeadingLayout = std::string(kAccountLayout);
   report.ShortHeadingOnLaterPages = true;
@@ -305,7 +305,7 @@ void ShowNoActivity(Session& s, int first, int last) {
   const SharedState& st = s.state;
   screen::ClearStatusRows(s);
   screen::Bar(s);
-  screen::PrintAt(s, 24, 19, "No Activity " + RangeText(st, first, last));
+  screen::PrintAt(s, 24, 19, "No Activity " + report::RangeText(st, first, last));
   screen::Normal(s);
   screen::ShowKeyAt(s, st.StatusRow, 34, st.LastMenuKey.label, " - Menu");
   for (;;) {

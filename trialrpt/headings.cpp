@@ -12,11 +12,7 @@ namespace {
 constexpr std::string_view kDefaultCaptions =
     " CHECK    CHARGE   DEPOSIT  MEMO     Chg DepCDM CHANGE  Charge Deposit  chg dep";
 
-void Overwrite(std::string& captions, int position, std::string_view text) {
-  const size_t at = static_cast<size_t>(position - 1);
-  if (captions.size() < at + text.size()) captions.resize(at + text.size(), ' ');
-  captions.replace(at, text.size(), text);
-}
+using report::Overwrite;
 
 // What the caption string takes for the account classes.
 void Liability(std::string& c) {
@@ -34,39 +30,19 @@ bool IsLiability(int number) { return number >= 10000 && number <= 19999; }
 
 }  // namespace
 
-std::string CentreOn(double centre, std::string_view text) {
-  const double lead = std::floor(centre - static_cast<double>(text.size()) / 2.0 + 0.5);
-  return std::string(static_cast<size_t>(std::max(0.0, lead)), ' ') + std::string(text);
-}
-
-std::string RangeText(const SharedState& state, int first, int last) {
-  auto month = [&](int m) {
-    return TrimRight(dates::FullMonthName(state.MonthNames, m)) + " " + std::to_string(dates::YearOf(state, m));
-  };
-  return "From:" + month(first) + "  To:" + month(last);
-}
-
-std::string TodayText(const SharedState& state) {
-  const std::string long_date = dates::LongDate(state.TodayDate);
-  return long_date.empty() ? TrimRight(state.TodayDate) : long_date;
-}
-
 void BuildCommonHeadings(Session& s, report::Report& report, int first, int last) {
   const SharedState& st = s.state;
   auto& h = report.Headings;
   h.assign(heading::kCount, std::string());
-  const std::string today = TodayText(st);
-  h[heading::kToday] = std::string(today.size() < 79 ? 79 - today.size() : 0, ' ') + today;
-  h[heading::kUser] = CentreOn(38, TrimRight(st.UserName));
-  const std::string range = RangeText(st, first, last);
-  h[heading::kRange] = CentreOn(39, range);
-  h[heading::kRangeRule] = CentreOn(37, std::string(range.size() + 4, '-'));
+  h[heading::kToday] = report::TodayLine(st, 79);
+  h[heading::kUser] = report::UserLine(st, 38);
+  const std::string range = report::RangeText(st, first, last);
+  h[heading::kRange] = report::CentreOn(39, range);
+  h[heading::kRangeRule] = report::CentreOn(37, std::string(range.size() + 4, '-'));
   h[heading::kFooterRule] = std::string(17, '-');
-  h[heading::kAsterisks] = std::string(76, '*');
-  h[heading::kWarning] = std::string(17, ' ') + "WARNING : REPORT TERMINATED PREMATURELY !!";
   h[heading::kMultipleMark] = "*  PART OF A MULTIPLE DISTRIBUTION";
   h[heading::kHyphens] = std::string(79, '-');
-  report.AbandonFooterLayout = std::string(kAbandonLayout);
+  report::SetTerminatedFooter(report, kAbandonLayout, heading::kAsterisks, heading::kWarning, 0);
   report.FooterLayout = "  0";
 }
 
@@ -115,13 +91,6 @@ std::string ReferenceText(int reference, std::string_view captions) {
   if (reference == -2) return DepositMarker(captions);
   if (reference <= -3) return right4(-(reference + 2));
   return std::string(4, ' ');  // -1 has no meaning
-}
-
-Line& Line::Put(int column, std::string_view text) {
-  const size_t at = static_cast<size_t>(std::max(1, column) - 1);
-  if (text_.size() < at + text.size()) text_.resize(at + text.size(), ' ');
-  text_.replace(at, text.size(), text);
-  return *this;
 }
 
 }  // namespace tw::trialrpt

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/report/headings.h"
+#include "framework/report/line.h"
 #include "framework/report/output.h"
 #include "framework/state/session.h"
 #include "framework/text/text.h"
@@ -41,14 +43,6 @@ inline constexpr std::string_view kAccountLayout = " 11  1  2  3 20 21 22 10 11 
 inline constexpr std::string_view kMultipleFooterLayout = "  3 15 29  0";
 inline constexpr std::string_view kAbandonLayout = "  3 16 27 18";
 
-// Blanks for a centring figure such as 38 - length / 2, rounded half up.
-std::string CentreOn(double centre, std::string_view text);
-
-// "From:" + start month + " " + year + "  To:" + finish month + " " + year.
-std::string RangeText(const SharedState& state, int first, int last);
-// Today's date as "January 31, 1986".
-std::string TodayText(const SharedState& state);
-
 // Fills the heading entries every report of the module shares: today's
 // date, the user, the range line and its rule, the footers.
 void BuildCommonHeadings(Session& s, report::Report& report, int first, int last);
@@ -64,16 +58,9 @@ inline std::string ReferenceHeading(std::string_view captions) { return std::str
 // the charge or deposit marker, or a deposit number.
 std::string ReferenceText(int reference, std::string_view captions);
 
-// A report line built by columns (1-based); longer texts run on.
-class Line {
- public:
-  explicit Line(size_t width = 79) : text_(width, ' ') {}
-  Line& Put(int column, std::string_view text);
-  const std::string& Text() const { return text_; }
-
- private:
-  std::string text_;
-};
+// The module's report lines are 79 columns wide (a heading line is printed
+// as it stands, blanks and all).
+inline constexpr int kLineWidth = 79;
 
 using text::TrimRight;
 

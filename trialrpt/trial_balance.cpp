@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "framework/report/format.h"
+#include "framework/report/line.h"
 #include "trialrpt/headings.h"
 
 namespace tw::trialrpt {
@@ -25,8 +26,14 @@ constexpr std::string_view kColumnRule = "------------ ------------ ------------
 constexpr std::string_view kDoubleRule = "============ ============ ============ ============";
 constexpr std::string_view kOutOfBalance =
     "* Note: Accounts Are Out of Balance - Use Utilities for Test & Correct Files";
-// The columns of the four figures and of their marks.
-constexpr std::array<int, 4> kColumns = {28, 41, 54, 67};
+// A figures line: the label, then the four figures; and the columns of
+// their marks.
+constexpr std::array<report::Column, 5> kFigureColumns = {{{1, 26, report::Format::kText},
+                                                          {28, 12, report::Format::kMoneyCommas},
+                                                          {41, 12, report::Format::kMoneyCommas},
+                                                          {54, 12, report::Format::kMoneyCommas},
+                                                          {67, 12, report::Format::kMoneyCommas}}};
+constexpr report::LineLayout kFigures{kFigureColumns};
 constexpr std::array<int, 4> kMarks = {40, 53, 66, 79};
 
 size_t CaptionOf(int class_number) {
@@ -74,10 +81,10 @@ class TrialBalance {
   }
 
  private:
-  static Line Figures(std::string_view label, const Columns& c) {
-    Line line;
-    line.Put(1, label);
-    for (size_t i = 0; i < 4; ++i) line.Put(kColumns[i], MoneyCommas(c.v[i]));
+  static report::Line Figures(std::string_view label, const Columns& c) {
+    report::Line line(kLineWidth);
+    kFigures.Put(line, 0, label);
+    kFigures.PutAll(line, c.v, 1);
     return line;
   }
   std::string Rule() const { return std::string(27, ' ') + std::string(kColumnRule); }
@@ -113,7 +120,7 @@ class TrialBalance {
 
   void ClassTotal() {
     r_.Output(Rule(), 1);
-    Line line = Figures("TOTAL", class_);
+    report::Line line = Figures("TOTAL", class_);
     line.Put(7, caption_);
     r_.Output(line.Text(), 0);
     r_.Output("", 0);
@@ -121,7 +128,7 @@ class TrialBalance {
     class_ = Columns{};
   }
 
-  void Mark(Line& line, size_t column, double value) {
+  void Mark(report::Line& line, size_t column, double value) {
     if (IsZero(value)) return;
     line.Put(kMarks[column], "*");
     out_of_balance_ = true;
@@ -144,17 +151,17 @@ class TrialBalance {
     const double nwb = n2[0] - ap;
     Columns begin;
     begin.v = {nwb, 0, 0, nwb};
-    Line nw_line = Figures("NET WORTH-BEGINNING(-)", begin);
+    report::Line nw_line = Figures("NET WORTH-BEGINNING(-)", begin);
     nw_line.Put(41, std::string(12, ' ')).Put(54, std::string(12, ' '));
     r_.Output(nw_line.Text(), 0);
     r_.Output("Net Income:", 0);
-    Line prior = Figures("ACCUMULATED-PRIOR YEARS(-)", Columns{{ap, 0, 0, ap}});
+    report::Line prior = Figures("ACCUMULATED-PRIOR YEARS(-)", Columns{{ap, 0, 0, ap}});
     prior.Put(41, std::string(12, ' ')).Put(54, std::string(12, ' '));
     r_.Output(prior.Text(), 0);
 
     const double nib = s_ == 1 ? 0.0 : -n1[s1];
     const double nie = -n1[f];
-    Line income = Figures("NET INCOME-CURRENT YEAR(-)", Columns{{nib, in.v[1], -n1[f] + n1[s1] - in.v[1], nie}});
+    report::Line income = Figures("NET INCOME-CURRENT YEAR(-)", Columns{{nib, in.v[1], -n1[f] + n1[s1] - in.v[1], nie}});
     if (!IsZero(in.v[0] - nib)) {
       income.Put(40, "*");
       out_of_balance_ = true;
@@ -173,12 +180,12 @@ class TrialBalance {
     const double cb = n2[s1] - nib - nwb - ap;
     const double changes = n2[f] - nie - n2[s1] + nib;
     const double ce = n2[f] - nie - nwb - ap;
-    Line changes_line = Figures("CHANGES IN ACCOUNT BAL(-)", Columns{{cb, 0, changes, ce}});
+    report::Line changes_line = Figures("CHANGES IN ACCOUNT BAL(-)", Columns{{cb, 0, changes, ce}});
     changes_line.Put(41, std::string(12, ' '));
     r_.Output(changes_line.Text(), 0);
     r_.Output(Rule(), 1);
 
-    Line total = Figures("TOTAL NET WORTH(-)",
+    report::Line total = Figures("TOTAL NET WORTH(-)",
                          Columns{{n2[s1] + n3[s1], in.v[1] + equity_activity,
                                   n2[f] + n3[f] - n2[s1] - n3[s1] - equity_activity - in.v[1], n2[f] + n3[f]}});
     Columns grand;

@@ -9,12 +9,8 @@
 #include "framework/books/choosers.h"
 #include "framework/books/walk.h"
 #include "framework/dates/dates.h"
-#include "framework/report/autoreport.h"
-#include "framework/report/output.h"
-#include "framework/report/qualifier.h"
-#include "framework/screen/basic.h"
-#include "framework/screen/menu.h"
 #include "framework/files/indexes.h"
+#include "framework/report/module_shell.h"
 #include "framework/state/loader.h"
 #include "trialrpt/account_reports.h"
 #include "trialrpt/headings.h"
@@ -24,8 +20,6 @@
 namespace tw::trialrpt {
 
 namespace {
-
-using screen::MenuResult;
 
 // Entry numbers of the menus.
 namespace item {
@@ -63,205 +57,129 @@ constexpr std::array<std::string_view, item::kCount> kDescription2 = {
     "", "", "", "", "", "", ""};
 
 // Menus: 0 the main menu, 1 the leaf marker, 2 the class menu, 3 the
-// device menu.
-constexpr int kLeafMenu = 1, kClassMenu = 2, kDeviceMenu = 3;
-constexpr std::string_view kMainItems = "  6  7  5  8 17 18  9";
-constexpr std::string_view kMainLinks = "  1  3  1  2  2  1";
-constexpr std::string_view kPersonalItems = "  3  7  5  8";
-constexpr std::string_view kPersonalLinks = "  1  3  1";
-constexpr std::string_view kClassItems = " 10  7  5 19 20 21 22 23 24 25 26";
-constexpr std::string_view kClassLinks = "  1  3  1  1  1  1  1  1  1  1";
-constexpr std::string_view kClassItemsNoQualifier = "  9  7  5 20 21 22 23 24 25 26";
-constexpr std::string_view kClassLinksNoQualifier = "  1  3  1  1  1  1  1  1  1";
-constexpr std::string_view kLeaf = "  1";
-constexpr std::string_view kDeviceLinks = "  1  1  1  1";
+// device menu. The Personal edition leaves out the tax and class reports
+// and the trial balance; the qualifier entry goes where it is not offered.
+constexpr int kClassMenu = 2, kDeviceMenu = 3;
+constexpr std::array<int, 3> kPersonalLeavesOut = {entry_no::kTaxAccounts, entry_no::kAllAccounts,
+                                                   item::kTrialBalance};
+constexpr std::array<report::MenuDef, 4> kMenus = {{{"  6  7  5  8 17 18  9", kPersonalLeavesOut},
+                                                    {"  1", {}},
+                                                    {" 10  7  5 19 20 21 22 23 24 25 26", {}},
+                                                    {"", {}}}};
+constexpr std::array<report::Opens, 3> kOpens = {
+    {{item::kOutput, kDeviceMenu}, {entry_no::kTaxAccounts, kClassMenu}, {entry_no::kAllAccounts, kClassMenu}}};
 
-constexpr Int kFunctionByAccount = 59;
+// The reports: heading layouts, 80 columns.
+constexpr std::array<report::ReportDef, 9> kReports = {{{item::kTrialBalance, kTrialLayout, 80},
+                                                        {item::kByAccount, kAccountLayout, 80},
+                                                        {20, kAccountLayout, 80},
+                                                        {21, kAccountLayout, 80},
+                                                        {22, kAccountLayout, 80},
+                                                        {23, kAccountLayout, 80},
+                                                        {24, kAccountLayout, 80},
+                                                        {25, kAccountLayout, 80},
+                                                        {26, kAccountLayout, 80}}};
+
+constexpr report::ModuleTables kTables = {
+    .module_code = report::module_code::kTrialRpt,
+    .report_options = report::ReportOptions{false, report::PageLinePlace::kColumn37, false},
+    .captions = kCaptions,
+    .description1 = kDescription1,
+    .description2 = kDescription2,
+    .menus = kMenus,
+    .opens = kOpens,
+    .output_entry = item::kOutput,
+    .device_menu = kDeviceMenu,
+    .first_device_entry = item::kScreen,
+    .qualifier_entry = item::kQualifier,
+    .reports = kReports};
 
 constexpr Int kFunctionAllAccounts = 53;
 
-class Module {
+class Module : public report::ReportModule {
  public:
-  explicit Module(Session& s)
-      : s_(s),
-        report_(s, report::ReportOptions{false, report::PageLinePlace::kColumn37, false}),
-        engine_(Tables(), Options()) {}
+  explicit Module(Session& s) : ReportModule(s, kTables) { NormaliseRange(s.state); }
 
-  void Run() {
-    SharedState& st = s_.state;
-    // The report-module entry: the path back, the month table, the report
-    // selector and the output device.
-    entry_path_ = st.MenuPath;
-    st.MenuPath.clear();
-    active_month_ = st.ActiveMonth;
-    month_table_ = st.HandoverText.size() >= 108 ? st.HandoverText : dates::BuildFullMonthNames(st.MonthNames);
-    NormaliseRange(st);
-    Setup();
-    for (;;) {
-      const MenuResult r = engine_.Choose(s_);
-      if (r.outcome == MenuResult::Outcome::kLastMenu) {
-        report::LeaveReportModule(s_, entry_path_);  // returns only when the load is given up
-        continue;
-      }
-      Act(r);
+ protected:
+  // The class menu FunctionCode names, when it names one.
+  void Setup() override {
+    const Int f = state().FunctionCode;
+    set_class_ = f == entry_no::kTaxAccounts                                     ? entry_no::kTaxAccounts
+                 : f == kFunctionAllAccounts || f == entry_no::kAllAccounts ? entry_no::kAllAccounts
+                                                                              : 0;
+  }
+
+  void TakeAutomatic(const report::AutoTake& take, report::Choice& c) override {
+    SharedState& st = session().state;
+    // The range of the entry, when it is one.
+    const report::QueueEntry& e = take.entry;
+    if (e.range_first >= 1 && e.range_first <= 12 && e.range_last >= e.range_first && e.range_last <= 12) {
+      st.RangeStart = static_cast<Int>(e.range_first);
+      st.RangeEnd = static_cast<Int>(e.range_last);
     }
+    auto_account_ = e.payee != 0 ? e.payee : e.account;
+    // A class report stored as 4..10 of a class menu.
+    c.parent = take.special_class != 0 ? take.special_class : set_class_;
+    if (take.special_class == 0 && set_class_ != 0 && c.entry >= 4 && c.entry <= 10) c.entry += 16;
+  }
+
+  void Choose(const report::Choice& c) override {
+    const int e = c.entry;
+    if (e == item::kRange) {
+      if (!c.automatic) SelectRange(session(), MonthTable());
+    } else if (e == item::kByAccount) {
+      ByAccount(c.automatic);
+    } else if (e == item::kTrialBalance) {
+      TrialBalanceReport();
+    } else if (e >= entry_no::kAssets && e <= entry_no::kEverything) {
+      SetReport(e, c.parent == entry_no::kTaxAccounts ? entry_no::kTaxAccounts : entry_no::kAllAccounts);
+    }
+    NormaliseRange(session().state);
   }
 
  private:
-  screen::MenuTables Tables() {
-    return screen::MenuTables{captions_, kDescription1, kDescription2, items_, links_};
-  }
-  screen::MenuOptions Options() {
-    screen::MenuOptions o;
-    o.report_module = true;
-    o.before_display = [this](Session&, screen::MenuEngine&) { return TakeAuto(); };
-    return o;
-  }
-
-  // Derives the menus and the report selector from FunctionCode and the
-  // edition; run again when an automatic report changes FunctionCode.
-  void Setup() {
-    const SharedState& st = s_.state;
-    const bool personal = IsPersonal(st);
-    const bool qualifier = report::QualifierOffered(st);
-    set_class_ = st.FunctionCode == entry_no::kTaxAccounts    ? entry_no::kTaxAccounts
-                 : st.FunctionCode == kFunctionAllAccounts ||
-                           st.FunctionCode == entry_no::kAllAccounts
-                     ? entry_no::kAllAccounts
-                     : 0;
-    item_text_[0] = personal ? kPersonalItems : kMainItems;
-    link_text_[0] = personal ? kPersonalLinks : kMainLinks;
-    item_text_[kLeafMenu] = kLeaf;
-    link_text_[kLeafMenu] = kLeaf;
-    item_text_[kClassMenu] = qualifier ? kClassItems : kClassItemsNoQualifier;
-    link_text_[kClassMenu] = qualifier ? kClassLinks : kClassLinksNoQualifier;
-    item_text_[kDeviceMenu] = report::DeviceMenuLayout(st, item::kScreen);
-    link_text_[kDeviceMenu] = kDeviceLinks;
-    for (size_t i = 0; i < items_.size(); ++i) {
-      items_[i] = item_text_[i];
-      links_[i] = link_text_[i];
-    }
-    for (size_t i = 0; i < captions_.size(); ++i) captions_[i] = kCaptions[i];
-    report_.PrepareDevice();
-    OutputCaption();
-  }
-
-  void OutputCaption() {
-    output_caption_ = report_.OutputCaption();
-    captions_[item::kOutput] = output_caption_;
-  }
-
-  // The automatic-report hook: asked before every menu display.
-  std::optional<MenuResult> TakeAuto() {
-    SharedState& st = s_.state;
-    while (!st.ReportQueue.empty()) {
-      const report::AutoTake take = report::TakeAutoReport(s_, report_, report::module_code::kTrialRpt);
-      if (take.kind == report::AutoTake::Kind::kLeave) {
-        report::LeaveReportModule(s_, entry_path_);
-        return std::nullopt;  // the load was given up: show the menu
-      }
-      if (take.kind == report::AutoTake::Kind::kRestartSetup) {
-        Setup();
-        continue;
-      }
-      // The range of the entry, when it is one.
-      const report::QueueEntry& e = take.entry;
-      if (e.range_first >= 1 && e.range_first <= 12 && e.range_last >= e.range_first && e.range_last <= 12) {
-        st.RangeStart = static_cast<Int>(e.range_first);
-        st.RangeEnd = static_cast<Int>(e.range_last);
-      }
-      auto_account_ = e.payee != 0 ? e.payee : e.account;
-      OutputCaption();
-      MenuResult r;
-      r.entry = take.report;
-      // A class report stored as 4..10 of a class menu.
-      r.parent = take.special_class != 0 ? take.special_class : set_class_;
-      if (take.special_class == 0 && set_class_ != 0 && r.entry >= 4 && r.entry <= 10) r.entry += 16;
-      automatic_ = true;
-      return r;
-    }
-    return std::nullopt;
-  }
-
-  void Act(const MenuResult& r) {
-    const bool automatic = automatic_;
-    automatic_ = false;
-    const int e = r.entry;
-    if (e == item::kRange) {
-      if (!automatic) SelectRange(s_, month_table_);
-    } else if (e >= item::kScreen && e <= item::kPrinter2) {
-      report_.ChooseDevice(e - item::kScreen + 1);
-      OutputCaption();
-      // Back to the menu that opened the device menu, bar on its entry.
-      std::string path = r.path;
-      if (!path.empty()) path.pop_back();
-      s_.state.MenuPath = path;
-      engine_.Reset();
-    } else if (e == item::kByAccount) {
-      ByAccount(automatic);
-    } else if (e == item::kTrialBalance) {
-      TrialBalanceReport();
-    } else if (e == item::kQualifier) {
-      report::ChooseQualifier(s_);
-    } else if (e >= entry_no::kAssets && e <= entry_no::kEverything) {
-      SetReport(e, r.parent == entry_no::kTaxAccounts ? entry_no::kTaxAccounts : entry_no::kAllAccounts);
-    }
-    NormaliseRange(s_.state);
-  }
-
   void TrialBalanceReport() {
-    const SharedState& st = s_.state;
+    const SharedState& st = state();
     const int first = st.RangeStart, last = st.RangeEnd;
-    const books::Books books = books::LoadBooks(s_);
-    BuildTrialHeadings(s_, report_, first, last);
-    report::RunReport(report_, 80, [&] { TrialBalanceBody(report_, books, first, last); });
+    const books::Books books = books::LoadBooks(session());
+    BuildTrialHeadings(session(), report(), first, last);
+    RunDefined(*FindReport(item::kTrialBalance), [&] { TrialBalanceBody(report(), books, first, last); });
   }
 
   void ByAccount(bool automatic) {
-    const SharedState& st = s_.state;
-    const books::Books books = books::LoadBooks(s_, books::LoadOptions{.payees = true});
-    if (files::ListCount(st.AccountList) == 0) files::LoadAccountList(s_);
+    const SharedState& st = state();
+    const books::Books books = books::LoadBooks(session(), books::LoadOptions{.payees = true});
+    if (files::ListCount(st.AccountList) == 0) files::LoadAccountList(session());
     std::optional<int> account;
     if (automatic) account = auto_account_;
-    else account = books::ChooseAccount(s_, books);
+    else account = books::ChooseAccount(session(), books);
     if (!account) return;
     const int first = st.RangeStart, last = st.RangeEnd;
     const std::vector<ListingEntry> entries = ListingEntries(books, *account, first, last);
     if (entries.empty()) {
-      if (!automatic) ShowNoActivity(s_, first, last);
+      if (!automatic) ShowNoActivity(session(), first, last);
       return;
     }
-    BuildListingHeadings(s_, report_, first, last, std::string(kCaptions[item::kByAccount]));
-    report_.FooterLayout = std::string(kMultipleFooterLayout);
-    report::RunReport(report_, 80, [&] { PrintListing(s_, report_, books, *account, first, last, entries, true); });
-    report_.FooterLayout = "  0";
+    BuildListingHeadings(session(), report(), first, last, std::string(kCaptions[item::kByAccount]));
+    report().FooterLayout = std::string(kMultipleFooterLayout);
+    RunDefined(*FindReport(item::kByAccount),
+               [&] { PrintListing(session(), report(), books, *account, first, last, entries, true); });
+    report().FooterLayout = "  0";
   }
 
   void SetReport(int class_entry, int set) {
-    const SharedState& st = s_.state;
+    const SharedState& st = state();
     const int first = st.RangeStart, last = st.RangeEnd;
-    const books::Books books = books::LoadBooks(s_, books::LoadOptions{.payees = true});
+    const books::Books books = books::LoadBooks(session(), books::LoadOptions{.payees = true});
     std::string title(kCaptions[static_cast<size_t>(set)]);
     if (!st.AccountQualifier.empty()) title += "/" + st.AccountQualifier;
-    BuildListingHeadings(s_, report_, first, last, title);
+    BuildListingHeadings(session(), report(), first, last, title);
     const std::vector<int> accounts = SetAccounts(st, books, class_entry, set == entry_no::kTaxAccounts);
-    report::RunReport(report_, 80, [&] { PrintSetReport(s_, report_, books, accounts, first, last); });
+    RunDefined(*FindReport(class_entry), [&] { PrintSetReport(session(), report(), books, accounts, first, last); });
   }
 
-  Session& s_;
-  report::Report report_;
-  std::array<std::string_view, item::kCount> captions_{};
-  std::array<std::string, 4> item_text_, link_text_;
-  std::array<std::string_view, 4> items_{}, links_{};
-  std::string output_caption_;
-  screen::MenuEngine engine_;
-
-  std::string entry_path_;
-  Int active_month_ = 1;
-  std::string month_table_;
-  int set_class_ = 0;      // 17 or 18 when FunctionCode names a class menu
-  int auto_account_ = 0;   // the single account of an automatic report
-  bool automatic_ = false; // the choice came from the automatic-report queue
+  int set_class_ = 0;     // 17 or 18 when FunctionCode names a class menu
+  int auto_account_ = 0;  // the single account of an automatic report
 };
 
 }  // namespace

@@ -5,31 +5,11 @@
 #include <cmath>
 
 #include "framework/dates/dates.h"
+#include "framework/text/text.h"
 
 namespace tw::report {
 
 namespace {
-
-std::string TrimBlanks(std::string_view text) {
-  size_t end = text.size();
-  while (end > 0 && text[end - 1] == ' ') --end;
-  return std::string(text.substr(0, end));
-}
-
-// The year a month of the data year falls in: the starting year, or the
-// next one for the months after December.
-int YearOfMonth(const SharedState& state, int month) {
-  const std::string_view names = state.MonthNames;
-  int year = 1986;
-  if (names.size() >= 40) {
-    year = 0;
-    for (char c : names.substr(36, 4)) year = c >= '0' && c <= '9' ? year * 10 + (c - '0') : year;
-  }
-  const int first = dates::CalendarMonth(dates::MonthName(names, 1));
-  const int cal = dates::CalendarMonth(dates::MonthName(names, month));
-  if (first > 0 && cal > 0) return cal < first ? year + 1 : year;
-  return first > 0 && first + month - 1 > 12 ? year + 1 : year;
-}
 
 void Put(Report& report, int entry, std::string text) {
   if (entry <= 0) return;
@@ -46,7 +26,7 @@ std::string CentreOn(double centre, std::string_view text) {
 
 std::string TodayText(const SharedState& state) {
   const std::string long_date = dates::LongDate(state.TodayDate);
-  return long_date.empty() ? TrimBlanks(state.TodayDate) : long_date;
+  return long_date.empty() ? text::TrimRight(state.TodayDate) : long_date;
 }
 
 std::string TodayLine(const SharedState& state, int last_column) {
@@ -55,11 +35,11 @@ std::string TodayLine(const SharedState& state, int last_column) {
   return std::string(today.size() < width ? width - today.size() : 0, ' ') + today;
 }
 
-std::string UserLine(const SharedState& state, double centre) { return CentreOn(centre, TrimBlanks(state.UserName)); }
+std::string UserLine(const SharedState& state, double centre) { return CentreOn(centre, text::TrimRight(state.UserName)); }
 
 std::string RangeText(const SharedState& state, int first, int last) {
   auto month = [&](int m) {
-    return TrimBlanks(dates::FullMonthName(state.MonthNames, m)) + " " + std::to_string(YearOfMonth(state, m));
+    return text::TrimRight(dates::FullMonthName(state.MonthNames, m)) + " " + std::to_string(dates::YearOf(state, m));
   };
   return "From:" + month(first) + "  To:" + month(last);
 }

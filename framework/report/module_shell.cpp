@@ -6,6 +6,7 @@
 #include "framework/dates/dates.h"
 #include "framework/report/qualifier.h"
 #include "framework/screen/basic.h"
+#include "framework/text/text.h"
 
 namespace tw::report {
 
@@ -18,14 +19,18 @@ std::string Links(const std::vector<int>& menus) { return MakeLayout(menus).subs
 
 }  // namespace
 
+std::string MonthTable(const SharedState& state) {
+  return state.HandoverText.size() >= kMonthTableLength ? state.HandoverText.substr(0, kMonthTableLength)
+                                                        : dates::BuildFullMonthNames(state.MonthNames);
+}
+
 ReportModule::ReportModule(Session& s, const ModuleTables& tables)
     : s_(s), t_(tables), report_(s, tables.report_options) {}
 
 std::string ReportModule::MonthName(int m) const {
   if (m < 1 || m > 12 || month_table_.size() < kMonthTableLength) return {};
   std::string name = month_table_.substr(static_cast<size_t>(9 * (m - 1)), 9);
-  while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
-  return name;
+  return text::TrimRight(name, text::kBlankOrNul);
 }
 
 const ReportDef* ReportModule::FindReport(int entry) const {
@@ -47,8 +52,7 @@ void ReportModule::Start() {
   // The path back to the master menu's submenu, kept for leaving.
   entry_path_ = st.MenuPath;
   st.MenuPath.clear();
-  month_table_ = st.HandoverText.size() >= kMonthTableLength ? st.HandoverText.substr(0, kMonthTableLength)
-                                                             : dates::BuildFullMonthNames(st.MonthNames);
+  month_table_ = report::MonthTable(st);
 }
 
 void ReportModule::Run() {
@@ -204,12 +208,12 @@ screen::MenuOptions ReportModule::Options() {
 
 // --- 132-column reports ------------------------------------------------------------------
 
-void ReportModule::PrinterOnly() {
-  screen::ClearStatusRows(s_);
-  screen::Bar(s_);
-  screen::PrintAt(s_, s_.state.StatusRow, 33, " PRINTER ONLY ");
-  screen::Normal(s_);
-  for (int i = 0; i < 3; ++i) screen::Beep(s_);
+void PrinterOnly(Session& s) {
+  screen::ClearStatusRows(s);
+  screen::Bar(s);
+  screen::PrintAt(s, s.state.StatusRow, 33, " PRINTER ONLY ");
+  screen::Normal(s);
+  for (int i = 0; i < 3; ++i) screen::Beep(s);
 }
 
 }  // namespace tw::report

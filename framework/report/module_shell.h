@@ -24,6 +24,7 @@
 
 #include "framework/report/autoreport.h"
 #include "framework/report/output.h"
+#include "framework/report/qualifier.h"
 #include "framework/screen/menu.h"
 #include "framework/state/session.h"
 
@@ -72,6 +73,15 @@ struct ModuleTables {
   std::span<const ReportDef> reports = {};
 };
 
+// The twelve full month names of the data year, nine characters each, as
+// the master menu hands them over in HandoverText (built from MonthNames
+// when missing or short).
+std::string MonthTable(const SharedState& state);
+
+// " PRINTER ONLY " on the status row with three beeps: a 132-column report
+// chosen for the screen.
+void PrinterOnly(Session& s);
+
 inline constexpr int kLeafMenu = 1;
 inline constexpr int kMaxMenus = 8;
 
@@ -111,7 +121,7 @@ class ReportModule {
   template <class Body>
   ReportOutcome RunDefined(const ReportDef& def, Body&& body) {
     if (def.width == 132 && report_.OnScreen()) {
-      PrinterOnly();
+      PrinterOnly(s_);
       return ReportOutcome::kBackToMenu;
     }
     return RunReport(report_, def.width, [&] {
@@ -160,7 +170,6 @@ class ReportModule {
   screen::MenuTables Tables();
   screen::MenuOptions Options();
   void ChooseDevice(const screen::MenuResult& r);
-  void PrinterOnly();
 
   Session& s_;
   const ModuleTables& t_;
