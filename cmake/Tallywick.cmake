@@ -22,9 +22,9 @@ function(tallywick_program name)
 endfunction()
 
 # tallywick_test(name [SERIAL] SOURCES... DEPS ...): one GoogleTest program,
-# its cases registered with CTest one by one. Tests run with a pinned clock
-# and zone (run-tests also pins the locale) so nothing depends on the day or
-# the place they run. SERIAL keeps the
+# its cases registered with CTest one by one. Tests run with a pinned clock,
+# zone and locale (TZ=UTC, LC_ALL=C as test properties, so a bare ctest
+# pins them too) and nothing depends on the day or the place they run. SERIAL keeps the
 # cases off a busy machine: they drive real terminals in tmux and wait for
 # what a user would see.
 function(tallywick_test name)
@@ -41,6 +41,6 @@ function(tallywick_test name)
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "TZ=UTC" ${serial}
+    PROPERTIES ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "LC_ALL=set:C" ${serial}
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "framework/dates/dates.h"
+#include "framework/text/text.h"
 
 namespace tw::mainmenu {
 
@@ -134,8 +135,6 @@ constexpr std::array<KindRule, 11> kKinds = {{
     {41, {0, 0, 0}, 200, 299},
 }};
 
-std::string MenuNumberText(int n) { return RightAligned(n, 3); }
-
 }  // namespace
 
 const std::array<EntryText, kEntryCount> kEntryTexts = BuildTexts();
@@ -150,7 +149,7 @@ bool ProfessionalOnly(int entry) {
 }
 
 std::optional<Lookup> FindModule(int key_entry, bool with_transaction_groups) {
-  const std::string key = MenuNumberText(key_entry);
+  const std::string key = text::Number3(key_entry);
   for (size_t g = with_transaction_groups ? 0 : kTransactionGroups; g < kGroups.size(); ++g) {
     const std::string_view list = kGroups[g].entries;
     for (size_t at = 0; at + 3 <= list.size(); at += 3)
@@ -185,12 +184,12 @@ void MenuTexts::BuildMenus(bool personal) {
     int n = 0;
     for (const MenuItem& it : MenuItemsOf(m)) {
       if (personal && ProfessionalOnly(it.entry)) continue;
-      items += MenuNumberText(it.entry);
-      links += MenuNumberText(it.opens);
+      items += text::Number3(it.entry);
+      links += text::Number3(it.opens);
       ++n;
     }
     if (m == kLeafMenu) n = 1;  // the leaf marker: a count of 1 and no entries
-    items_[static_cast<size_t>(m)] = MenuNumberText(n) + items;
+    items_[static_cast<size_t>(m)] = text::Number3(n) + items;
     links_[static_cast<size_t>(m)] = links;
   }
   Refresh();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/files/records.h"
+#include "framework/text/text.h"
 #include "mainmenu/menu_tree.h"
 
 namespace tw::mainmenu {
@@ -28,8 +29,7 @@ struct Run {
 // The drive letter of a module-table name ("B" for "B:USR0.DAT", "" when it
 // has none).
 std::string DriveLetterOf(std::string_view name);
-// A text without its trailing blanks.
-std::string TrimRight(std::string_view text);
+using text::TrimRight;
 // Whether a user name as stored (38 characters) names the client `user_name`
 // (compared whole, trailing blanks aside).
 bool SameClient(std::string_view stored_name, std::string_view user_name);

@@ -484,11 +484,6 @@ std::string DriveLetterOf(std::string_view name) {
   return name.size() >= 2 && name[1] == ':' ? std::string(1, name[0]) : std::string{};
 }
 
-std::string TrimRight(std::string_view text) {
-  const size_t end = text.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
-}
-
 bool SameClient(std::string_view stored_name, std::string_view user_name) {
   return TrimRight(stored_name) == TrimRight(user_name);
 }

@@ -366,7 +366,10 @@ struct Terminal::Impl {
 
 Terminal::Terminal(bool monochrome) : impl_(std::make_unique<Impl>()) {
   if (g_terminal_exists.exchange(true)) throw std::logic_error("only one Terminal at a time");
-  std::setlocale(LC_ALL, "");
+  // Only the character type comes from the user's locale: it decides UTF-8
+  // or not. Numbers keep the C locale's decimal point whatever LC_NUMERIC
+  // or LC_ALL say.
+  std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
   impl_->utf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 

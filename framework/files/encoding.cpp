@@ -68,11 +68,6 @@ void PutText(std::string& rec, size_t offset, size_t n, std::string_view text) {
 
 std::string Blanks(size_t n) { return std::string(n, ' '); }
 
-std::string RightTrim(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return std::string(text);
-}
-
 // --- Amounts --------------------------------------------------------------------
 
 double WholeCents(double cents) { return std::round(cents); }

@@ -45,7 +45,6 @@ uint8_t SignMagnitudeByte(int value);  // -127..127
 std::string GetText(std::string_view rec, size_t offset, size_t n);
 void PutText(std::string& rec, size_t offset, size_t n, std::string_view text);
 std::string Blanks(size_t n);
-std::string RightTrim(std::string_view text);
 
 // --- Amounts ------------------------------------------------------------------
 

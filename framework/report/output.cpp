@@ -2,12 +2,12 @@
 #include "framework/report/output.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "framework/diskerr/diskerr.h"
 #include "framework/screen/basic.h"
 #include "framework/screen/input.h"
+#include "framework/text/text.h"
 #include "platform/dos_files.h"
 
 namespace tw::report {
@@ -21,17 +21,6 @@ namespace {
 constexpr int kReportFile = 1;
 constexpr size_t kScreenLine = 79;
 
-std::string TrimRight(std::string_view text) {
-  size_t end = text.size();
-  while (end > 0 && text[end - 1] == ' ') --end;
-  return std::string(text.substr(0, end));
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 std::string DrivePrefix(std::string_view name) {
   return name.size() >= 2 && name[1] == ':' ? std::string(name.substr(0, 2)) : std::string();
 }
@@ -41,37 +30,19 @@ std::string DrivePrefix(std::string_view name) {
 // --- Layout strings and the device menu ------------------------------------------
 
 std::vector<int> ParseLayout(std::string_view layout) {
-  auto field = [&](size_t i) {
-    if (3 * i + 3 > layout.size()) return -1;
-    int value = 0;
-    bool any = false;
-    for (char c : layout.substr(3 * i, 3)) {
-      if (c >= '0' && c <= '9') {
-        value = value * 10 + (c - '0');
-        any = true;
-      } else if (c != ' ') {
-        return -1;
-      }
-    }
-    return any ? value : 0;
-  };
   std::vector<int> items;
-  const int count = field(0);
+  const int count = text::Number3At(layout, 1).value_or(0);
   for (int i = 1; i <= count; ++i) {
-    const int item = field(static_cast<size_t>(i));
-    if (item < 0) break;  // a short or damaged layout ends where it ends
-    items.push_back(item);
+    const std::optional<int> item = text::Number3At(layout, i + 1);
+    if (!item) break;  // a short or damaged layout ends where it ends
+    items.push_back(*item);
   }
   return items;
 }
 
 std::string MakeLayout(std::span<const int> items) {
-  auto field = [](int n) {
-    std::string s = std::to_string(n);
-    return std::string(s.size() < 3 ? 3 - s.size() : 0, ' ') + s;
-  };
-  std::string out = field(static_cast<int>(items.size()));
-  for (int item : items) out += field(item);
+  std::string out = text::Number3(static_cast<long>(items.size()));
+  for (int item : items) out += text::Number3(item);
   return out;
 }
 
@@ -155,7 +126,7 @@ bool Report::EnterDiskFileName() {
       clear_row();
       return false;
     }
-    const std::string name = Upper(TrimRight(edit.value));
+    const std::string name = text::Upper(text::TrimRight(edit.value));
     if (name.empty()) {
       Beep(s_);
       continue;
@@ -427,7 +398,7 @@ void Report::Output() {
   SkipRuleAtTop = false;
   if (skip) return;
   JustHeaded = false;
-  Emit(TrimRight(LineBuffer));
+  Emit(text::TrimRight(LineBuffer));
   ShowBusy();
   ++LineOnPage;
 }

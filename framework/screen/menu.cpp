@@ -6,6 +6,7 @@
 #include "framework/dates/dates.h"
 #include "framework/screen/basic.h"
 #include "framework/state/loader.h"
+#include "framework/text/text.h"
 
 namespace tw::screen {
 
@@ -25,17 +26,7 @@ int Centre(int length) { return std::max(1, 40 - length / 2); }
 
 }  // namespace
 
-int MenuNumber(std::string_view menu_string, int pos) {
-  const size_t at = static_cast<size_t>(3 * (pos - 1));
-  if (pos < 1 || menu_string.size() < at + 3) return 0;
-  int v = 0;
-  for (char c : menu_string.substr(at, 3)) {
-    if (c == ' ') continue;
-    if (c < '0' || c > '9') return 0;
-    v = v * 10 + (c - '0');
-  }
-  return v;
-}
+int MenuNumber(std::string_view menu_string, int pos) { return text::Number3At(menu_string, pos).value_or(0); }
 
 void ShowModeWord(Session& s) {
   const bool on = IsExpert(s.state);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/files/files.h"
+#include "framework/text/text.h"
 #include "tests/files/fixture.h"
 
 namespace tw::files::test {
@@ -133,7 +134,7 @@ TEST_F(FilesTest, EveryWalkEndsOnDisk) {
     std::vector<std::string> texts;
     const ChainEnd end = WalkChain(d, m, c.link, [&](const ChainItem& item) {
       visited.push_back(item.memo ? -item.record : item.record);
-      if (item.memo) texts.push_back(RightTrim(item.memo_record.text));
+      if (item.memo) texts.push_back(text::TrimRight(item.memo_record.text));
       return true;
     });
     EXPECT_EQ(end, c.end) << c.what;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "framework/files/files.h"
+#include "framework/text/text.h"
 #include "tests/files/fixture.h"
 #include "tools/disktool/builder.h"
 #include "tools/disktool/cli.h"
@@ -128,7 +129,7 @@ void ExpectBalanced(const fs::path& dir) {
     for (int m = 1; m <= 12; ++m) {
       const double before = IsIncomeStatement(a.number) && m == 1 ? 0 : a.balance[static_cast<size_t>(m - 1)];
       EXPECT_EQ(a.balance[static_cast<size_t>(m)] - before, activity[index][static_cast<size_t>(m)])
-          << "account " << RightTrim(a.name) << ", month " << m;
+          << "account " << text::TrimRight(a.name) << ", month " << m;
     }
   }
 }
@@ -177,7 +178,7 @@ TEST_F(SampleBooks, FiguresWorkedOutByHand) {
   const BookFigures b = Read(s);
   auto account = [&](std::string_view name) -> const AccountFigures& {
     for (const auto& [index, a] : b.accounts)
-      if (RightTrim(a.name) == name) return a;
+      if (text::TrimRight(a.name) == name) return a;
     throw std::runtime_error("no account " + std::string(name));
   };
   // Twelve withdrawals of 100.00 on top of 120.00.
@@ -250,7 +251,7 @@ TEST_F(SampleBooks, IndexesOutlineAndUserRecord) {
   int periodic = 0;
   WalkList(s.state.PayeeList, [&](int entry) {
     const Payee p = pay.Read(entry);
-    EXPECT_EQ(HasPeriodicMark(entry, s.state.PayeeFlagOffset), p.record.due_date != 0) << RightTrim(p.record.name);
+    EXPECT_EQ(HasPeriodicMark(entry, s.state.PayeeFlagOffset), p.record.due_date != 0) << text::TrimRight(p.record.name);
     periodic += HasPeriodicMark(entry, s.state.PayeeFlagOffset);
     const std::pair<std::string, std::string> key{p.record.name, p.record.for_text};
     EXPECT_LT(last, key);
@@ -265,7 +266,7 @@ TEST_F(SampleBooks, IndexesOutlineAndUserRecord) {
   int accounts = 0;
   for (int k = 1; k <= o.Count(); ++k) {
     if (o.Level(k) != kAccountLevel) {
-      EXPECT_EQ(RightTrim(groups.Read(o.reference[static_cast<size_t>(k)]).name).empty(), false) << "line " << k;
+      EXPECT_EQ(text::TrimRight(groups.Read(o.reference[static_cast<size_t>(k)]).name).empty(), false) << "line " << k;
       EXPECT_EQ(groups.Read(o.reference[static_cast<size_t>(k)]).number, o.number[static_cast<size_t>(k)]);
       continue;
     }
@@ -276,11 +277,11 @@ TEST_F(SampleBooks, IndexesOutlineAndUserRecord) {
     EXPECT_EQ(o.number[static_cast<size_t>(j)], o.number[static_cast<size_t>(k)]) << "line " << k;
     const AccountFigures a = acc.Read(o.reference[static_cast<size_t>(k)], 1);
     EXPECT_EQ(a.number, o.number[static_cast<size_t>(k)]);
-    if (RightTrim(a.name) == "MORTGAGE INTEREST") {
+    if (text::TrimRight(a.name) == "MORTGAGE INTEREST") {
       EXPECT_EQ(o.TaxCode(k), 61);
       EXPECT_EQ(o.TaxCode(j), 61);
     }
-    if (RightTrim(a.name) == "XYZ CORP SHARES") {
+    if (text::TrimRight(a.name) == "XYZ CORP SHARES") {
       EXPECT_EQ(o.TaxCode(k), 127);
     }
   }
@@ -291,7 +292,7 @@ TEST_F(SampleBooks, IndexesOutlineAndUserRecord) {
   EXPECT_EQ(u.setup_stage, 4);
   EXPECT_EQ(static_cast<uint8_t>(u.raw1[0]), 132);
   EXPECT_EQ(u.in_use, 129);
-  EXPECT_EQ(RightTrim(u.user_name), "PAT & ROBIN HENDERSON");
+  EXPECT_EQ(text::TrimRight(u.user_name), "PAT & ROBIN HENDERSON");
   EXPECT_EQ(u.month_names, "JanFebMarAprMayJunJulAugSepOctNovDec1986");
   EXPECT_EQ(u.days, (std::array<int, 12>{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}));
   EXPECT_EQ(DateText(u.last_use_date), "Dec 31 86");

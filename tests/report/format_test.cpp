@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace tw::report {
@@ -109,6 +115,45 @@ TEST(FormatTest, FigureFormat) {
       {1.1, "    1.1"},    {100, "    100"},     {-0.0001, "      0"}, {1234567, "1234567"},
   };
   for (const auto& [value, expected] : cases) EXPECT_EQ(Figure(value), expected) << "Figure(" << value << ")";
+}
+
+}  // namespace
+}  // namespace tw::report
+
+namespace tw::report {
+namespace {
+
+// A German locale made for the test in a folder of its own (the machine may
+// have none installed), switched on for LC_NUMERIC only while a case runs.
+class GermanNumbers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("tallywick-locale-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    const std::string make = "localedef -i de_DE -f UTF-8 '" + (dir_ / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0 && !std::filesystem::exists(dir_ / "de_DE.UTF-8"))
+      GTEST_SKIP() << "localedef cannot make de_DE.UTF-8 here";
+    ::setenv("LOCPATH", dir_.c_str(), 1);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 does not load";
+  }
+  void TearDown() override {
+    std::setlocale(LC_NUMERIC, "C");
+    ::unsetenv("LOCPATH");
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(GermanNumbers, FiguresAndMoneyKeepTheDecimalPoint) {
+  char printed[16];
+  std::snprintf(printed, sizeof printed, "%.1f", 62.5);
+  ASSERT_EQ(std::string(printed), "62,5") << "the locale is in force: printf takes its decimal comma";
+  EXPECT_EQ(Figure(62.5), "   62.5");
+  EXPECT_EQ(Figure(-0.125), "  -.125");
+  EXPECT_EQ(Figure(1234.5678), "1234.57");
+  EXPECT_EQ(Money(6250, 9), "       62.50");
+  EXPECT_EQ(MoneyCommas(123456789, 9), "1,234,567.89");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "framework/screen/basic.h"
 #include "framework/screen/input.h"
 #include "tests/screen/machine.h"
 
@@ -206,6 +207,34 @@ TEST(CaseRules, TitleCase) {
   EXPECT_EQ(screen::UpperCase('q'), 'Q');
   EXPECT_EQ(screen::UpperCase('_'), '_');
   EXPECT_EQ(screen::MonthCase("sEP"), "Sep");
+}
+
+}  // namespace
+}  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+TEST(WaitForKey, OtherKeysAreNotAvailableAndThePromptComesBack) {
+  Machine m;
+  int drawn = 0;
+  const auto draw = [&] {
+    ++drawn;
+    screen::PrintAt(m.s(), 24, 4, "PROMPT");
+  };
+  draw();
+  m.Type("x{F9}{Enter}");
+  EXPECT_EQ(screen::WaitForKey(m.s(), {m.state().LastMenuKey.key, m.state().EnterKey.key}, draw),
+            m.state().EnterKey.key);
+  EXPECT_EQ(m.Beeps(), 2u) << "x and F9";
+  EXPECT_EQ(drawn, 3) << "drawn once, and again after each unavailable key";
+  EXPECT_EQ(m.Text(24, 4, 6), "PROMPT");
+  EXPECT_EQ(m.KeysLeft(), 0u);
+
+  m.Type("{Esc}");
+  EXPECT_EQ(screen::WaitForKey(m.s(), {"", m.state().LastMenuKey.key}), m.state().LastMenuKey.key)
+      << "an unset key in the list never matches, the others still do";
+  EXPECT_EQ(m.Beeps(), 2u);
 }
 
 }  // namespace

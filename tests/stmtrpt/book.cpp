@@ -159,36 +159,4 @@ std::vector<std::string> Machine::Run(int number, Group group, int month) {
   return TakeReport();
 }
 
-std::vector<std::string> PageBody(const std::vector<std::string>& lines, int page) {
-  std::vector<std::string> body;
-  const size_t start = static_cast<size_t>(66 * (page - 1));
-  for (size_t i = start + (page == 1 ? 1 : 0); i < start + 55 && i < lines.size(); ++i) body.push_back(lines[i]);
-  while (!body.empty() && body.back().empty()) body.pop_back();
-  return body;
-}
-
-std::string Find(const std::vector<std::string>& lines, const std::string& text) {
-  for (const std::string& l : lines)
-    if (l.find(text) != std::string::npos) return l;
-  return {};
-}
-
-bool Contains(const std::vector<std::string>& lines, const std::string& text) { return !Find(lines, text).empty(); }
-
-void ExpectGolden(const std::string& name, const std::vector<std::string>& lines) {
-  const fs::path file = fs::path(TALLYWICK_SOURCE_DIR) / "tests/stmtrpt/golden" / (name + ".txt");
-  if (std::getenv("TALLYWICK_UPDATE_GOLDEN")) {
-    std::ofstream out(file, std::ios::binary);
-    for (const std::string& l : lines) out << l << "\n";
-    return;
-  }
-  std::ifstream in(file, std::ios::binary);
-  ASSERT_TRUE(in) << "no golden file " << file;
-  std::vector<std::string> expected;
-  std::string line;
-  while (std::getline(in, line)) expected.push_back(line);
-  ASSERT_EQ(expected.size(), lines.size()) << name;
-  for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(expected[i], lines[i]) << name << " line " << i + 1;
-}
-
 }  // namespace tw::stmtrpt::test

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/report_lines.h"
 #include "stmtrpt/stmtrpt.h"
 #include "tests/support/headless_session.h"
 
@@ -68,14 +69,10 @@ class Machine {
   std::vector<std::string> Run(int number, Group group, int month);
 };
 
-// The body lines of a printed page: lines 2.. of page `page` up to line 55,
-// trailing empty lines dropped (line 1 of page 1 is the set-up string).
-std::vector<std::string> PageBody(const std::vector<std::string>& lines, int page);
-// The first line containing `text`, or "" when none.
-std::string Find(const std::vector<std::string>& lines, const std::string& text);
-bool Contains(const std::vector<std::string>& lines, const std::string& text);
-// Golden file comparison: tests/stmtrpt/golden/<name>.txt; with
-// TALLYWICK_UPDATE_GOLDEN set the file is written instead.
-void ExpectGolden(const std::string& name, const std::vector<std::string>& lines);
+// Reading report lines: tests/support/report_lines.h.
+using tw::test::Contains;
+using tw::test::ExpectGolden;
+using tw::test::FindLine;
+using tw::test::PageBody;
 
 }  // namespace tw::stmtrpt::test

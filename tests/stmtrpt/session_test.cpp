@@ -100,7 +100,7 @@ TEST_F(SessionTest, TypicalRequestPrintsTheAnalysisOnThePrinter) {
   EXPECT_EQ(lines[9], std::string(11, ' ') + "ASSETS");
   EXPECT_EQ(lines[10], std::string(7, ' ') + "----------");
   EXPECT_EQ(lines[11], "CASH");
-  EXPECT_NE(Find(lines, "TOTAL LIABILITIES AND NET WORTH").find("1,000"), std::string::npos);
+  EXPECT_NE(FindLine(lines, "TOTAL LIABILITIES AND NET WORTH").find("1,000"), std::string::npos);
   // Lines 56-58 the empty footer (no footer text set), the page line, six
   // empty lines, the 66th line.
   for (size_t i = 55; i < 58; ++i) EXPECT_EQ(lines[i], "") << "line " << i + 1;

@@ -180,7 +180,7 @@ TEST(WholeDollarFields, HalfDollarsRoundAwayFromZero) {
     b.Class(10000, "LIABILITIES").Class(20000, "INCOME").Class(30000, "EXPENSES");
     b.Write(m.h);
     const std::vector<std::string> body = PageBody(m.Run(rpt::kAnalysis, Group::kBalance, 3), 1);
-    const std::string line = Find(body, "    CASH");
+    const std::string line = FindLine(body, "    CASH");
     ASSERT_GE(line.size(), 59u) << c.cents;
     EXPECT_EQ(line.substr(49, 10), Right(c.shown, 10)) << "cents " << c.cents;
   }
@@ -191,14 +191,14 @@ TEST(WholeDollarFields, HalfDollarsRoundAwayFromZero) {
 TEST_F(StatementTest, AnalysisLinesCarryTheirPercentages) {
   const std::vector<std::string> body = PageBody(Run(rpt::kAnalysis, Group::kBalance, 3), 1);
   // 250 of 1,000 total assets, and all of the working assets.
-  EXPECT_EQ(Find(body, "SAVINGS"),
+  EXPECT_EQ(FindLine(body, "SAVINGS"),
             Cols({{5, "SAVINGS"}, {49, "$"}, {50, "       250"}, {63, "  25.0"}, {69, "%"}, {72, " 100.0"}, {78, "%"}}));
   // An asset numbered 600 or more has no share of the working assets.
-  EXPECT_EQ(Find(body, "STOCKS"), Cols({{5, "STOCKS"}, {49, "$"}, {50, "       750"}, {63, "  75.0"}, {69, "%"}}));
-  EXPECT_EQ(Find(body, "TOTAL WORKING ASSETS"),
+  EXPECT_EQ(FindLine(body, "STOCKS"), Cols({{5, "STOCKS"}, {49, "$"}, {50, "       750"}, {63, "  75.0"}, {69, "%"}}));
+  EXPECT_EQ(FindLine(body, "TOTAL WORKING ASSETS"),
             Cols({{1, "TOTAL WORKING ASSETS"}, {49, "$"}, {50, "       250"}, {63, "  25.0"}, {69, "%"}}));
-  EXPECT_EQ(Find(body, "TOTAL ASSETS"), Cols({{1, "TOTAL ASSETS"}, {49, "$"}, {50, "     1,000"}, {63, " 100.0"}, {69, "%"}}));
-  EXPECT_EQ(Find(body, "CAR LOAN"),
+  EXPECT_EQ(FindLine(body, "TOTAL ASSETS"), Cols({{1, "TOTAL ASSETS"}, {49, "$"}, {50, "     1,000"}, {63, " 100.0"}, {69, "%"}}));
+  EXPECT_EQ(FindLine(body, "CAR LOAN"),
             Cols({{5, "CAR LOAN/AUTO"}, {49, "$"}, {50, "       200"}, {63, "  20.0"}, {69, "%"}, {72, "  80.0"}, {78, "%"}}));
 }
 
@@ -233,9 +233,9 @@ TEST_F(StatementTest, QualifiedNetWorthSectionHasOnlyTheTotals) {
   EXPECT_FALSE(Contains(body, "CURRENT YEAR"));
   EXPECT_FALSE(Contains(body, "SAVINGS"));
   // No qualified assets: the percentages of an empty whole are ".0".
-  EXPECT_EQ(Find(body, "TOTAL NET WORTH"),
+  EXPECT_EQ(FindLine(body, "TOTAL NET WORTH"),
             Cols({{5, "TOTAL NET WORTH/AUTO"}, {49, "$"}, {50, "      -200"}, {63, "    .0"}, {69, "%"}, {72, "    .0"}, {78, "%"}}));
-  EXPECT_EQ(Find(body, "TOTAL LIABILITIES AND"),
+  EXPECT_EQ(FindLine(body, "TOTAL LIABILITIES AND"),
             Cols({{5, "TOTAL LIABILITIES AND NET WORTH"}, {49, "$"}, {50, "         0"}, {63, "    .0"}, {69, "%"}, {72, "    .0"}, {78, "%"}}));
   // The title carries the qualifier.
   EXPECT_TRUE(Contains(body, "BALANCE SHEET ANALYSIS/AUTO"));
@@ -244,18 +244,18 @@ TEST_F(StatementTest, QualifiedNetWorthSectionHasOnlyTheTotals) {
 TEST_F(StatementTest, StartingBalancesShowNoCurrentYear) {
   const std::vector<std::string> body = PageBody(Run(rpt::kStartingBalances, Group::kBalance, 3), 1);
   EXPECT_TRUE(Contains(body, "As of: January 1,1988"));
-  EXPECT_EQ(Find(body, "  CURRENT YEAR").substr(49, 10), "         0");
-  EXPECT_EQ(Find(body, "CHANGES IN ACCT").substr(49, 10), "         0");
-  EXPECT_EQ(Find(body, "TOTAL NET WORTH").substr(49, 10), "       800");
+  EXPECT_EQ(FindLine(body, "  CURRENT YEAR").substr(49, 10), "         0");
+  EXPECT_EQ(FindLine(body, "CHANGES IN ACCT").substr(49, 10), "         0");
+  EXPECT_EQ(FindLine(body, "TOTAL NET WORTH").substr(49, 10), "       800");
 }
 
 TEST_F(StatementTest, CostBasisShowsTheDifference) {
   const std::vector<std::string> body = PageBody(Run(rpt::kCostBasis, Group::kBalance, 3), 1);
   // Balance equal to its basis: a difference of "0" in an 11-character field.
-  EXPECT_EQ(Find(body, "STOCKS"),
+  EXPECT_EQ(FindLine(body, "STOCKS"),
             Cols({{5, "STOCKS"}, {44, "$"}, {45, "        750"}, {56, "$"}, {57, "        750"}, {68, "$"}, {69, "          0"}}));
   // An account without a kind has no basis.
-  EXPECT_EQ(Find(body, "SAVINGS"),
+  EXPECT_EQ(FindLine(body, "SAVINGS"),
             Cols({{5, "SAVINGS"}, {44, "$"}, {45, "          0"}, {56, "$"}, {57, "        250"}, {68, "$"}, {69, "        250"}}));
   EXPECT_FALSE(Contains(body, "CAR LOAN"));  // assets only
   EXPECT_FALSE(Contains(body, "NET WORTH"));
@@ -265,7 +265,7 @@ TEST_F(StatementTest, CostBasisShowsTheDifference) {
 
 TEST_F(StatementTest, IncomeStatementMonthAndYearToDate) {
   const std::vector<std::string> body = PageBody(Run(rpt::kMonthAndYtd, Group::kIncome, 3), 1);
-  EXPECT_EQ(Find(body, "SALARY"), Cols({{5, "SALARY"},
+  EXPECT_EQ(FindLine(body, "SALARY"), Cols({{5, "SALARY"},
                                         {31, "$"},
                                         {32, "     1,000"},
                                         {43, "$"},
@@ -274,8 +274,8 @@ TEST_F(StatementTest, IncomeStatementMonthAndYearToDate) {
                                         {57, "     3,000"},
                                         {68, "$"},
                                         {69, "     3,000"}}));
-  EXPECT_EQ(Find(body, "GIFTS"), Cols({{5, "GIFTS"}, {32, "        10"}, {44, "         0"}, {57, "        30"}, {69, "         0"}}));
-  EXPECT_EQ(Find(body, "NET INCOME"), Cols({{1, "NET INCOME"},
+  EXPECT_EQ(FindLine(body, "GIFTS"), Cols({{5, "GIFTS"}, {32, "        10"}, {44, "         0"}, {57, "        30"}, {69, "         0"}}));
+  EXPECT_EQ(FindLine(body, "NET INCOME"), Cols({{1, "NET INCOME"},
                                             {31, "$"},
                                             {32, "       260"},
                                             {43, "$"},
@@ -291,7 +291,7 @@ TEST_F(StatementTest, IncomeStatementMonthAndYearToDate) {
 TEST_F(StatementTest, IncomeAnalysisVariances) {
   const std::vector<std::string> body = PageBody(Run(rpt::kIncomeAnalysis, Group::kIncome, 1), 1);
   // Budget 500, actual 450: a favourable variance of 50, 10.0 percent.
-  EXPECT_EQ(Find(body, "FOOD/HOME"), Cols({{5, "FOOD/HOME"},
+  EXPECT_EQ(FindLine(body, "FOOD/HOME"), Cols({{5, "FOOD/HOME"},
                                            {30, "$"},
                                            {31, "       450"},
                                            {41, "  60.0"},
@@ -301,7 +301,7 @@ TEST_F(StatementTest, IncomeAnalysisVariances) {
                                            {64, "        50"},
                                            {74, "  10.0"}}));
   // A zero budget: no budget share and no variance percentage.
-  EXPECT_EQ(Find(body, "GIFTS"), Cols({{5, "GIFTS"},
+  EXPECT_EQ(FindLine(body, "GIFTS"), Cols({{5, "GIFTS"},
                                        {31, "        10"},
                                        {41, "   1.0"},
                                        {48, "         0"},
@@ -309,21 +309,21 @@ TEST_F(StatementTest, IncomeAnalysisVariances) {
                                        {64, "        10"},
                                        {74, " ***.*"}}));
   // A variance of zero.
-  EXPECT_EQ(Find(body, "RENT/HOME").substr(73, 6), "   0.0");
-  EXPECT_EQ(Find(body, "TOTAL EXPENSES").substr(40, 6), " 100.0");
+  EXPECT_EQ(FindLine(body, "RENT/HOME").substr(73, 6), "   0.0");
+  EXPECT_EQ(FindLine(body, "TOTAL EXPENSES").substr(40, 6), " 100.0");
 }
 
 TEST_F(StatementTest, TwelveMonthIncomeShowsMonthsToTheReportMonth) {
   const std::vector<std::string> lines = Run(rpt::kTwelveMonth, Group::kIncome, 3);
   const std::vector<std::string> body = PageBody(lines, 1);
-  const std::string salary = Find(body, "SALARY");
+  const std::string salary = FindLine(body, "SALARY");
   ASSERT_GE(salary.size(), 131u);
   for (int j = 1; j <= 12; ++j) {
     const std::string cell = salary.substr(static_cast<size_t>(27 + 8 * (j - 1)), 8);
     EXPECT_EQ(cell, j <= 3 ? "    1000" : "        ") << "month " << j;
   }
   EXPECT_EQ(salary.substr(123, 8), "    3000");
-  EXPECT_EQ(Find(body, "NET INCOME").substr(123, 8), "     780");
+  EXPECT_EQ(FindLine(body, "NET INCOME").substr(123, 8), "     780");
   // The page line of a 132-column page, and the printer set back at the end.
   EXPECT_EQ(lines[58], std::string(62, ' ') + "Page 1");
 }
@@ -337,7 +337,7 @@ TEST_F(StatementTest, QualifierMatchingNoIncomeAccount) {
   ASSERT_EQ(body.size(), 11u);
   EXPECT_FALSE(Contains(body, "TOTAL"));
   for (const std::string& line : body) EXPECT_NE(line, std::string(11, ' ') + "INCOME");
-  EXPECT_EQ(Find(body, "NET INCOME/AUTO"), Cols({{1, "NET INCOME/AUTO"},
+  EXPECT_EQ(FindLine(body, "NET INCOME/AUTO"), Cols({{1, "NET INCOME/AUTO"},
                                                  {31, "$"},
                                                  {32, "         0"},
                                                  {43, "$"},
@@ -351,28 +351,28 @@ TEST_F(StatementTest, QualifierMatchingNoIncomeAccount) {
 TEST_F(StatementTest, SummaryNetIncomeComesFromTheTotalsRecord) {
   // Without a qualifier the net-income totals record (780 at month 3), with
   // one the gathered totals.
-  EXPECT_EQ(Find(PageBody(Run(rpt::kSummaryIncome, Group::kIncome, 3), 1), "NET INCOME").substr(63, 12),
+  EXPECT_EQ(FindLine(PageBody(Run(rpt::kSummaryIncome, Group::kIncome, 3), 1), "NET INCOME").substr(63, 12),
             "$ " + Right("780", 10));
   m.b().AccountQualifier = "HOME";
-  EXPECT_EQ(Find(PageBody(Run(rpt::kSummaryIncome, Group::kIncome, 3), 1), "NET INCOME/HOME").substr(63, 12),
+  EXPECT_EQ(FindLine(PageBody(Run(rpt::kSummaryIncome, Group::kIncome, 3), 1), "NET INCOME/HOME").substr(63, 12),
             "$ " + Right("-2,250", 10));
 }
 
 TEST_F(StatementTest, ChangeInNetWorthClosingSection) {
   MovingBook().Write(m.h);
   const std::vector<std::string> body = PageBody(Run(rpt::kChangeMonthAndYtd, Group::kBalance, 3), 1);
-  EXPECT_EQ(Find(body, "NET INCOME"), Cols({{1, "NET INCOME"}, {36, "$"}, {37, "       260"}, {63, "$"}, {64, "       780"}}));
-  EXPECT_EQ(Find(body, "OWNER'S EQUITY"), Cols({{1, "OWNER'S EQUITY"}, {37, "         0"}, {64, "         0"}}));
+  EXPECT_EQ(FindLine(body, "NET INCOME"), Cols({{1, "NET INCOME"}, {36, "$"}, {37, "       260"}, {63, "$"}, {64, "       780"}}));
+  EXPECT_EQ(FindLine(body, "OWNER'S EQUITY"), Cols({{1, "OWNER'S EQUITY"}, {37, "         0"}, {64, "         0"}}));
   // The savings moved by the net income less 10.00 a month.
-  EXPECT_EQ(Find(body, "CHANGES IN ACCT"), Cols({{1, "CHANGES IN ACCT BALANCES"}, {37, "       -10"}, {64, "       -30"}}));
-  EXPECT_EQ(Find(body, "TOTAL CHANGE IN NET WORTH"),
+  EXPECT_EQ(FindLine(body, "CHANGES IN ACCT"), Cols({{1, "CHANGES IN ACCT BALANCES"}, {37, "       -10"}, {64, "       -30"}}));
+  EXPECT_EQ(FindLine(body, "TOTAL CHANGE IN NET WORTH"),
             Cols({{1, "TOTAL CHANGE IN NET WORTH"}, {36, "$"}, {37, "       250"}, {63, "$"}, {64, "       750"}}));
-  EXPECT_EQ(Find(body, "CHANGE IN ASSETS"), std::string(6, ' ') + "CHANGE IN ASSETS");
-  EXPECT_EQ(Find(body, "TOTAL ASSET CHANGE"),
+  EXPECT_EQ(FindLine(body, "CHANGE IN ASSETS"), std::string(6, ' ') + "CHANGE IN ASSETS");
+  EXPECT_EQ(FindLine(body, "TOTAL ASSET CHANGE"),
             Cols({{1, "TOTAL ASSET CHANGE"}, {36, "$"}, {37, "       250"}, {63, "$"}, {64, "       750"}}));
   // The report ends with the total change again after the liabilities.
   ASSERT_GE(body.size(), 2u);
-  EXPECT_EQ(body[body.size() - 2], Find(body, "TOTAL CHANGE IN NET WORTH"));
+  EXPECT_EQ(body[body.size() - 2], FindLine(body, "TOTAL CHANGE IN NET WORTH"));
 }
 
 TEST_F(StatementTest, QualifiedChangeInNetWorth) {
@@ -380,11 +380,11 @@ TEST_F(StatementTest, QualifiedChangeInNetWorth) {
   m.b().AccountQualifier = "HOME";
   const std::vector<std::string> body = PageBody(Run(rpt::kChangeMonthAndYtd, Group::kBalance, 3), 1);
   // Net income of the qualified classes, the equity amounts blank.
-  EXPECT_EQ(Find(body, "NET INCOME/HOME"),
+  EXPECT_EQ(FindLine(body, "NET INCOME/HOME"),
             Cols({{1, "NET INCOME/HOME"}, {36, "$"}, {37, "      -750"}, {63, "$"}, {64, "    -2,250"}}));
-  EXPECT_EQ(Find(body, "OWNER'S EQUITY"), "OWNER'S EQUITY");
-  EXPECT_EQ(Find(body, "& CHANGES"), Cols({{1, "& CHANGES IN ACCT BALANCES/HOME"}, {37, "       750"}, {64, "     2,250"}}));
-  EXPECT_EQ(Find(body, "TOTAL CHANGE IN NET WORTH/HOME"),
+  EXPECT_EQ(FindLine(body, "OWNER'S EQUITY"), "OWNER'S EQUITY");
+  EXPECT_EQ(FindLine(body, "& CHANGES"), Cols({{1, "& CHANGES IN ACCT BALANCES/HOME"}, {37, "       750"}, {64, "     2,250"}}));
+  EXPECT_EQ(FindLine(body, "TOTAL CHANGE IN NET WORTH/HOME"),
             Cols({{1, "TOTAL CHANGE IN NET WORTH/HOME"}, {36, "$"}, {37, "         0"}, {63, "$"}, {64, "         0"}}));
 }
 
@@ -417,7 +417,7 @@ TEST_F(StatementTest, GoldenReports) {
     const std::vector<std::string> lines = Run(c.number, c.group, c.month);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.size() % 66, 0u) << "whole 66-line pages";
-    ExpectGolden(c.name, lines);
+    ExpectGolden(lines, std::string("stmtrpt/golden/") + c.name + ".txt");
   }
 }
 

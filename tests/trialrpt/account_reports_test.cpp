@@ -68,7 +68,7 @@ TEST(ByAccount, SplitShareIsMarkedAndTheFooterExplainsIt) {
   // 100.00 + 30.00 + 60.00 explain the whole change: no unexplained line.
   EXPECT_TRUE(LineStarting(lines, "     Changes in Account Balances").empty());
   EXPECT_EQ(Field(LineStarting(lines, std::string(28, ' ') + "INCREASES"), 57), "      190.00");
-  ExpectGolden(lines, "by_account_utilities_jan_mar.prn");
+  ExpectGolden(lines, "trialrpt/golden/by_account_utilities_jan_mar.prn");
 }
 
 TEST(ByAccount, UnexplainedChangeAndLiabilityColumns) {
@@ -107,7 +107,7 @@ TEST(SetReports, TaxAccountsListOnlyAccountsWithATaxCode) {
     if (c.tax) {
       const std::string title = std::string(24, ' ') + "Transactions for Tax Accounts";
       EXPECT_FALSE(LineStarting(lines, title).empty()) << "the title centred on column 39";
-      ExpectGolden(lines, "tax_accounts_income_jan_feb.prn");
+      ExpectGolden(lines, "trialrpt/golden/tax_accounts_income_jan_feb.prn");
     }
   }
 }

@@ -178,41 +178,4 @@ std::vector<std::string> TrialMachine::DiskLines(const std::string& name) const 
   return CrLfLines(ReadBytes(DataDir() / name), false);
 }
 
-std::string LineStarting(const std::vector<std::string>& lines, std::string_view prefix) {
-  for (const std::string& l : lines)
-    if (l.starts_with(prefix)) return l;
-  return {};
-}
-
-std::string Field(const std::string& line, int column, size_t width) {
-  std::string padded = line;
-  padded.resize(static_cast<size_t>(column - 1) + width, ' ');
-  return padded.substr(static_cast<size_t>(column - 1), width);
-}
-
-void ExpectGolden(const std::vector<std::string>& lines, const std::string& name) {
-  const fs::path path = fs::path(TALLYWICK_SOURCE_DIR) / "tests" / "trialrpt" / "golden" / name;
-  std::string text;
-  for (const std::string& l : lines) text += l + "\n";
-  if (std::getenv("TRIALRPT_UPDATE_GOLDEN")) {
-    std::ofstream(path, std::ios::binary) << text;
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in) << "missing golden file " << path;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const std::string want = ss.str();
-  if (want == text) return;
-  // Name the first line that differs.
-  std::vector<std::string> expected;
-  std::stringstream ws(want);
-  for (std::string l; std::getline(ws, l);) expected.push_back(l);
-  for (size_t i = 0; i < std::max(expected.size(), lines.size()); ++i) {
-    const std::string e = i < expected.size() ? expected[i] : "<none>";
-    const std::string g = i < lines.size() ? lines[i] : "<none>";
-    ASSERT_EQ(e, g) << name << ": line " << i + 1 << " differs";
-  }
-}
-
 }  // namespace tw::test

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/report_lines.h"
 #include "framework/report/output.h"
 #include "tests/support/headless_session.h"
 #include "framework/books/walk.h"
@@ -43,13 +44,6 @@ class TrialMachine : public HeadlessSession {
   std::vector<std::string> DiskLines(const std::string& name = "TEST.PRN") const;
 };
 
-// The line of a report that starts with `prefix` (empty when none).
-std::string LineStarting(const std::vector<std::string>& lines, std::string_view prefix);
-// The 12-character field at `column` of a line (blanks when short).
-std::string Field(const std::string& line, int column, size_t width = 12);
-// Golden files: compares `lines` with tests/trialrpt/golden/<name>; with
-// TRIALRPT_UPDATE_GOLDEN set the file is written instead.
-void ExpectGolden(const std::vector<std::string>& lines, const std::string& name);
 
 template <class Body>
 std::vector<std::string> TrialMachine::ToDisk(report::Report& r, Body&& body) {

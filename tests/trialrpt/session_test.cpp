@@ -64,7 +64,7 @@ TEST_F(TrialSession, TrialBalanceToADiskFileThenBackToTheMenu) {
   EXPECT_EQ(m.state().OutputDevice, report::device::kDisk);
   const std::vector<std::string> lines = m.DiskLines("TBAL.PRN");
   ASSERT_FALSE(lines.empty());
-  ExpectGolden(lines, "session_trial_balance.prn");
+  ExpectGolden(lines, "trialrpt/golden/session_trial_balance.prn");
 }
 
 TEST_F(TrialSession, AccountWithoutActivityAndUnknownName) {

@@ -144,7 +144,7 @@ TEST(TrialBalance, FebruaryToMarchByHand) {
   EXPECT_TRUE(LineStarting(lines, "SAVINGS").empty()) << "no activity and zero balances: left out";
   EXPECT_FALSE(AnyMark(lines)) << "books in balance carry no mark";
   EXPECT_TRUE(LineStarting(lines, kNote).empty());
-  ExpectGolden(lines, "trial_balance_feb_mar.prn");
+  ExpectGolden(lines, "trialrpt/golden/trial_balance_feb_mar.prn");
 }
 
 TEST(TrialBalance, RangesOfOneMonthAndFromTheFirstMonth) {
@@ -268,7 +268,7 @@ TEST(TrialBalance, TotalsRecordChangedPutsTheBooksOutOfBalance) {
     EXPECT_EQ(marks(LineStarting(lines, "NET INCOME-CURRENT YEAR(-)")), c.income_marks) << what;
     EXPECT_EQ(marks(LineStarting(lines, "TOTAL NET WORTH(-)")), c.total_marks) << what;
     EXPECT_FALSE(LineStarting(lines, kNote).empty()) << what;
-    if (c.index == files::kNetWorthIndex) ExpectGolden(lines, "trial_balance_out_of_balance.prn");
+    if (c.index == files::kNetWorthIndex) ExpectGolden(lines, "trialrpt/golden/trial_balance_out_of_balance.prn");
   }
 }
 

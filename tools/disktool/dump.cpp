@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "framework/files/files.h"
+#include "framework/text/text.h"
 #include "platform/cp437.h"
 #include "tools/disktool/session.h"
 
@@ -15,11 +16,11 @@ namespace {
 using nlohmann::ordered_json;
 using namespace tw::files;
 
-std::string Text(std::string_view cp437) { return RightTrim(platform::Cp437ToUtf8(cp437)); }
+std::string Text(std::string_view cp437) { return text::TrimRight(platform::Cp437ToUtf8(cp437)); }
 
 long long Cents(double v) { return static_cast<long long>(std::llround(v)); }
 
-ordered_json Date(Int packed) { return ordered_json{{"packed", packed}, {"text", RightTrim(DateText(packed))}}; }
+ordered_json Date(Int packed) { return ordered_json{{"packed", packed}, {"text", text::TrimRight(DateText(packed))}}; }
 
 std::string Hex(std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
