@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "framework/change/change.h"
 #include "framework/dates/dates.h"
 #include "framework/files/indexes.h"
 #include "framework/files/transactions.h"
@@ -296,6 +297,9 @@ void StartUp(Session& s, Run& run) {
   b.BatchCapacity = kBatchCapacity;
   b.ModuleExtension = ".EXE";
 
+  // The diskette is this run's, and an interrupted change is undone, before
+  // anything is read from it.
+  change::OpenDiskette(s);
   ReadUserRecord(s, run);
   const files::UserRecord& u = run.user;
   // A stage byte below 128 is no stage at all: the diskette is taken as set up.

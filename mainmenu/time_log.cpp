@@ -1,6 +1,7 @@
 // Tallywick mainmenu: the time log.
 #include "mainmenu/time_log.h"
 
+#include "framework/change/change.h"
 #include "framework/diskerr/diskerr.h"
 #include "framework/files/data_file.h"
 #include "framework/files/records.h"
@@ -233,6 +234,7 @@ void TimeLogStart(Session& s, Run& run) {
 
   bool dialogue = false;
   const bool written = OnTimeLog(s, diskerr::op::kWrite, dialogue, [&](const std::string& name) {
+    change::Change change(s, entry::kTimeLog, {name});
     bool create = false;
     try {
       ProveExists(s, name);
@@ -250,6 +252,8 @@ void TimeLogStart(Session& s, Run& run) {
       n = 3;
     }
     s.files().Put(kChannel, n, record);
+    s.files().Close(kChannel);
+    change.Commit();
   });
   if (!dialogue) return;
   DataDisketteBack(s);
@@ -264,6 +268,7 @@ void TimeLogFinish(Session& s, Run& /*run*/) {
   if (b.TimeLogOff == 1) return;
   bool dialogue = false;
   OnTimeLog(s, diskerr::op::kWrite, dialogue, [&](const std::string& name) {
+    change::Change change(s, entry::kTimeLog, {name});
     ProveExists(s, name);
     s.files().Open(kChannel, name, DosFiles::Mode::kRandom, kTimeLogRecord);
     const long n = s.files().Lof(kChannel) / kTimeLogRecord;
@@ -277,6 +282,8 @@ void TimeLogFinish(Session& s, Run& /*run*/) {
     f.batch = LastBatchNumber(b);
     f.trans = TransactionsOnDiskette(b) - f.trans;
     s.files().Put(kChannel, n, EncodeTimeLogRecord(f));
+    s.files().Close(kChannel);
+    change.Commit();
   });
   if (dialogue) DataDisketteBack(s);
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "framework/change/change.h"
 #include "framework/diskerr/diskerr.h"
 #include "framework/screen/basic.h"
 #include "framework/screen/input.h"
@@ -153,6 +154,7 @@ void WriteAutoReportList(Session& s, const std::vector<QueueEntry>& list) {
   diskerr::Run(s, entry::kAutoReports, diskerr::op::kWrite, [&] {
     auto& f = s.files();
     f.Close(kChannel);
+    change::Change change(s, {entry::kAutoReports});
     try {
       f.Kill(s.state.ModuleTable[entry::kAutoReports]);  // the list is written whole
     } catch (const platform::FileError& e) {
@@ -164,6 +166,7 @@ void WriteAutoReportList(Session& s, const std::vector<QueueEntry>& list) {
     f.Put(kChannel, 1, head);
     for (size_t i = 0; i < list.size(); ++i) f.Put(kChannel, static_cast<long>(i) + 2, report::EncodeEntry(list[i]));
     f.Close(kChannel);
+    change.Commit();
   });
 }
 

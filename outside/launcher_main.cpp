@@ -36,6 +36,13 @@ int Fail(const std::string& message) {
   return kUsageError;
 }
 
+// A second run on a diskette another run has: said, and nothing written.
+int InUse(const platform::MachineConfig& machine) {
+  std::cerr << "tallywick: the data diskette " << machine.drives.at('B').string()
+            << " is in use by another run; nothing was written\n";
+  return 1;
+}
+
 int RunHeadless(SharedState& block, const platform::MachineConfig& machine, const std::string& keys_file,
                 const std::string& screen_out) {
   std::string script;
@@ -51,6 +58,7 @@ int RunHeadless(SharedState& block, const platform::MachineConfig& machine, cons
   if (!platform::ParseKeyScript(script, keys, error)) return Fail("unknown key in script: " + error);
 
   platform::HeadlessMachine headless(machine, std::move(keys));
+  if (headless.files.LockDrive('B') == platform::DosFiles::Lock::kInUse) return InUse(machine);
   Session session{block, headless.platform};
   int status = 0;
   try {
@@ -168,6 +176,13 @@ int main(int argc, char** argv) {
 
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
     return Fail("needs a terminal (use --headless --keys FILE to run from a key script)");
+  // The lock on the data diskette stays with the programs of the run: its
+  // descriptor outlives this process image.
+  platform::DosFiles files;
+  platform::Clock clock;
+  machine.ApplyTo(files, clock);
+  if (files.LockDrive('B') == platform::DosFiles::Lock::kInUse) return InUse(machine);
+  machine.locks = files.Locks();
   const fs::path program = machine.program_dir / "mnutwick";
   Handover handover{EncodeBlock(block), machine, {}, settings.monochrome};
   platform::ExecWithHandover(program, EncodeHandover(handover));

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "framework/change/change.h"
 #include "framework/diskerr/diskerr.h"
 #include "framework/screen/basic.h"
 #include "framework/state/loader.h"
@@ -59,9 +60,11 @@ void RaiseSetupStage(Session& s) {
   record[0] = static_cast<char>(128 + stage + 1);
   diskerr::Run(s, entry::kUser, diskerr::op::kWrite, [&] {
     files.Close(kUserChannel);
+    change::Change change(s, {entry::kUser});
     files.Open(kUserChannel, name, platform::DosFiles::Mode::kRandom, kUserRecordLength);
     files.Put(kUserChannel, 1, record);
     files.Close(kUserChannel);
+    change.Commit();
   });
   s.state.SetupStage = static_cast<Int>(stage + 1);
   s.state.DataChanged = 1;

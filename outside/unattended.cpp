@@ -4,6 +4,7 @@
 
 #include <toml++/toml.h>
 
+#include "framework/change/change.h"
 #include "framework/dates/dates.h"
 #include "framework/diskerr/diskerr.h"
 #include "framework/files/files.h"
@@ -113,6 +114,20 @@ int RunUnattended(SharedState& block, const platform::MachineConfig& machine, st
     failure = s.state.ModuleTable[static_cast<size_t>(s.step.file)] + ": DOS error " + std::to_string(e.code());
     return diskerr::Answer::kGiveUp;
   };
+  // The diskette is this run's; an interrupted change is undone first.
+  std::string undone;
+  change::Outcome outcome = change::Outcome::kClean;
+  try {
+    outcome = change::Recover(session, change::DriveOf(session, entry::kUser));
+  } catch (const diskerr::FileAbandoned&) {
+    message = "cannot read the data diskette (" + failure + ")";
+    return 1;
+  }
+  if (outcome == change::Outcome::kInUse || outcome == change::Outcome::kDamaged) {
+    for (const std::string& line : change::OutcomeMessage(outcome)) message += (message.empty() ? "" : " ") + line;
+    return 1;
+  }
+  if (outcome == change::Outcome::kUndone) undone = "the last change to the diskette was interrupted and has been undone; ";
   try {
     LoadDiskette(session);
     if (list.empty()) list = ReadAutoReportList(session);
@@ -150,7 +165,7 @@ int RunUnattended(SharedState& block, const platform::MachineConfig& machine, st
     message = "a report module of the list is not installed";
     return 1;
   }
-  message = std::to_string(list.size()) + " report(s) printed; disk reports go to " + block.DiskReportFile + "PRN";
+  message = undone + std::to_string(list.size()) + " report(s) printed; disk reports go to " + block.DiskReportFile + "PRN";
   return status;
 }
 

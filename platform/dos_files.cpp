@@ -133,10 +133,11 @@ DosFiles::DosFiles() {
 
 DosFiles::~DosFiles() {
   try {
-    CloseAll();
+    CloseAll();  // a change still open stays journaled: the next run undoes it
   } catch (...) {
     // Closing at teardown must never throw.
   }
+  for (const auto& [dir, fd] : locks_) ::close(fd);
 }
 
 void DosFiles::SetDrive(char letter, fs::path dir) {
@@ -185,7 +186,7 @@ fs::path DosFiles::Resolve(std::string_view name) const {
   }
   // Trailing blanks are not part of a DOS name.
   while (!file.empty() && file.back() == ' ') file.remove_suffix(1);
-  if (file.empty() || file == "." || file == ".." || file.size() > 64 ||
+  if (file.empty() || file.front() == '.' || file.size() > 64 ||
       file.find_first_of("/\\:*?\"<>|") != std::string_view::npos ||
       std::any_of(file.begin(), file.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }))
     throw FileError(kBadFileName, shown);
@@ -243,6 +244,7 @@ DosFiles::Channel& DosFiles::Use(int channel, std::string_view) {
   if (channel < 1 || channel > kMaxChannel || !channels_[static_cast<size_t>(channel)])
     throw FileError(kBadFileNumber, "#" + std::to_string(channel));
   Channel& ch = *channels_[static_cast<size_t>(channel)];
+  Alive();
   Step(ch.key);
   return ch;
 }
@@ -260,6 +262,7 @@ void DosFiles::Open(int channel, std::string_view name, Mode mode, int record_le
   ch->mode = mode;
   ch->device = DeviceOf(name);
   ch->record_length = std::max(1, record_length);
+  Alive();
   Step(ch->key);
 
   if (ch->device != Device::kNone) {
@@ -285,7 +288,14 @@ void DosFiles::Open(int channel, std::string_view name, Mode mode, int record_le
     case Mode::kAppend: flags = O_WRONLY | O_CREAT | O_APPEND; break;
     case Mode::kRandom: flags = O_RDWR | O_CREAT; break;
   }
-  int fd = ::open(ch->path.c_str(), flags | O_CLOEXEC, 0644);
+  int fd = -1;
+  if (mode == Mode::kInput) {
+    fd = ::open(ch->path.c_str(), flags | O_CLOEXEC, 0644);
+  } else {
+    // Creating or emptying a file is a change of its directory.
+    if (mode == Mode::kOutput || !fs::exists(ch->path, ec)) Touch(ch->path);
+    fd = CreateOpen(ch->path, flags | O_CLOEXEC);
+  }
   if (fd < 0 && mode == Mode::kRandom && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     // A write-protected diskette still reads; writes then fail with 70.
     fd = ::open(ch->path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -327,6 +337,15 @@ void DosFiles::Close(int channel) {
     int status = 0;
     while (::waitpid(ch->child, &status, 0) < 0 && errno == EINTR) {
     }
+  }
+}
+
+void DosFiles::CloseChannelsIn(const fs::path& dir) {
+  for (int i = 1; i <= kMaxChannel; ++i) {
+    const auto& ch = channels_[static_cast<size_t>(i)];
+    if (!ch || ch->device != Device::kNone) continue;
+    std::error_code ec;
+    if (fs::weakly_canonical(ch->path.parent_path(), ec) == dir) Close(i);
   }
 }
 
@@ -384,15 +403,8 @@ void DosFiles::Put(int channel, long record, std::span<const uint8_t> data) {
   std::vector<uint8_t> rec(static_cast<size_t>(ch.record_length), 0);
   std::memcpy(rec.data(), data.data(), std::min(data.size(), rec.size()));
   const off_t offset = static_cast<off_t>(record - 1) * ch.record_length;
-  size_t done = 0;
-  while (done < rec.size()) {
-    const ssize_t n = ::pwrite(ch.fd, rec.data() + done, rec.size() - done, offset + static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw FileError(DosErrorFromErrno(errno), ch.name);
-    }
-    done += static_cast<size_t>(n);
-  }
+  Touch(ch.path);
+  WriteAt(ch.fd, ch.path, static_cast<long>(offset), rec.data(), rec.size());
   // Keep every image of this file current.
   for (auto& other : channels_) {
     if (!other || !other->loaded || other->path != ch.path) continue;
@@ -444,6 +456,7 @@ void DosFiles::WriteRaw(Channel& ch, std::string_view bytes) {
       posix_spawn_file_actions_t actions;
       posix_spawn_file_actions_init(&actions);
       posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+      for (const auto& [dir, lock_fd] : locks_) posix_spawn_file_actions_addclose(&actions, lock_fd);
       const int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
       if (devnull >= 0) {
         posix_spawn_file_actions_adddup2(&actions, devnull, 1);
@@ -468,6 +481,10 @@ void DosFiles::WriteRaw(Channel& ch, std::string_view bytes) {
       if (ch.fd < 0) throw FileError(kDeviceFault, ch.name);
     }
     ch.broken = false;
+  }
+  if (ch.device == Device::kNone) {
+    Touch(ch.path);
+    if (!bytes.empty()) DiskStep(ch.path);
   }
   size_t done = 0;
   while (done < bytes.size()) {
@@ -547,22 +564,35 @@ void DosFiles::SetWidth(int channel, int width) {
 }
 
 void DosFiles::Kill(std::string_view name) {
+  Alive();
   Step(FaultKey(name));
   const fs::path path = Resolve(name);
-  if (::unlink(path.c_str()) != 0) {
-    std::error_code ec;
-    throw FileError(DosErrorFromErrno(errno, !fs::is_directory(path.parent_path(), ec)), std::string(name));
+  std::error_code ec;
+  if (!fs::exists(path, ec))
+    throw FileError(fs::is_directory(path.parent_path(), ec) ? kFileNotFound : kPathNotFound, std::string(name));
+  Touch(path);
+  try {
+    Unlink(path);
+  } catch (const FileError& e) {
+    throw FileError(e.code(), std::string(name));
   }
 }
 
 void DosFiles::Rename(std::string_view from, std::string_view to) {
+  Alive();
   Step(FaultKey(from));
   const fs::path a = Resolve(from);
   const fs::path b = Resolve(to);
   std::error_code ec;
   if (!fs::exists(a, ec)) throw FileError(kFileNotFound, std::string(from));
   if (fs::exists(b, ec)) throw FileError(58, std::string(to));  // file already exists
-  if (::rename(a.c_str(), b.c_str()) != 0) throw FileError(DosErrorFromErrno(errno), std::string(from));
+  Touch(a);
+  Touch(b);
+  try {
+    RenamePath(a, b);
+  } catch (const FileError& e) {
+    throw FileError(e.code(), std::string(from));
+  }
 }
 
 }  // namespace tw::platform

@@ -15,10 +15,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -28,6 +30,15 @@
 namespace tw::platform {
 
 class TextScreen;
+
+// Thrown by a file operation once a simulated crash has stopped the machine
+// (see DosFiles::CrashAfter). Not a std::exception: nothing in a module may
+// catch it and go on.
+struct SimulatedCrash {};
+
+// The name of the change journal in a diskette's directory. A leading dot
+// is no DOS name, so no DOS file name ever reaches it.
+inline constexpr std::string_view kJournalName = ".tallywick-journal";
 
 // DOS error numbers used by the system.
 namespace dos_error {
@@ -126,6 +137,44 @@ class DosFiles {
   // The drive letter of a name (its prefix, or the current drive).
   char DriveOf(std::string_view name) const;
 
+  // --- Changes -------------------------------------------------------------
+  // A change makes the writes to the files of one drive's directory all or
+  // nothing. Before a file of that directory is changed for the first time
+  // in the change (written, lengthened, shortened, created, deleted or
+  // renamed), its whole old contents go to the journal kJournalName in the
+  // same directory, which is synced before the file is touched. Commit syncs
+  // the changed files and the directory, then deletes the journal. A journal
+  // found later is played back (RecoverChange), which puts every journaled
+  // file back as it was. Files named in BeginChange are journaled at once, so
+  // a disk too full for their journal refuses the change (FileError 61)
+  // before anything is written; others are journaled when first touched.
+  void BeginChange(char drive, const std::vector<std::string>& names = {});
+  void CommitChange(char drive);
+  // Puts every file of an open change back as it was and ends the change.
+  void UndoChange(char drive);
+  bool InChange(char drive) const;
+
+  enum class Recovery {
+    kNone,     // no journal: nothing to do
+    kCleared,  // a journal of a change that had written nothing: removed
+    kUndone,   // an unfinished change was played back
+    kDamaged,  // the journal cannot be trusted: nothing was touched
+  };
+  Recovery RecoverChange(char drive);
+
+  // --- Diskette lock --------------------------------------------------------
+  // An advisory lock on a drive's directory, held while this process and the
+  // programs it execs run (the descriptor is inherited across exec).
+  enum class Lock { kHeld, kInUse, kUnavailable };
+  Lock LockDrive(char drive);
+  // Takes over a lock descriptor inherited from the program before; false
+  // when it is not a held lock on `dir`.
+  bool AdoptLock(const std::filesystem::path& dir, int fd);
+  // Lets go of every lock but the one of `keep` (empty: all).
+  void ReleaseLocksExcept(const std::filesystem::path& keep = {});
+  // Held locks: directory and descriptor, to hand on to the next program.
+  std::map<std::filesystem::path, int> Locks() const { return locks_; }
+
   // --- Fault injection -----------------------------------------------------
   // Operations on `file` (its name without drive, any case) count from 1;
   // operations nth .. nth + times - 1 fail with `error` before touching the
@@ -134,6 +183,16 @@ class DosFiles {
   void ClearFaults();
   long OperationCount(std::string_view file) const;
 
+  // Crash simulation. Every write, length change, creation, deletion,
+  // rename and sync that reaches the disk is one disk step. After `steps`
+  // of them the machine stops: the next step and every file operation after
+  // it throw SimulatedCrash. With `power_cut`, the stop also loses what a
+  // power cut may lose: file contents not synced since their last change
+  // and directory entries not synced since theirs.
+  void CrashAfter(long steps, bool power_cut = false);
+  long DiskSteps() const { return disk_steps_; }
+  bool Crashed() const { return crashed_; }
+
  private:
   struct Channel;
   Channel& Use(int channel, std::string_view op);
@@ -141,6 +200,41 @@ class DosFiles {
   void WriteDevice(Channel& ch, std::string_view bytes);
   void WriteRaw(Channel& ch, std::string_view bytes);
   void EnsureLoaded(Channel& ch);
+
+  // Disk steps: every mutation of the disk goes through these.
+  void DiskStep(const std::filesystem::path& path);
+  void Alive() const;
+  void WriteAt(int fd, const std::filesystem::path& path, long offset, const void* data, size_t size);
+  void Truncate(int fd, const std::filesystem::path& path, long length);
+  void SyncFile(const std::filesystem::path& path);
+  void SyncDir(const std::filesystem::path& dir);
+  void Unlink(const std::filesystem::path& path);
+  void RenamePath(const std::filesystem::path& from, const std::filesystem::path& to);
+  int CreateOpen(const std::filesystem::path& path, int flags);
+  void Track(const std::filesystem::path& path);
+  void PowerCut();
+
+  // Changes.
+  struct JournalEntry {
+    std::string name;  // file name within the directory
+    bool existed = false;
+    std::string content;
+  };
+  struct Change {
+    std::filesystem::path dir;
+    std::vector<JournalEntry> entries;
+    std::set<std::filesystem::path> journaled;
+    int fd = -1;  // the journal, once written
+    uint64_t salt = 0;
+    uint64_t hash = 0;
+    uint64_t end = 512;  // end of the entries
+  };
+  Change* ChangeOf(const std::filesystem::path& file);
+  void Touch(const std::filesystem::path& file);
+  void Journal(Change& c, const std::vector<std::filesystem::path>& files);
+  void PlayBack(const std::filesystem::path& dir, const std::vector<JournalEntry>& entries);
+  void CloseChannelsIn(const std::filesystem::path& dir);
+  std::filesystem::path DirKey(char drive) const;
 
   std::array<std::unique_ptr<Channel>, kMaxChannel + 1> channels_;
   std::array<std::optional<std::filesystem::path>, 8> drives_;
@@ -155,6 +249,19 @@ class DosFiles {
   };
   std::map<std::string, std::vector<Fault>> faults_;
   std::map<std::string, long> op_counts_;
+
+  std::map<std::filesystem::path, std::unique_ptr<Change>> changes_;
+  std::map<std::filesystem::path, int> locks_;
+
+  long disk_steps_ = 0;
+  long crash_after_ = -1;
+  bool power_cut_ = false;
+  bool crashed_ = false;
+  struct Durable {
+    bool exists = false;
+    std::string content;
+  };
+  std::map<std::filesystem::path, Durable> durable_;  // power-cut model
 };
 
 }  // namespace tw::platform

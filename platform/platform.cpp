@@ -15,6 +15,7 @@ void MachineConfig::ApplyTo(DosFiles& files, Clock& clock) const {
   if (!fixed_clock.empty()) clock.Fix(fixed_clock);
   else clock.Unfix();
   clock.SetFreeMemory(free_memory);
+  for (const auto& [dir, fd] : locks) files.AdoptLock(dir, fd);
 }
 
 // One "key=value" line per setting; values never hold a line end.
@@ -27,6 +28,7 @@ std::string MachineConfig::Serialize() const {
   out << "lpt2=" << printer2 << '\n';
   out << "clock=" << fixed_clock << '\n';
   out << "memory=" << free_memory << '\n';
+  for (const auto& [dir, fd] : locks) out << "lock=" << fd << ':' << dir.string() << '\n';
   return out.str();
 }
 
@@ -45,6 +47,8 @@ bool MachineConfig::Deserialize(std::string_view text) {
     else if (key == "lpt2") printer2 = value;
     else if (key == "clock") fixed_clock = value;
     else if (key == "memory") free_memory = std::stol(value);
+    else if (key == "lock" && value.find(':') != std::string::npos)
+      locks[value.substr(value.find(':') + 1)] = std::stoi(value.substr(0, value.find(':')));
     else return false;
   }
   return true;

@@ -31,6 +31,8 @@ struct MachineConfig {
   std::string printer1, printer2;
   std::string fixed_clock;  // "MM-DD-YYYY HH:MM:SS" or empty
   long free_memory = -1;    // bytes, or -1 for the real figure
+  // Diskette locks held by the run: directory and inherited descriptor.
+  std::map<std::filesystem::path, int> locks;
 
   void ApplyTo(DosFiles& files, Clock& clock) const;
   std::string Serialize() const;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "framework/change/change.h"
 #include "framework/diskerr/diskerr.h"
 
 namespace tw::files {
@@ -76,7 +77,9 @@ void DataFile::WriteInside(long record, std::string_view bytes, bool extend) {
                            std::to_string(RecordCount()) + " records)");
   std::string rec(bytes.substr(0, std::min(bytes.size(), static_cast<size_t>(record_length_))));
   if (rec.size() < static_cast<size_t>(record_length_)) rec.append(blank_, rec.size());
+  change::Change change(s_, {identity_});
   s_.files().Put(channel_, record, rec);
+  change.Commit();
   length_ = std::max(length_, record * record_length_);
   s_.state.DataChanged = 1;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "framework/change/change.h"
 #include "framework/diskerr/diskerr.h"
 #include "framework/files/data_file.h"
 #include "framework/files/encoding.h"
@@ -29,6 +30,7 @@ std::vector<Int> LoadIndexList(Session& s, int identity, int max_entries) {
 
 void SaveIndexList(Session& s, int identity, const std::vector<Int>& list) {
   const int n = ListCount(list);
+  change::Change change(s, {identity});
   diskerr::Run(s, identity, diskerr::op::kWrite, [&] {
     OpenRandom(s, identity, channel::kWholeFile, kIndexLength);
     std::string rec(2, '\0');
@@ -41,6 +43,7 @@ void SaveIndexList(Session& s, int identity, const std::vector<Int>& list) {
     s.files().Close(channel::kWholeFile);
     s.state.DataChanged = 1;
   });
+  change.Commit();
 }
 
 void LoadAccountList(Session& s) { s.state.AccountList = LoadIndexList(s, entry::kAccountIndex, kMaxAccounts); }

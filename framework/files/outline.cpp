@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "framework/change/change.h"
 #include "framework/diskerr/diskerr.h"
 
 namespace tw::files {
@@ -78,6 +79,7 @@ Outline LoadOutline(Session& s) {
 
 void SaveOutline(Session& s, const Outline& outline) {
   const std::string file = EncodeOutline(outline);
+  change::Change change(s, {entry::kGroupIndex});
   diskerr::Run(s, entry::kGroupIndex, diskerr::op::kWrite, [&] {
     OpenRandom(s, entry::kGroupIndex, channel::kWholeFile, kOutlineLength);
     for (size_t k = 0; k * kOutlineLength < file.size(); ++k)
@@ -85,6 +87,7 @@ void SaveOutline(Session& s, const Outline& outline) {
     s.files().Close(channel::kWholeFile);
     s.state.DataChanged = 1;
   });
+  change.Commit();
 }
 
 GroupFile::GroupFile(Session& s) : DataFile(s, entry::kGroups, channel::kGroups, kGroupLength, BlankGroup()) {}

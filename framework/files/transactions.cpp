@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "framework/change/change.h"
 #include "framework/diskerr/diskerr.h"
 
 namespace tw::files {
@@ -55,12 +56,14 @@ BatchHeader ReadBatchHeader(Session& s, bool startup) {
 
 void WriteBatchHeader(Session& s, const BatchHeader& header) {
   const std::string rec = EncodeBatchHeader(header);
+  change::Change change(s, {entry::kBatchIndex});
   diskerr::Run(s, entry::kBatchIndex, diskerr::op::kWriteHeader, [&] {
     OpenRandom(s, entry::kBatchIndex, channel::kWholeFile, kBatchHeaderLength);
     s.files().Put(channel::kWholeFile, 1, rec);
     s.files().Close(channel::kWholeFile);
     s.state.DataChanged = 1;
   });
+  change.Commit();
 }
 
 BatchHeader HeaderFromState(const SharedState& st, const BatchHeader& rest) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "framework/change/change.h"
 #include "framework/diskerr/diskerr.h"
 #include "framework/files/data_file.h"
 
@@ -31,12 +32,14 @@ UserRecord ReadUserRecord(Session& s) {
 
 void WriteUserRecord(Session& s, const UserRecord& user) {
   const auto [rec1, rec2] = EncodeUserRecord(user);
+  change::Change change(s, {entry::kUser});
   diskerr::Run(s, entry::kUser, diskerr::op::kWrite, [&] {
     OpenRandom(s, entry::kUser, channel::kWholeFile, kUserLength);
     s.files().Put(channel::kWholeFile, 1, rec1);
     if (!rec2.empty()) s.files().Put(channel::kWholeFile, 2, rec2);
     s.files().Close(channel::kWholeFile);
   });
+  change.Commit();
 }
 
 }  // namespace tw::files

@@ -70,6 +70,7 @@ int ProgramMain(ModuleEntry module) {
         terminal.HandOver();
         handover->block = EncodeBlock(state);
         handover->screen = screen_bytes;
+        handover->machine.locks = files.Locks();  // the diskette stays locked
         platform::ExecWithHandover(program, EncodeHandover(*handover));
         error = "cannot start " + program.string();
       } catch (const std::exception& e) {
