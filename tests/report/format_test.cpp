@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include <string>
 
 namespace tw::report {
@@ -107,8 +109,26 @@ TEST(FormatTest, FigureFormat) {
       {12.5, "   12.5"},    {12.125, " 12.125"}, {3, "      3"},       {0.5, "     .5"},
       {-0.25, "   -.25"},   {1234.5678, "1234.57"}, {12345678, "*******"}, {0, "      0"},
       {1.1, "    1.1"},    {100, "    100"},     {-0.0001, "      0"}, {1234567, "1234567"},
+      {-3.25, "  -3.25"},   {8.5, "    8.5"},     {0.1f, "     .1"},   {-1234567, "*******"},
+      {-123456.7, "-123457"},
   };
   for (const auto& [value, expected] : cases) EXPECT_EQ(Figure(value), expected) << "Figure(" << value << ")";
+}
+
+// A process whose numeric locale writes a decimal comma still gets points.
+TEST(FormatTest, FigureIgnoresTheNumericLocale) {
+  const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8"};
+  const char* chosen = nullptr;
+  for (const char* name : names)
+    if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+      chosen = name;
+      break;
+    }
+  if (chosen == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  const std::string figure = Figure(62.5), small = Figure(12.125);
+  std::setlocale(LC_NUMERIC, "C");
+  EXPECT_EQ(figure, "   62.5") << chosen;
+  EXPECT_EQ(small, " 12.125") << chosen;
 }
 
 }  // namespace
