@@ -3,6 +3,7 @@
 
 #include "framework/files/accounts.h"
 #include "framework/files/data_file.h"
+#include "framework/files/detail.h"
 #include "framework/files/encoding.h"
 #include "framework/files/help_files.h"
 #include "framework/files/indexes.h"

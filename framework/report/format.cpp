@@ -2,9 +2,9 @@
 #include "framework/report/format.h"
 
 #include <charconv>
+#include <system_error>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 namespace tw::report {
 
@@ -122,9 +122,10 @@ std::string Figure(double value) {
   constexpr size_t kWidth = 7;
   if (!std::isfinite(value)) return std::string(kWidth, '*');
   for (int decimals = 3; decimals >= 0; --decimals) {
-    // to_chars, unlike printf, never takes the decimal comma of a locale.
+    // to_chars writes the C locale's point whatever LC_NUMERIC says.
     char buf[400];
-    const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals).ptr;
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    if (ec != std::errc()) break;
     std::string text(buf, end);
     if (text.find('.') != std::string::npos) {
       while (text.back() == '0') text.pop_back();

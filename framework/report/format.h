@@ -48,6 +48,7 @@ std::string Percent(double part, double whole, std::string_view zero_whole = kPe
 // Figure format of rates, prices and quantities: at most three decimals, no
 // trailing zeros or point, right-justified in 7 characters; fewer decimals
 // when it would be longer, "*******" when even the whole number does not fit.
+// The point is ".", whatever the locale of the process.
 std::string Figure(double value);
 
 }  // namespace tw::report
