@@ -11,6 +11,7 @@
 
 #include "framework/dates/dates.h"
 #include "framework/files/files.h"
+#include "framework/report/format.h"
 #include "platform/cp437.h"
 #include "tools/disktool/session.h"
 
@@ -33,14 +34,6 @@ std::string Trimmed(std::string_view cp437) {
 std::string Text(std::string_view cp437) { return platform::Cp437ToUtf8(Trimmed(cp437)); }
 
 long long Cents(double v) { return std::llround(v); }
-
-std::string Money(long long cents) {
-  const long long a = cents < 0 ? -cents : cents;
-  std::string s = (cents < 0 ? "-" : "") + std::to_string(a / 100) + ".";
-  s += static_cast<char>('0' + a % 100 / 10);
-  s += static_cast<char>('0' + a % 10);
-  return s;
-}
 
 // Runs one file's reading; a file that cannot be read stops the export.
 template <class F>
@@ -365,7 +358,7 @@ struct Reader {
     long long total = 0;
     for (const ExportPosting& p : e.postings) total += p.cents;
     if (total != 0) {
-      Warn(at + "its postings differ by " + Money(-total) +
+      Warn(at + "its postings differ by " + Dollars(-total) +
            "; the difference goes to Equity:Changes in Account Balances");
       e.postings.push_back({kChangesInBalances, -total, {}});
     }
@@ -419,6 +412,16 @@ ExportBooks ReadExportBooks(const std::filesystem::path& dir, const std::string&
   r.ReadTransactions();
   ds.files().CloseAll();
   return std::move(r.books);
+}
+
+std::string Dollars(long long cents) {
+  // The money field with its blanks taken off; below a dollar it has no
+  // digit in front of the point.
+  std::string field = report::Money(static_cast<double>(cents), 14);
+  field.erase(0, field.find_first_not_of(' '));
+  if (field[0] == '.') field.insert(0, "0");
+  else if (field.compare(0, 2, "-.") == 0) field.insert(1, "0");
+  return field;
 }
 
 char StatusLetter(int status) {

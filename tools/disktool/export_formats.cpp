@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <set>
 
-#include "framework/report/format.h"
 #include "platform/cp437.h"
 
 namespace tw::disktool {
@@ -22,7 +21,7 @@ constexpr std::string_view kOpeningName = "Opening Balances";
 constexpr std::string_view kChangesName = "Changes in Account Balances";
 
 std::string IsoDate(const files::CalendarDate& d, char separator = '-') {
-  char buf[16];
+  char buf[40];
   std::snprintf(buf, sizeof buf, "%04d%c%02d%c%02d", d.year, separator, d.month, separator, d.day);
   return buf;
 }
@@ -194,16 +193,6 @@ const std::string& ExportNames::Of(int account) const {
   if (account == kOpeningBalances) return opening_balances;
   if (account == kChangesInBalances) return changes_in_balances;
   return accounts[static_cast<size_t>(account)];
-}
-
-std::string Dollars(long long cents) {
-  // The money field with its blanks taken off; below a dollar it has no
-  // digit in front of the point.
-  std::string field = report::Money(static_cast<double>(cents), 14);
-  field.erase(0, field.find_first_not_of(' '));
-  if (field[0] == '.') field.insert(0, "0");
-  else if (field.compare(0, 2, "-.") == 0) field.insert(1, "0");
-  return field;
 }
 
 ExportNames JournalNames(const ExportBooks& books) {
