@@ -544,6 +544,10 @@ TEST(ExportDamage, AFileThatCannotBeReadStopsTheExportAndSaysSo) {
   EXPECT_EQ(r.err, "tallywick-disk: TRN0.DAT cannot be read (DOS error 53); the export stopped\n");
   EXPECT_FALSE(fs::exists(file));
   EXPECT_EQ(Tool({"export", (temp.path() / "none").string(), "--format", "csv"}).status, 1);
+  fs::create_directory(temp.path() / "empty");
+  const ToolResult empty = Tool({"export", (temp.path() / "empty").string(), "--format", "csv"});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(empty.err, "tallywick-disk: " + (temp.path() / "empty").string() + ": holds no data-diskette file\n");
 }
 
 TEST(ExportDamage, AnOutputFileThatCannotBeWrittenIsAnError) {
@@ -888,6 +892,12 @@ TEST(ProgramsRead, HledgerStatementsAndLedgerIncome) {
   EXPECT_NE(ledger.out.find("$-1500.00  Income:EARNINGS:Wages:SALARY"), std::string::npos) << ledger.out;
   const Program check = Shell("LC_ALL=C.UTF-8 hledger -f " + Q(file) + " check accounts");
   EXPECT_EQ(check.status, 0) << check.out;
+  // The payee with quotes, a comma, a colon and a code page 437 letter, as
+  // each program reads it (hledger takes the for/from text as its note).
+  const Program payees = Shell("LC_ALL=C.UTF-8 hledger -f " + Q(file) + " payees");
+  EXPECT_NE(payees.out.find("\nMARCHÉ \"BON\", PARIS: 5\n"), std::string::npos) << payees.out;
+  const Program ledger_payees = Shell("ledger -f " + Q(file) + " payees");
+  EXPECT_NE(ledger_payees.out.find("MARCHÉ \"BON\", PARIS: 5 | FOOD\n"), std::string::npos) << ledger_payees.out;
 }
 
 }  // namespace
