@@ -470,6 +470,62 @@ TEST(ExportText, DollarsAndMonths) {
   for (const auto& [text, month] : months) EXPECT_EQ(ParseExportMonth(text, 11), month) << text;
 }
 
+TEST(ExportText, AccountNamesTheProgramsAccept) {
+  // Parts as stored (code page 437) and the names each format makes of
+  // them; the second account of a name gets a number.
+  struct Case {
+    AccountClass cls;
+    std::vector<std::string> path;
+    std::string journal, beancount;
+  };
+  const std::vector<Case> cases = {
+      {AccountClass::kAssets, {"CASH & BANK", "Checking", "A:B  C"}, "Assets:CASH & BANK:Checking:A-B C",
+       "Assets:CASH-BANK:Checking:A-B-C"},
+      {AccountClass::kExpenses, {"caf\x82", "\x82t\x82", "\xab" " HALF"}, "Expenses:café:été:½ HALF",
+       "Expenses:Café:Été:HALF"},
+      {AccountClass::kIncome, {"\xa0" "bc", "1st", "--"}, "Income:ábc:1st:--", "Income:Xábc:1st:X"},
+      {AccountClass::kLiabilities, {"VISA"}, "Liabilities:VISA", "Liabilities:VISA"},
+      {AccountClass::kLiabilities, {"VISA"}, "Liabilities:VISA 2", "Liabilities:VISA-2"},
+      {AccountClass::kEquity, {"OPENING BALANCES"}, "Equity:OPENING BALANCES", "Equity:OPENING-BALANCES"},
+      {AccountClass::kEquity, {"Opening Balances"}, "Equity:Opening Balances 2", "Equity:Opening-Balances-2"},
+  };
+  ExportBooks books;
+  for (const Case& c : cases) {
+    ExportAccount a;
+    a.account_class = c.cls;
+    a.path = c.path;
+    books.accounts.push_back(a);
+  }
+  const ExportNames journal = JournalNames(books), beancount = BeancountNames(books);
+  for (size_t k = 0; k < cases.size(); ++k) {
+    EXPECT_EQ(journal.accounts[k], cases[k].journal) << k;
+    EXPECT_EQ(beancount.accounts[k], cases[k].beancount) << k;
+  }
+  EXPECT_EQ(journal.opening_balances, "Equity:Opening Balances");
+  EXPECT_EQ(beancount.changes_in_balances, "Equity:Changes-in-Account-Balances");
+}
+
+TEST(ExportText, CsvTextsASpreadsheetWouldRunAreQuoted) {
+  ExportBooks books;
+  ExportAccount a;
+  a.path = {"BANK"};
+  books.accounts.push_back(a);
+  ExportEntry e;
+  e.date = {1990, 11, 2};
+  e.batch = 1;
+  e.record = 1;
+  e.reference = 101;
+  e.status = 2;
+  e.payee = "=HYPERLINK(\"x\")";
+  e.register_account = 0;
+  e.postings = {{0, -4510, {"+1 CALL"}}, {kChangesInBalances, 4510, {"-"}}};
+  books.entries.push_back(e);
+  ExpectLines(WriteCsv(books), {"date,batch,reference,payee,status,register account,account,amount,memo",
+                                "1990-11-02,1,101,\"'=HYPERLINK(\"\"x\"\")\",C,Assets:BANK,Assets:BANK,-45.10,'+1 CALL",
+                                "1990-11-02,1,101,\"'=HYPERLINK(\"\"x\"\")\",C,Assets:BANK,"
+                                "Equity:Changes in Account Balances,45.10,'-"});
+}
+
 // --- Damage -------------------------------------------------------------------------------
 
 TEST(ExportDamage, DamagedRecordsAreSkippedAndTheBalancesStillAgree) {

@@ -173,6 +173,14 @@ std::string CsvField(std::string_view text) {
   return out + "\"";
 }
 
+// A text from the diskette that a spreadsheet would take for a formula
+// (starting with "=", "+", "-", "@", a tab or a carriage return) gets a
+// "'" in front, so opening the file runs nothing.
+std::string SheetText(std::string text) {
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) text.insert(0, "'");
+  return text;
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& l : lines) out += (out.empty() ? "" : " / ") + l;
@@ -309,12 +317,12 @@ std::string WriteCsv(const ExportBooks& books) {
           IsoDate(e.date),
           txn ? std::to_string(e.batch) : "",
           txn ? ReferenceText(e.reference) : "",
-          txn ? e.payee + (e.payee_for.empty() ? "" : " | " + e.payee_for) : EntryTitle(e),
+          txn ? SheetText(e.payee + (e.payee_for.empty() ? "" : " | " + e.payee_for)) : EntryTitle(e),
           txn ? std::string(1, StatusLetter(e.status)) : "",
           txn ? names.Of(e.register_account) : "",
           names.Of(p.account),
           Dollars(p.cents),
-          Joined(memos)};
+          SheetText(Joined(memos))};
       for (size_t f = 0; f < fields.size(); ++f) out += (f ? "," : "") + CsvField(fields[f]);
       out += "\r\n";
     }
