@@ -48,12 +48,12 @@ auto Reading(F&& f) {
   }
 }
 
-AccountClass ClassOf(int index, int number) {
+// The equity account stands under Equity; the others go by their class.
+AccountClass ExportClassOf(int index, int number) {
   if (index == 1) return AccountClass::kEquity;
-  if (number < 10000) return AccountClass::kAssets;
-  if (number < 20000) return AccountClass::kLiabilities;
-  if (number < 30000) return AccountClass::kIncome;
-  return AccountClass::kExpenses;
+  static constexpr std::array<AccountClass, 4> kByClass = {AccountClass::kAssets, AccountClass::kLiabilities,
+                                                           AccountClass::kIncome, AccountClass::kExpenses};
+  return kByClass[static_cast<size_t>(files::ClassOf(number))];
 }
 
 bool operator<(const files::CalendarDate& a, const files::CalendarDate& b) {
@@ -116,7 +116,7 @@ struct Reader {
       ExportAccount x;
       x.index = index;
       x.number = AccountNumberOf(a.number);
-      x.account_class = ClassOf(index, x.number);
+      x.account_class = ExportClassOf(index, x.number);
       x.kind = IsIncomeStatement(x.number) ? 0 : a.detail.kind;
       if (index == 1) parents.clear();
       x.path = std::move(parents);
