@@ -25,6 +25,22 @@ void Report(std::ostream& out, const std::string& dir, const DisketteImage& imag
       << " distributions, " << image.memos << " memos\n";
 }
 
+// Whether the folder holds any file of a data diskette (names compared
+// without regard to case, as DOS does).
+bool HoldsDataFiles(const std::filesystem::path& dir) {
+  static constexpr std::string_view kNames[] = {"ACT0.DAT", "IAC0.IDX", "PAY0.DAT", "IPA0.IDX", "TRN0.DAT",
+                                                "DIS0.DAT", "MEM0.DAT", "BAT0.IDX", "GRP0.DAT", "IGR0.IDX",
+                                                "USR0.DAT", "HLP0.IDX", "HLP0.DAT", "RPT0.DAT"};
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    std::string name = entry.path().filename().string();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (std::string_view known : kNames)
+      if (name == known) return true;
+  }
+  return false;
+}
+
 // Writes `text` beside `file` and renames it into place, so a failed
 // export leaves no half-written file.
 void WriteWhole(const std::filesystem::path& file, const std::string& text) {
@@ -56,6 +72,8 @@ int Export(const std::string& dir, ExportFormat format, const std::string& outpu
     for (; told < warnings.size(); ++told) err << "tallywick-disk: warning: " << warnings[told] << "\n";
   };
   try {
+    if (std::filesystem::is_directory(dir) && !HoldsDataFiles(dir))
+      throw ExportError(dir + ": holds no data-diskette file");
     const ExportBooks books = ReadExportBooks(dir, from, to, warnings);
     tell();
     const std::string text = WriteExport(books, format);
@@ -80,22 +98,6 @@ int Export(const std::string& dir, ExportFormat format, const std::string& outpu
     return 1;
   }
   return 0;
-}
-
-// Whether the folder holds any file of a data diskette (names compared
-// without regard to case, as DOS does).
-bool HoldsDataFiles(const std::filesystem::path& dir) {
-  static constexpr std::string_view kNames[] = {"ACT0.DAT", "IAC0.IDX", "PAY0.DAT", "IPA0.IDX", "TRN0.DAT",
-                                                "DIS0.DAT", "MEM0.DAT", "BAT0.IDX", "GRP0.DAT", "IGR0.IDX",
-                                                "USR0.DAT", "HLP0.IDX", "HLP0.DAT", "RPT0.DAT"};
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    std::string name = entry.path().filename().string();
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (std::string_view known : kNames)
-      if (name == known) return true;
-  }
-  return false;
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include <set>
 #include <tuple>
 
+#include "framework/books/books.h"
 #include "framework/dates/dates.h"
 #include "framework/files/files.h"
+#include "framework/report/format.h"
 #include "platform/cp437.h"
 #include "tools/disktool/session.h"
 
@@ -34,31 +36,24 @@ std::string Text(std::string_view cp437) { return platform::Cp437ToUtf8(Trimmed(
 
 long long Cents(double v) { return std::llround(v); }
 
-std::string Money(long long cents) {
-  const long long a = cents < 0 ? -cents : cents;
-  std::string s = (cents < 0 ? "-" : "") + std::to_string(a / 100) + ".";
-  s += static_cast<char>('0' + a % 100 / 10);
-  s += static_cast<char>('0' + a % 10);
-  return s;
-}
-
-// Runs one file's reading; a file that cannot be read stops the export.
+// Runs a reading; a file that cannot be read stops the export.
 template <class F>
-auto Reading(const char* file, F&& f) {
+auto Reading(F&& f) {
   try {
     return f();
   } catch (const platform::FileError& e) {
-    throw ExportError(std::string(file) + " cannot be read (DOS error " + std::to_string(e.code()) +
-                      "); the export stopped");
+    std::string file = e.name();
+    if (file.size() > 2 && file[1] == ':') file.erase(0, 2);
+    throw ExportError(file + " cannot be read (DOS error " + std::to_string(e.code()) + "); the export stopped");
   }
 }
 
-AccountClass ClassOf(int index, int number) {
+// The equity account stands under Equity; the others go by their class.
+AccountClass ExportClassOf(int index, int number) {
   if (index == 1) return AccountClass::kEquity;
-  if (number < 10000) return AccountClass::kAssets;
-  if (number < 20000) return AccountClass::kLiabilities;
-  if (number < 30000) return AccountClass::kIncome;
-  return AccountClass::kExpenses;
+  static constexpr std::array<AccountClass, 4> kByClass = {AccountClass::kAssets, AccountClass::kLiabilities,
+                                                           AccountClass::kIncome, AccountClass::kExpenses};
+  return kByClass[static_cast<size_t>(files::ClassOf(number))];
 }
 
 bool operator<(const files::CalendarDate& a, const files::CalendarDate& b) {
@@ -70,11 +65,14 @@ struct Reader {
   std::vector<std::string>& warnings;
   ExportBooks books;
   std::map<int, int> position;  // account index -> position in books.accounts
+  tw::books::Books disk;        // the files as read
+
+  void Load() { disk = Reading([&] { return tw::books::LoadBooks(s, {.payees = true}); }); }
 
   void Warn(const std::string& text) { warnings.push_back(text); }
 
   void ReadYear() {
-    const UserRecord u = Reading("USR0.DAT", [&] { return ReadUserRecord(s); });
+    const UserRecord u = Reading([&] { return ReadUserRecord(s); });
     books.owner = Text(u.user_name);
     const std::string names = u.month_names;
     const int first = dates::CalendarMonth(names.substr(0, std::min<size_t>(3, names.size())));
@@ -90,21 +88,11 @@ struct Reader {
   }
 
   void ReadAccounts() {
-    const std::vector<AccountRecord> records = Reading("ACT0.DAT", [&] {
-      AccountFile f(s);
-      f.Open();
-      std::vector<AccountRecord> out;
-      const long n = std::min<long>(f.RecordCount(), kMaxAccounts + 2L);
-      long r = 1;
-      for (const std::string& raw : f.ReadRawRange(1, n)) out.push_back(DecodeAccount(raw, r++));
-      f.Close();
-      return out;
-    });
-    const std::vector<Int> list =
-        Reading("IAC0.IDX", [&] { return LoadIndexList(s, entry::kAccountIndex, kMaxAccounts); });
-    const Outline outline = Reading("IGR0.IDX", [&] { return LoadOutline(s); });
+    const std::vector<AccountRecord>& records = disk.accounts;  // by index + 1
+    const std::vector<Int> list = Reading([&] { return LoadIndexList(s, entry::kAccountIndex, kMaxAccounts); });
+    const Outline& outline = disk.outline;
     std::map<int, std::string> groups;
-    Reading("GRP0.DAT", [&] {
+    Reading([&] {
       GroupFile f(s);
       f.Open();
       for (int k = 1; k <= outline.Count(); ++k)
@@ -128,13 +116,12 @@ struct Reader {
       ExportAccount x;
       x.index = index;
       x.number = AccountNumberOf(a.number);
-      x.account_class = ClassOf(index, x.number);
+      x.account_class = ExportClassOf(index, x.number);
       x.kind = IsIncomeStatement(x.number) ? 0 : a.detail.kind;
       if (index == 1) parents.clear();
       x.path = std::move(parents);
       x.path.push_back(name.empty() ? "ACCOUNT " + std::to_string(x.number) : name);
       for (int m = 0; m <= 12; ++m) x.balance[static_cast<size_t>(m)] = Cents(a.balance[static_cast<size_t>(m)]);
-      if (IsIncomeStatement(x.number)) x.balance[0] = 0;  // month 0 of an income or expense account means nothing
       position[index] = static_cast<int>(books.accounts.size());
       books.accounts.push_back(std::move(x));
     };
@@ -168,62 +155,22 @@ struct Reader {
   }
 
   void ReadTransactions() {
-    const BatchHeader header = Reading("BAT0.IDX", [&] { return ReadBatchHeader(s); });
-    const std::vector<BatchSpan> spans = Reading("BAT0.IDX", [&] {
-      BatchFile f(s);
-      f.Open();
-      auto out = BatchSpans(f, header);
-      f.Close();
-      return out;
-    });
-    const std::vector<TransactionRecord> transactions = Reading("TRN0.DAT", [&] {
-      TransactionFile f(s);
-      f.Open();
-      std::vector<TransactionRecord> out{TransactionRecord{}};
-      const long n = std::min<long>(f.RecordCount(), InUse(header, Counted::kTransactions));
-      if (n > 0)
-        for (const std::string& raw : f.ReadRawRange(1, n)) out.push_back(DecodeTransaction(raw));
-      f.Close();
-      return out;
-    });
-    const std::vector<DistributionRecord> distributions = Reading("DIS0.DAT", [&] {
-      DistributionFile f(s);
-      f.Open();
-      std::vector<DistributionRecord> out{DistributionRecord{}};
-      if (f.RecordCount() > 0)
-        for (const std::string& raw : f.ReadRawRange(1, f.RecordCount())) out.push_back(DecodeDistribution(raw));
-      f.Close();
-      return out;
-    });
-    const std::vector<MemoRecord> memos = Reading("MEM0.DAT", [&] {
-      MemoFile f(s);
-      f.Open();
-      std::vector<MemoRecord> out{MemoRecord{}};
-      if (f.RecordCount() > 0)
-        for (const std::string& raw : f.ReadRawRange(1, f.RecordCount())) out.push_back(DecodeMemo(raw));
-      f.Close();
-      return out;
-    });
-    PayeeFile payees(s);
-    Reading("PAY0.DAT", [&] {
-      payees.Open();
-      return 0;
-    });
     std::map<int, std::pair<std::string, std::string>> payee_names;
     auto payee = [&](int link) -> const std::pair<std::string, std::string>& {
       auto it = payee_names.find(link);
       if (it == payee_names.end()) {
-        const Payee p = Reading("PAY0.DAT", [&] { return payees.Read(link); });
-        it = payee_names.emplace(link, std::make_pair(Text(p.record.name), Text(p.record.for_text))).first;
+        const PayeeRecord* p = disk.Payee(link, s.state.PayeeFlagOffset);
+        it = payee_names.emplace(link, p == nullptr ? std::make_pair(std::string(), std::string())
+                                                    : std::make_pair(Text(p->name), Text(p->for_text)))
+                 .first;
       }
       return it->second;
     };
 
-    const int first_of_year = std::max<int>(1, header.Word(FirstOfYearWord(Counted::kBatches)));
     if (books.first_year == 0) {
-      for (const BatchSpan& b : spans)
+      for (const tw::books::Batch& b : disk.batches)
         for (int i = 0; i < b.count && books.first_year == 0; ++i)
-          if (const auto d = UnpackDate(transactions[static_cast<size_t>(b.first_transaction + i)].date))
+          if (const auto d = UnpackDate(disk.Transaction(b.first + i).date))
             books.first_year = d->month >= books.first_month ? d->year : d->year - 1;
       if (books.first_year == 0) books.first_year = 1980;
       Warn("USR0.DAT: the data year's starting year cannot be read; " + std::to_string(books.first_year) +
@@ -234,21 +181,21 @@ struct Reader {
     std::vector<std::array<long long, 13>> activity(books.accounts.size());
     std::vector<std::vector<ExportEntry>> by_month(13);
 
-    for (const BatchSpan& b : spans) {
-      if (b.batch < first_of_year || b.record.month == 0) continue;  // last year's
+    for (const tw::books::Batch& b : disk.batches) {
+      if (b.record.month == 0) continue;  // last year's
       const int month = b.record.month;
       if (month > 12) {
-        Warn("BAT0.IDX batch " + std::to_string(b.batch) + ": month " + std::to_string(month) +
+        Warn("BAT0.IDX batch " + std::to_string(b.number) + ": month " + std::to_string(month) +
              " is not a month of the data year; its " + std::to_string(b.count) + " transactions are skipped");
         continue;
       }
       if (month < books.from || month > books.to) continue;
       for (int i = 0; i < b.count; ++i) {
-        const long record = b.first_transaction + i;
-        const TransactionRecord& t = transactions[static_cast<size_t>(record)];
+        const long record = b.first + i;
+        const TransactionRecord& t = disk.Transaction(record);
         const StatusPayee sp = t.Status();
         if (sp.status == 0) continue;  // deleted
-        std::optional<ExportEntry> e = Entry(t, record, b.batch, month, distributions, memos);
+        std::optional<ExportEntry> e = Entry(t, record, b.number, month, disk.distributions, disk.memos);
         if (!e) continue;
         if (sp.payee > 0) {
           const auto& [name, for_text] = payee(sp.payee);
@@ -263,7 +210,6 @@ struct Reader {
         by_month[static_cast<size_t>(month)].push_back(std::move(*e));
       }
     }
-    payees.Close();
 
     // The opening entry: the balances at the end of the month before.
     ExportEntry opening;
@@ -365,7 +311,7 @@ struct Reader {
     long long total = 0;
     for (const ExportPosting& p : e.postings) total += p.cents;
     if (total != 0) {
-      Warn(at + "its postings differ by " + Money(-total) +
+      Warn(at + "its postings differ by " + Dollars(-total) +
            "; the difference goes to Equity:Changes in Account Balances");
       e.postings.push_back({kChangesInBalances, -total, {}});
     }
@@ -408,17 +354,28 @@ ExportBooks ReadExportBooks(const std::filesystem::path& dir, const std::string&
                             std::vector<std::string>& warnings) {
   if (!std::filesystem::is_directory(dir)) throw ExportError(dir.string() + ": no such folder");
   DisketteSession ds(dir);
-  Reader r{ds.session(), warnings, {}, {}};
+  Reader r{ds.session(), warnings, {}, {}, {}};
   r.ReadYear();
   r.books.from = from.empty() ? 1 : ParseExportMonth(from, r.books.first_month);
   r.books.to = to.empty() ? 12 : ParseExportMonth(to, r.books.first_month);
   if (r.books.from == 0) throw ExportError("--from " + from + ": not a month (1..12 or a month name)");
   if (r.books.to == 0) throw ExportError("--to " + to + ": not a month (1..12 or a month name)");
   if (r.books.to < r.books.from) throw ExportError("--to comes before --from in the data year");
+  r.Load();
   r.ReadAccounts();
   r.ReadTransactions();
   ds.files().CloseAll();
   return std::move(r.books);
+}
+
+std::string Dollars(long long cents) {
+  // The money field with its blanks taken off; below a dollar it has no
+  // digit in front of the point.
+  std::string field = report::Money(static_cast<double>(cents), 14);
+  field.erase(0, field.find_first_not_of(' '));
+  if (field[0] == '.') field.insert(0, "0");
+  else if (field.compare(0, 2, "-.") == 0) field.insert(1, "0");
+  return field;
 }
 
 char StatusLetter(int status) {

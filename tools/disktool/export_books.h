@@ -105,6 +105,9 @@ int ParseExportMonth(const std::string& text, int first_calendar_month);
 ExportBooks ReadExportBooks(const std::filesystem::path& dir, const std::string& from, const std::string& to,
                             std::vector<std::string>& warnings);
 
+// An amount in cents as dollars with two decimals: "-0.05", "1234.56".
+std::string Dollars(long long cents);
+
 // The letter of a status code ("XVC*O*T*R*E*P*F*").
 char StatusLetter(int status);
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <set>
 
-#include "framework/report/format.h"
 #include "platform/cp437.h"
 
 namespace tw::disktool {
@@ -22,7 +21,7 @@ constexpr std::string_view kOpeningName = "Opening Balances";
 constexpr std::string_view kChangesName = "Changes in Account Balances";
 
 std::string IsoDate(const files::CalendarDate& d, char separator = '-') {
-  char buf[16];
+  char buf[40];
   std::snprintf(buf, sizeof buf, "%04d%c%02d%c%02d", d.year, separator, d.month, separator, d.day);
   return buf;
 }
@@ -174,6 +173,14 @@ std::string CsvField(std::string_view text) {
   return out + "\"";
 }
 
+// A text from the diskette that a spreadsheet would take for a formula
+// (starting with "=", "+", "-", "@", a tab or a carriage return) gets a
+// "'" in front, so opening the file runs nothing.
+std::string SheetText(std::string text) {
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) text.insert(0, "'");
+  return text;
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& l : lines) out += (out.empty() ? "" : " / ") + l;
@@ -194,16 +201,6 @@ const std::string& ExportNames::Of(int account) const {
   if (account == kOpeningBalances) return opening_balances;
   if (account == kChangesInBalances) return changes_in_balances;
   return accounts[static_cast<size_t>(account)];
-}
-
-std::string Dollars(long long cents) {
-  // The money field with its blanks taken off; below a dollar it has no
-  // digit in front of the point.
-  std::string field = report::Money(static_cast<double>(cents), 14);
-  field.erase(0, field.find_first_not_of(' '));
-  if (field[0] == '.') field.insert(0, "0");
-  else if (field.compare(0, 2, "-.") == 0) field.insert(1, "0");
-  return field;
 }
 
 ExportNames JournalNames(const ExportBooks& books) {
@@ -320,12 +317,12 @@ std::string WriteCsv(const ExportBooks& books) {
           IsoDate(e.date),
           txn ? std::to_string(e.batch) : "",
           txn ? ReferenceText(e.reference) : "",
-          txn ? e.payee + (e.payee_for.empty() ? "" : " | " + e.payee_for) : EntryTitle(e),
+          txn ? SheetText(e.payee + (e.payee_for.empty() ? "" : " | " + e.payee_for)) : EntryTitle(e),
           txn ? std::string(1, StatusLetter(e.status)) : "",
           txn ? names.Of(e.register_account) : "",
           names.Of(p.account),
           Dollars(p.cents),
-          Joined(memos)};
+          SheetText(Joined(memos))};
       for (size_t f = 0; f < fields.size(); ++f) out += (f ? "," : "") + CsvField(fields[f]);
       out += "\r\n";
     }

@@ -33,9 +33,6 @@ struct ExportNames {
 ExportNames JournalNames(const ExportBooks& books);
 ExportNames BeancountNames(const ExportBooks& books);
 
-// An amount in cents as dollars with two decimals: "-0.05", "1234.56".
-std::string Dollars(long long cents);
-
 std::string WriteJournal(const ExportBooks& books);
 std::string WriteBeancount(const ExportBooks& books);
 std::string WriteCsv(const ExportBooks& books);
