@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "framework/files/files.h"
+#include "framework/text/text.h"
 #include "platform/cp437.h"
 #include "tests/support/headless_session.h"
 #include "tools/disktool/builder.h"
@@ -211,7 +212,7 @@ void Build(std::string_view toml, const fs::path& dir) {
 int AccountIndexNamed(Session& s, const std::string& name) {
   files::AccountFile f(s);
   for (int index = 1; index < 20; ++index)
-    if (files::RightTrim(f.Read(index, 1).name) == platform::Utf8ToCp437(name)) return index;
+    if (text::TrimRight(f.Read(index, 1).name) == platform::Utf8ToCp437(name)) return index;
   return -1;
 }
 
