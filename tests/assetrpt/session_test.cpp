@@ -24,7 +24,7 @@ namespace {
 //     cost 1,000.00, bought 1 July 1984, valued 30 December 1984.
 //   GAMMA CO (Common Stocks) 100 at 12.50 against a balance of 1,200.00,
 //     cost 1,000.00, bought 2 January 1984, never valued.
-//   RENTAL HOUSE (Long Term Investment) 80,000.00, basis 50,000.00, cash
+//   RENTAL HOUSE/RE (Long Term Investment) 80,000.00, basis 50,000.00, cash
 //     flow 4,000.00, bought 15 March 1982.
 //   CAR LOAN (Long Term Loans) with nothing in its detail area.
 constexpr std::string_view kBook = R"(
@@ -87,7 +87,7 @@ kind = 7
 start = 1200.00
 detail = { amount1 = 1000.00, rate1 = 12.5, rate2 = 100, date3 = 1984-01-02 }
 [[account]]
-name = "RENTAL HOUSE"
+name = "RENTAL HOUSE/RE"
 category = 202
 kind = 12
 start = 80000.00
@@ -247,6 +247,35 @@ TEST_F(AssetSession, MarketableSecuritiesForTwoMonths) {
                                                 {56, "       250"}, {68, "*ST"}}));
 }
 
+TEST_F(AssetSession, QualifierInTheTitleAndTheListsBuiltAgain) {
+  // C: qualifier RE; E to disk; C and the Space Bar remove it; E again.
+  EXPECT_EQ(Run("B{Enter}B{Enter}QUAL{Enter}C{Enter}RE{Enter}E{Enter}{Enter}C{Enter}{Space}E{Enter}{Enter}{Esc}"),
+            kMenuReached);
+  const std::vector<std::string> lines = DiskLines("QUAL.PRN");
+  ASSERT_EQ(lines.size(), 2 * 66u);
+  // The title with "/" and the qualifier, centred on the whole: 79 / 2 - 33 / 2.
+  EXPECT_EQ(lines[3], Line({{24, "Marketable Securities Analysis/RE"}}));
+  // No security's name carries "/RE": the report total with zeros only.
+  EXPECT_EQ(lines[9], Line({{45, "---------- ----------        ------"}}));
+  EXPECT_EQ(lines[10], Line({{9, "TOTAL ALL SECURITIES"}, {45, "         0"}, {56, "         0"}, {74, "100.0%"}}));
+  EXPECT_EQ(lines[13], Line({{9, "TOTAL GAIN/LOSS(-):SHORT-TERM"}, {56, "         0"}, {68, "*ST"}, {73, "    .0%"}}));
+  // Without the qualifier the securities are there again.
+  EXPECT_EQ(lines[66 + 3], Line({{25, "Marketable Securities Analysis"}}));
+  EXPECT_EQ(lines[66 + 9], "Common Stocks");
+  EXPECT_TRUE(m.state().AccountQualifier.empty());
+}
+
+TEST_F(AssetSession, LongTermReportOnThePrinter) {
+  // B, C: Report to Printer; D: Long-Term Investment Report, paper ready.
+  EXPECT_EQ(Run("B{Enter}C{Enter}D{Enter}{Enter}{Esc}"), kMenuReached);
+  const std::vector<std::string> lines = CrLfLines(ReadBytes(m.PrinterPath(1)), false);
+  ASSERT_EQ(lines.size(), 66u);
+  EXPECT_EQ(TrimRight(lines[3]), Line({{27, "Long-Term Investment Report"}}));
+  EXPECT_EQ(TrimRight(lines[6]), Line({{30, "DATE       TAX     CURRENT             CASH FLOW %"}}));
+  EXPECT_EQ(TrimRight(lines[15]), Line({{1, "TOTAL LONG TERM INVESTMENTS"}, {37, "    50,000"}, {48, "    80,000"},
+                                        {59, "     4,000"}, {73, "   5.0%"}}));
+}
+
 TEST_F(AssetSession, ScreenReportShowsTheFootLegend) {
   // E on the screen: a first page, Page Ahead, then the rest with the
   // legend above the closing prompt.
@@ -283,7 +312,7 @@ TEST_F(AssetSession, AutomaticLongTermReportThenTheEndOfTheQueue) {
   ASSERT_EQ(lines.size(), 66u);
   EXPECT_EQ(lines[3], Line({{27, "Long-Term Investment Report"}}));
   EXPECT_EQ(lines[9], "Real Estate");
-  EXPECT_EQ(lines[10], Line({{1, "RENTAL HOUSE"}, {28, "Mar 15 82"}, {37, "    50,000"}, {48, "    80,000"},
+  EXPECT_EQ(lines[10], Line({{1, "RENTAL HOUSE/RE"}, {28, "Mar 15 82"}, {37, "    50,000"}, {48, "    80,000"},
                              {59, "     4,000"}, {73, "   5.0%"}}));
   EXPECT_EQ(lines[12], Line({{3, "Total Real Estate"}, {37, "    50,000"}, {48, "    80,000"}, {59, "     4,000"},
                              {73, "   5.0%"}}));
