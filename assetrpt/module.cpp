@@ -88,7 +88,8 @@ class Module : public report::ReportModule {
  protected:
   void Choose(const report::Choice& c) override {
     if (c.entry == kSelectMonth) {
-      SelectMonth();
+      // A queue entry names a report; the month comes with it.
+      if (!c.automatic) SelectMonth();
       return;
     }
     if (const report::ReportDef* def = FindReport(c.entry)) RunOne(*def);

@@ -318,5 +318,20 @@ TEST_F(AssetSession, AutomaticLongTermReportThenTheEndOfTheQueue) {
                              {73, "   5.0%"}}));
 }
 
+TEST_F(AssetSession, QueueEntryNamingTheMonthEntryWaitsForNobody) {
+  // Entry 4 is "Select Another Month", not a report: the queue goes on to
+  // its end without the month screen waiting for a key.
+  SharedState& st = m.state();
+  report::QueueEntry e;
+  e.module = report::module_code::kAssetRpt;
+  e.menu_code = 9;
+  e.report = 4;
+  e.device = report::device::kDisk;
+  e.month = 3;
+  st.ReportQueue = report::EncodeEntry(e) + std::string(report::kEntryBytes, '\0') + std::string(1, '\0');
+  EXPECT_EQ(Run(""), kMenuReached);
+  EXPECT_EQ(st.ActiveMonth, 12);
+}
+
 }  // namespace
 }  // namespace tw::test
