@@ -191,7 +191,7 @@ TEST_F(AssetSession, AssetInformationToADiskFile) {
   const std::vector<std::string> body(lines.begin() + 5, lines.begin() + 5 + 22);
   const std::vector<std::string> expected = {
       "",
-      Line({{37, "ASSETS"}}),
+      Line({{38, "ASSETS"}}),  // 40 - 6 / 2 blanks
       Line({{27, std::string(28, '-')}}),
       Line({{11, "CASH"}}),
       Line({{15, "Bank Accounts"}}),
