@@ -3,6 +3,7 @@
 
 #include "framework/files/encoding.h"
 #include "framework/report/format.h"
+#include "framework/report/line.h"
 
 namespace tw::assetrpt {
 
@@ -22,14 +23,9 @@ std::string PadLeft(std::string text, size_t width) {
 }  // namespace
 
 std::string Compose(const std::vector<Piece>& pieces, size_t width) {
-  std::string line(width, ' ');
-  for (const Piece& p : pieces) {
-    if (p.column < 1) continue;
-    const size_t at = static_cast<size_t>(p.column - 1);
-    if (line.size() < at + p.text.size()) line.resize(at + p.text.size(), ' ');
-    line.replace(at, p.text.size(), p.text);
-  }
-  return line;
+  report::Line line(static_cast<int>(width));
+  for (const Piece& p : pieces) line.Put(p.column, p.text);
+  return line.Text();
 }
 
 bool KnownKind(int kind) { return kind >= 0 && kind < kKindCount; }

@@ -7,6 +7,7 @@
 #include "framework/dates/dates.h"
 #include "framework/files/encoding.h"
 #include "framework/report/format.h"
+#include "framework/report/headings.h"
 #include "framework/report/qualifier.h"
 
 namespace tw::assetrpt {
@@ -112,8 +113,7 @@ void AssetInformation(const Chart& chart, const SharedState& state, const Sink& 
       case kClassLevel: {
         // A class heading with its first group, category and account.
         out("", 9);
-        const int column = std::max(1, 40 - static_cast<int>(l.name.size()) / 2);
-        out(Compose({{column, l.name}}), 8);
+        out(report::CentreOn(40, l.name), 8);
         out(Compose({{27, std::string(28, '-')}}), 7);
         after_class = true;
         break;

@@ -118,7 +118,7 @@ TEST(AssetInformation, ShowsAccountsWithDetailUnderTheirHeadings) {
 
   const std::vector<std::string> expected = {
       "",
-      Line({{37, "ASSETS"}}),  // centred on 40: 40 - 6 / 2
+      Line({{38, "ASSETS"}}),  // centred on 40: 40 - 6 / 2 blanks
       Line({{27, Dashes(28)}}),
       // A group straight after its class has no blank line before it.
       Line({{11, "INVESTMENTS"}}),

@@ -1,6 +1,6 @@
 // Damaged books: data files from old media can hold any bytes. With the demo
 // books damaged at random (bytes changed, files cut short), start-up, the
-// master menu and the reports of the statement and trial-balance modules must
+// master menu and the reports of the statement, asset and trial-balance modules must
 // end normally: no crash, no hang, no error escaping to the top.
 #include <fstream>
 #include <iterator>
@@ -60,7 +60,7 @@ TEST_P(DamagedBooks, ReportsAndStartUpEndNormally) {
   const auto books = disktool::LoadDescription(fs::path(TALLYWICK_SOURCE_DIR) / "samples" / "household.toml");
   const auto image = disktool::BuildDiskette(books);
 
-  // Every report of the two modules over the whole year, unattended.
+  // Every report of the three modules over the whole year, unattended.
   {
     test::HeadlessSession m;
     m.InstallAllPrograms();
@@ -73,7 +73,8 @@ TEST_P(DamagedBooks, ReportsAndStartUpEndNormally) {
     machine.fixed_clock = "03-15-1988 10:30:00";
     const std::vector<report::QueueEntry> list = {
         Entry(1, 2, 13, 12, 1, 12), Entry(1, 2, 8, 12, 1, 12),  Entry(1, 1, 4, 6, 1, 12),
-        Entry(1, 1, 15, 12, 1, 12), Entry(1, 2, 5, 12, 1, 12),  Entry(5, 7, 9, 1, 1, 12),
+        Entry(1, 1, 15, 12, 1, 12), Entry(1, 2, 5, 12, 1, 12),  Entry(4, 9, 1, 12, 1, 12),
+        Entry(4, 9, 2, 12, 1, 12),  Entry(4, 9, 3, 6, 1, 12),   Entry(5, 7, 9, 1, 1, 12),
         Entry(5, 12, 10, 1, 1, 12), Entry(5, 7, 9, 1, 3, 3),    Entry(1, 11, 16, 12, 1, 12),
     };
     std::string message;

@@ -218,5 +218,37 @@ TEST(Unattended, PrintsTheListAcrossModulesToTheDiskFileAndEnds) {
   EXPECT_EQ(text.find("\f"), std::string::npos) << "pages are padded, never fed";
 }
 
+TEST(Unattended, PrintsTheAssetReportsBetweenOtherModules) {
+  test::HeadlessSession m;
+  m.InstallAllPrograms();
+  const auto books = disktool::LoadDescription(fs::path(TALLYWICK_SOURCE_DIR) / "samples" / "household.toml");
+  disktool::WriteDiskette(disktool::BuildDiskette(books), m.DataDir(), true);
+  platform::MachineConfig machine;
+  machine.drives['A'] = m.SystemDir();
+  machine.drives['B'] = m.DataDir();
+  machine.program_dir = m.ProgramDir();
+  machine.fixed_clock = "03-15-1988 10:30:00";
+
+  QueueEntry analysis = Entry(1, 2, 13, 3);
+  QueueEntry information = Entry(4, 9, 1, 3);  // Asset & Liability Information
+  QueueEntry securities = Entry(4, 9, 2, 3);   // Marketable Securities Analysis
+  for (QueueEntry* e : {&analysis, &information, &securities}) e->month = 12;
+  std::string message;
+  EXPECT_EQ(RunUnattended(m.state(), machine, {analysis, information, securities}, message), 0) << message;
+  EXPECT_EQ(message, "3 report(s) printed; disk reports go to B:REPORT.PRN");
+  EXPECT_EQ(m.state().ModuleTable[entry::kMainMenu], "MNUTWICK");
+
+  std::ifstream in(m.DataDir() / "REPORT.PRN", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  const size_t a = text.find("BALANCE SHEET ANALYSIS"), i = text.find("Asset & Liability Information"),
+               s = text.find("Marketable Securities Analysis");
+  ASSERT_NE(i, std::string::npos);
+  ASSERT_NE(s, std::string::npos);
+  EXPECT_LT(a, i);
+  EXPECT_LT(i, s) << "the reports come in the order of the list";
+  EXPECT_NE(text.find("Fmt:Common Stocks", i), std::string::npos);
+  EXPECT_NE(text.find("TOTAL ALL SECURITIES", s), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tw::outside
