@@ -1,0 +1,158 @@
+// txnrpt: the heading table of the listings.
+#include "txnrpt/headings.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/dates/dates.h"
+#include "framework/report/register_captions.h"
+#include "txnrpt/listing.h"
+
+namespace tw::txnrpt {
+
+namespace {
+
+constexpr std::string_view kAmountRule = "---- AMOUNT ----";
+constexpr std::string_view kRegisterColumns = "         DATE           PAYEE/PAYOR      STATUS";
+constexpr std::string_view kDistributionColumns = "         DATE            PAYEE/PAYOR      STATUS";
+constexpr std::string_view kStatusColumns =
+    "         DATE        PAYEE/PAYOR         STATUS   Deposit  Charge     TOTAL";
+constexpr std::string_view kPayeeColumns = "        DATE";
+
+std::string TodayText(const SharedState& st) {
+  const std::string long_date = dates::LongDate(st.TodayDate);
+  return long_date.empty() ? TrimRight(st.TodayDate) : long_date;
+}
+
+std::string RightTo79(const std::string& text) {
+  return std::string(text.size() < 79 ? 79 - text.size() : 0, ' ') + text;
+}
+
+}  // namespace
+
+void BuildHeadings(Session& s, report::Report& r, const Selection& sel) {
+  const SharedState& st = s.state;
+  auto& h = r.Headings;
+  h.assign(heading::kCount, std::string());
+  h[heading::kToday] = RightTo79(TodayText(st));
+  h[heading::kUser] = CentreOn(38, TrimRight(st.UserName));
+  std::string title = sel.title;
+  if (const size_t cut = title.find("  "); cut != std::string::npos) title.resize(cut);
+  h[heading::kTitle] = CentreOn(39, title + " ");
+  h[heading::kRegisterAmount] = std::string(49, ' ') + std::string(kAmountRule);
+  h[heading::kDistributionAmount] = std::string(50, ' ') + std::string(kAmountRule);
+  h[heading::kLegendRule] = std::string(17, '-');
+  h[heading::kLegend1] = "STATUS:C-Cleared  E-Electronic Payment, F-Future Transaction, O-Outstanding,";
+  h[heading::kLegend2] = std::string(7, ' ') + "P-Check to be Printed, R-Check Printed, T-Transmitted, V-Void";
+  h[heading::kAsterisks] = std::string(76, '*');
+  h[heading::kWarning] = std::string(17, ' ') + "WARNING : REPORT TERMINATED PREMATURELY !!";
+  h[heading::kIncomplete] = std::string(21, ' ') + "INFORMATION MAY NOT BE COMPLETE !!";
+  const std::string range = RangeText(st, sel.first, sel.last);
+  h[heading::kRange] = CentreOn(39, range);
+  h[heading::kRangeRule] = CentreOn(37, std::string(range.size() + 4, '-'));
+  h[heading::kRule] = std::string(79, '-');
+  if (sel.mode == Mode::kPayee) {
+    const int kind = std::clamp(sel.payee_record.flags.kind, 1, 3);
+    const std::string label = TrimRight(kKindLabels.substr(static_cast<size_t>(9 * (kind - 1)), 9));
+    std::string_view trimmed = label;
+    trimmed.remove_prefix(std::min(trimmed.find_first_not_of(' '), trimmed.size()));
+    h[heading::kPayeeName] = CentreOn(38, TrimRight(sel.payee_record.name) + " " + std::string(trimmed) +
+                                              TrimRight(sel.payee_record.for_text));
+  }
+
+  r.LaterPageHeadingLayout.clear();
+  switch (sel.listing) {
+    case listing::kDistributions:
+      r.HeadingLayout = std::string(kDistributionLayout);
+      r.LaterPageHeadingLayout = std::string(kDistributionLaterLayout);
+      break;
+    case listing::kByPayee:
+    case listing::kByPayor:
+      r.HeadingLayout = std::string(kPayeeLayout);
+      break;
+    case listing::kByStatus:
+      r.HeadingLayout = std::string(kStatusLayout);
+      break;
+    default:
+      r.HeadingLayout = std::string(kRegisterLayout);
+      r.LaterPageHeadingLayout = std::string(kRegisterLaterLayout);
+      break;
+  }
+  r.AbandonFooterLayout = std::string(kAbandonLayout);
+  r.FooterLayout = "  0";
+}
+
+void SetRegisterHeadings(report::Report& r, const Selection& sel, int number, const std::string& name, double begin) {
+  const report::RegisterCaptions c(number);
+  auto& h = r.Headings;
+  h[heading::kAccount] = CentreOn(39, name);
+  h[heading::kRegisterColumns] = Line()
+                                     .Put(1, kRegisterColumns)
+                                     .Put(70, "BALANCE")
+                                     .Put(1, c.ReferenceHeading())
+                                     .Put(50, c.MoneyInHeading())
+                                     .Put(59, c.MoneyOutHeading())
+                                     .Trimmed();
+  h[heading::kDistributionColumns] = Line()
+                                         .Put(1, kDistributionColumns)
+                                         .Put(1, c.ReferenceHeading())
+                                         .Put(51, c.MoneyInHeading())
+                                         .Put(59, c.MoneyOutHeading())
+                                         .Put(68, "DISTRIBUTION")
+                                         .Trimmed();
+  h[heading::kStatusColumns] = Line()
+                                   .Put(1, kStatusColumns)
+                                   .Put(1, c.ReferenceHeading())
+                                   .Put(50, c.MoneyInHeading())
+                                   .Put(59, c.MoneyOutHeading())
+                                   .Trimmed();
+  h[heading::kPayeeColumns] = Line()
+                                  .Put(1, kPayeeColumns)
+                                  .Put(1, c.ReferenceHeading())
+                                  .Put(29, sel.listing == listing::kByPayor ? "PAYOR" : "PAYEE")
+                                  .Put(51, c.MoneyInHeading())
+                                  .Put(59, c.MoneyOutHeading())
+                                  .Put(68, "DISTRIBUTION")
+                                  .Trimmed();
+  h[heading::kBeginning] = "     BEGINNING BALANCE" + std::string(43, ' ') + Amount9(begin);
+  h[heading::kBeginningAt] =
+      Line().Put(6, "BEGINNING BALANCE").Put(OnMoneyOutSide(number, begin) ? 53 : 46, Amount9(std::fabs(begin))).Trimmed();
+}
+
+Line& Line::Put(int column, std::string_view text) {
+  const size_t at = static_cast<size_t>(std::max(1, column) - 1);
+  if (text_.size() < at + text.size()) text_.resize(at + text.size(), ' ');
+  text_.replace(at, text.size(), text);
+  return *this;
+}
+
+std::string TrimRight(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return std::string(text.substr(0, end));
+}
+
+std::string CentreOn(double centre, std::string_view text) {
+  const double lead = std::floor(centre - static_cast<double>(text.size()) / 2.0 + 0.5);
+  return std::string(static_cast<size_t>(std::max(0.0, lead)), ' ') + std::string(text);
+}
+
+int YearOf(const SharedState& state, int month) {
+  const std::string_view names = state.MonthNames;
+  int year = 0;
+  if (names.size() >= 40)
+    for (char c : names.substr(36, 4)) year = c >= '0' && c <= '9' ? year * 10 + (c - '0') : year;
+  const int first = dates::CalendarMonth(dates::MonthName(names, 1));
+  const int cal = dates::CalendarMonth(dates::MonthName(names, month));
+  if (first > 0 && cal > 0) return cal < first ? year + 1 : year;
+  return year;
+}
+
+std::string RangeText(const SharedState& state, int first, int last) {
+  auto month = [&](int m) {
+    return TrimRight(dates::FullMonthName(state.MonthNames, m)) + " " + std::to_string(YearOf(state, m));
+  };
+  return "From:" + month(first) + "  To:" + month(last);
+}
+
+}  // namespace tw::txnrpt
