@@ -6,11 +6,14 @@
 
 #include "framework/dates/dates.h"
 #include "framework/report/register_captions.h"
+#include "framework/text/text.h"
 #include "txnrpt/listing.h"
 
 namespace tw::txnrpt {
 
 namespace {
+
+using text::TrimRight;
 
 constexpr std::string_view kAmountRule = "---- AMOUNT ----";
 constexpr std::string_view kRegisterColumns = "         DATE           PAYEE/PAYOR      STATUS";
@@ -126,31 +129,16 @@ Line& Line::Put(int column, std::string_view text) {
   return *this;
 }
 
-std::string TrimRight(std::string_view text) {
-  size_t end = text.size();
-  while (end > 0 && text[end - 1] == ' ') --end;
-  return std::string(text.substr(0, end));
-}
+std::string Line::Trimmed() const { return TrimRight(text_); }
 
 std::string CentreOn(double centre, std::string_view text) {
   const double lead = std::floor(centre - static_cast<double>(text.size()) / 2.0 + 0.5);
   return std::string(static_cast<size_t>(std::max(0.0, lead)), ' ') + std::string(text);
 }
 
-int YearOf(const SharedState& state, int month) {
-  const std::string_view names = state.MonthNames;
-  int year = 0;
-  if (names.size() >= 40)
-    for (char c : names.substr(36, 4)) year = c >= '0' && c <= '9' ? year * 10 + (c - '0') : year;
-  const int first = dates::CalendarMonth(dates::MonthName(names, 1));
-  const int cal = dates::CalendarMonth(dates::MonthName(names, month));
-  if (first > 0 && cal > 0) return cal < first ? year + 1 : year;
-  return year;
-}
-
 std::string RangeText(const SharedState& state, int first, int last) {
   auto month = [&](int m) {
-    return TrimRight(dates::FullMonthName(state.MonthNames, m)) + " " + std::to_string(YearOf(state, m));
+    return TrimRight(dates::FullMonthName(state.MonthNames, m)) + " " + std::to_string(dates::YearOf(state, m));
   };
   return "From:" + month(first) + "  To:" + month(last);
 }

@@ -6,13 +6,12 @@
 #include <cmath>
 #include <optional>
 
+#include "framework/books/walk.h"
 #include "framework/dates/dates.h"
-#include "framework/files/accounts.h"
 #include "framework/files/indexes.h"
-#include "framework/files/payees.h"
-#include "framework/files/transactions.h"
 #include "framework/report/format.h"
 #include "framework/report/register_captions.h"
+#include "framework/text/text.h"
 #include "txnrpt/headings.h"
 
 namespace tw::txnrpt {
@@ -20,6 +19,7 @@ namespace tw::txnrpt {
 namespace {
 
 using report::IsZero;
+using text::TrimRight;
 
 constexpr std::string_view kDefaultStatusLetters = "XVC*O*T*R*E*P*F*";
 constexpr std::string_view kRule = "--------------";
@@ -48,30 +48,22 @@ struct AccountFacts {
   double begin = 0, end = 0;  // month-end balances, normal balances positive
 };
 
-AccountFacts ReadAccount(files::AccountFile& file, int index, int first, int last) {
+AccountFacts ReadAccount(const books::Books& books, int index, int first, int last) {
   AccountFacts a;
-  const files::AccountRecord rec = file.ReadRecord(index);
+  const files::AccountRecord& rec = books.Account(index);
   a.index = index;
   a.number = files::AccountNumberOf(rec.number);
   a.name = TrimRight(rec.name);
   const double sign = files::IsSignAdjusted(a.number) ? -1.0 : 1.0;
-  // Month 0 of an income-statement account means nothing: it reads as 0.
-  const double before = first == 1 && files::IsIncomeStatement(a.number) ? 0.0 : rec.balance[static_cast<size_t>(first - 1)];
-  a.begin = sign * before;
+  a.begin = sign * rec.balance[static_cast<size_t>(first - 1)];
   a.end = sign * rec.balance[static_cast<size_t>(last)];
   return a;
 }
 
 class Printer {
  public:
-  Printer(Session& s, report::Report& r, const Selection& sel)
-      : s_(s), r_(r), sel_(sel), accounts_(s), payees_(s), distributions_(s), memos_(s) {}
-  ~Printer() {
-    accounts_.Close();
-    payees_.Close();
-    distributions_.Close();
-    memos_.Close();
-  }
+  Printer(Session& s, report::Report& r, const books::Books& books, const Selection& sel)
+      : s_(s), r_(r), books_(books), sel_(sel) {}
 
   void Print(const Gathered& g) {
     if (sel_.mode == Mode::kPayee) {
@@ -96,16 +88,12 @@ class Printer {
   }
 
  private:
-  void Out(const std::string& text, int keep) {
-    r_.KeepLines = keep;
-    r_.Output(text);
-    r_.KeepLines = 0;
-  }
+  void Out(const std::string& text, int keep) { r_.Output(text, keep); }
 
   // --- Registers --------------------------------------------------------------------------
 
   void StartRegister(int index) {
-    facts_ = ReadAccount(accounts_, index, sel_.first, sel_.last);
+    facts_ = ReadAccount(books_, index, sel_.first, sel_.last);
     captions_ = report::RegisterCaptions(facts_.number);
     dep_count_ = chg_count_ = items_ = batch_items_ = 0;
     dep_total_ = chg_total_ = batch_net_ = 0;
@@ -133,7 +121,7 @@ class Printer {
     Line line;
     line.Put(1, "BATCH #:").Put(9, Count(b.number, 4));
     line.Put(17, dates::MonthName(s_.state.MonthNames, b.month));
-    const std::string year = std::to_string(YearOf(s_.state, b.month));
+    const std::string year = std::to_string(dates::YearOf(s_.state, b.month));
     line.Put(21, year.substr(year.size() - 2));
     Out(line.Text(), 2);
   }
@@ -151,14 +139,9 @@ class Printer {
 
   // --- Transactions -----------------------------------------------------------------------
 
-  const files::PayeeRecord* PayeeOf(const files::TransactionRecord& t) {
+  const files::PayeeRecord* PayeeOf(const files::TransactionRecord& t) const {
     const int link = t.Status().payee;
-    if (link == 0) return nullptr;
-    const long record = files::PayeeRecordNumber(link, s_.state.PayeeFlagOffset);
-    if (record < 2 || record > 1024) return nullptr;
-    std::optional<files::PayeeRecord>& cached = payee_cache_[static_cast<size_t>(record - 1)];
-    if (!cached) cached = payees_.Read(static_cast<int>(record - 1)).record;
-    return &*cached;
+    return link == 0 ? nullptr : books_.Payee(link, s_.state.PayeeFlagOffset);
   }
 
   void Transaction(const files::TransactionRecord& t) {
@@ -225,7 +208,7 @@ class Printer {
       const bool in = money_in(amount);
       Line line;
       line.Put(1, in ? captions.MoneyInMarker() : captions.MoneyOutMarker());
-      const std::string name = TrimRight(accounts_.ReadRecord(account).name);
+      const std::string name = TrimRight(books_.Account(account).name);
       line.Put(18, name + " ");
       for (int c = 18 + static_cast<int>(name.size()) + 1; c <= 67; ++c) line.Put(c, ".");
       line.Put(in ? 67 : 62, Amount8(std::fabs(amount)));
@@ -236,7 +219,7 @@ class Printer {
       return;
     }
     if (link < 0 && t.account != t.register_account) distribution(t.account, t.amount);
-    files::WalkChain(distributions_, memos_, static_cast<Int>(link), [&](const files::ChainItem& item) {
+    books::ForEachInChain(books_, t, [&](const files::ChainItem& item) {
       if (item.memo) Out(Line().Put(1, "memo").Put(18, item.memo_record.text).Text(), 1);
       else distribution(item.distribution.account, item.distribution.amount);
       return true;
@@ -249,7 +232,7 @@ class Printer {
     if (sel_.mode != Mode::kPayee) return captions_;
     if (line_captions_account_ != t.register_account) {
       line_captions_account_ = t.register_account;
-      line_captions_ = report::RegisterCaptions(files::AccountNumberOf(accounts_.ReadRecord(t.register_account).number));
+      line_captions_ = report::RegisterCaptions(books_.AccountNumber(t.register_account));
     }
     return line_captions_;
   }
@@ -264,7 +247,7 @@ class Printer {
         for (const files::TransactionRecord& t : b.listed) {
           if (!headed) {
             // The heading takes the captions of the first listed transaction's account.
-            const AccountFacts a = ReadAccount(accounts_, t.register_account, sel_.first, sel_.last);
+            const AccountFacts a = ReadAccount(books_, t.register_account, sel_.first, sel_.last);
             captions_ = report::RegisterCaptions(a.number);
             SetRegisterHeadings(r_, sel_, a.number, a.name, 0);
             r_.PrintHeading();
@@ -273,7 +256,7 @@ class Printer {
           if (t.register_account != shown_account) {
             if (shown_account >= 0) Out("", 3);
             shown_account = t.register_account;
-            Out("     " + TrimRight(accounts_.ReadRecord(shown_account).name), 2);
+            Out("     " + TrimRight(books_.Account(shown_account).name), 2);
             Out("     " + std::string(26, '='), 1);
           }
           DistributionStyleLine(t);
@@ -343,12 +326,8 @@ class Printer {
 
   Session& s_;
   report::Report& r_;
+  const books::Books& books_;
   const Selection& sel_;
-  files::AccountFile accounts_;
-  files::PayeeFile payees_;
-  files::DistributionFile distributions_;
-  files::MemoFile memos_;
-  std::array<std::optional<files::PayeeRecord>, 1024> payee_cache_{};
 
   AccountFacts facts_;
   report::RegisterCaptions captions_{0};
@@ -395,48 +374,29 @@ int Gathered::Listed() const {
   return n;
 }
 
-Gathered Gather(Session& s, const Selection& sel) {
+Gathered Gather(const Session& s, const books::Books& books, const Selection& sel) {
   Gathered g;
-  const files::BatchHeader header = files::ReadBatchHeader(s);
-  std::vector<files::BatchSpan> spans;
-  {
-    files::BatchFile batches(s);
-    spans = files::BatchSpans(batches, header);
-    batches.Close();
-  }
-  const int first_of_year = std::max<int>(1, header.Word(files::FirstOfYearWord(files::Counted::kBatches)));
-  std::erase_if(spans, [&](const files::BatchSpan& b) { return b.batch < first_of_year; });
-  g.account_has_batch = std::any_of(spans.begin(), spans.end(), [&](const files::BatchSpan& b) {
+  const int first_of_year = std::max<int>(1, books.header.Word(files::FirstOfYearWord(files::Counted::kBatches)));
+  g.account_has_batch = std::any_of(books.batches.begin(), books.batches.end(), [&](const books::Batch& b) {
     return b.record.register_account == sel.account;
   });
 
   // Registers by account index; the payee mode gathers into one.
-  std::vector<Register> by_account(sel.mode == Mode::kPayee ? 1 : 256);
-  const int flag_offset = s.state.PayeeFlagOffset;
-  files::TransactionFile transactions(s);
-  for (int month = sel.first; month <= sel.last; ++month) {
-    for (const files::BatchSpan& b : spans) {
-      if (b.record.month != month) continue;
-      const int account = b.record.register_account;
-      if (sel.mode == Mode::kCurrentAccount && account != sel.account) continue;
-      Register& reg = by_account[sel.mode == Mode::kPayee ? 0 : static_cast<size_t>(account & 255)];
-      TakenBatch taken;
-      taken.number = b.batch - first_of_year + 1;
-      taken.month = month;
-      for (int i = 0; i < b.count; ++i) {
-        const files::TransactionRecord t = transactions.Read(b.first_transaction + i);
-        const files::StatusPayee sp = t.Status();
-        if (sp.status == 0) continue;  // deleted: never listed
-        if (sel.mode == Mode::kPayee &&
-            (sp.payee == 0 || files::PayeeRecordNumber(sp.payee, flag_offset) - 1 != sel.payee))
-          continue;
-        if (sel.listing == listing::kByStatus && sp.status != sel.status) continue;
-        taken.listed.push_back(t);
-      }
-      reg.batches.push_back(std::move(taken));
-    }
-  }
-  transactions.Close();
+  const bool payee = sel.mode == Mode::kPayee;
+  std::vector<Register> by_account(payee ? 1 : 256);
+  books::Walk walk(books, books::MonthRange{sel.first, sel.last}, books::BatchOrder::kByMonth);
+  if (sel.mode == Mode::kCurrentAccount) walk.Batches(books::BatchOfRegister(sel.account));
+  walk.Where(books::NotDeleted());
+  if (payee) walk.Where(books::WithPayee(sel.payee, s.state.PayeeFlagOffset));
+  if (sel.listing == listing::kByStatus) walk.Where(books::WithStatus(sel.status));
+  TakenBatch* taken = nullptr;
+  walk.Run(
+      [&](const books::Batch& b) {
+        Register& reg = by_account[payee ? 0 : static_cast<size_t>(b.record.register_account & 255)];
+        reg.batches.push_back(TakenBatch{b.number - first_of_year + 1, b.record.month, {}});
+        taken = &reg.batches.back();
+      },
+      [&](const books::Posting& p) { taken->listed.push_back(p.record); });
 
   auto keep = [&](int account) {
     Register& reg = by_account[static_cast<size_t>(account & 255)];
@@ -453,17 +413,16 @@ Gathered Gather(Session& s, const Selection& sel) {
       break;
     case Mode::kAllAccounts:
       // Every account with a batch in the range, in name order.
-      if (files::ListCount(s.state.AccountList) == 0) files::LoadAccountList(s);
       files::WalkList(s.state.AccountList, [&](int index) {
-        if (index >= 0 && index <= 255) keep(index);
+        if (books::ValidIndex(index)) keep(index);
       });
       break;
   }
   return g;
 }
 
-void PrintListing(Session& s, report::Report& r, const Selection& sel, const Gathered& g) {
-  Printer(s, r, sel).Print(g);
+void PrintListing(Session& s, report::Report& r, const books::Books& books, const Selection& sel, const Gathered& g) {
+  Printer(s, r, books, sel).Print(g);
 }
 
 }  // namespace tw::txnrpt

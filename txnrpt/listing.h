@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/books/books.h"
 #include "framework/files/records.h"
 #include "framework/report/output.h"
 #include "framework/state/session.h"
@@ -43,7 +44,7 @@ struct Selection {
   int first = 1, last = 1;  // month range
   int status = 2;           // the status code of "Transactions by Status"
   int account = 0;          // the register account of the current-account mode
-  int payee = 0;            // payee mode: the payee number (without the flag offset)
+  int payee = 0;            // payee mode: the payee's index entry or payee number
   files::PayeeRecord payee_record;
   std::string title;        // the menu item's text
 };
@@ -69,12 +70,12 @@ struct Gathered {
   int Listed() const;
 };
 
-// The batches and transactions a listing takes; reads only the transaction
-// records of taken batches.
-Gathered Gather(Session& s, const Selection& sel);
+// The batches and transactions a listing takes: batches of other registers
+// are passed over without looking at their transactions.
+Gathered Gather(const Session& s, const books::Books& books, const Selection& sel);
 
 // Prints a gathered listing inside a running report (RunReport's body).
-void PrintListing(Session& s, report::Report& r, const Selection& sel, const Gathered& g);
+void PrintListing(Session& s, report::Report& r, const books::Books& books, const Selection& sel, const Gathered& g);
 
 // Heading lines of a listing in the report's heading table, the layouts and
 // the terminated-report footer.

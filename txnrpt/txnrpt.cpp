@@ -5,14 +5,16 @@
 #include <optional>
 #include <string>
 
+#include "framework/books/books.h"
 #include "framework/dates/dates.h"
 #include "framework/dates/month_range.h"
-#include "framework/files/accounts.h"
+#include "framework/files/indexes.h"
 #include "framework/report/autoreport.h"
 #include "framework/report/output.h"
 #include "framework/screen/basic.h"
 #include "framework/screen/menu.h"
 #include "framework/state/loader.h"
+#include "framework/text/text.h"
 #include "txnrpt/headings.h"
 #include "txnrpt/listing.h"
 #include "txnrpt/payee_prompt.h"
@@ -23,6 +25,7 @@ namespace tw::txnrpt {
 namespace {
 
 using screen::MenuResult;
+using text::TrimRight;
 
 // Entry numbers of the menus.
 namespace item {
@@ -237,36 +240,34 @@ class Module {
     sel.status = StatusCodeOf(status_letter_);
     sel.account = st.CurrentAccount;
     sel.title = std::string(captions_[static_cast<size_t>(e)]);
+    if (files::ListCount(st.AccountList) == 0) files::LoadAccountList(s_);
+    const books::Books books = books::LoadBooks(s_, books::LoadOptions{.payees = true});
     if (mode_ == Mode::kPayee) {
       const bool payors = e == listing::kByPayor;
-      std::optional<files::Payee> payee;
+      std::optional<int> entry;
       if (automatic) {
-        if (st.PayeeNumber > 0) {
-          files::PayeeFile file(s_);
-          payee = file.Read(st.PayeeNumber);
-          file.Close();
-          if (!KindServes(payee->record.flags.kind, payors)) payee.reset();
-        }
+        const files::PayeeRecord* p = books.Payee(st.PayeeNumber, st.PayeeFlagOffset);
+        if (st.PayeeNumber > 0 && p && KindServes(p->flags.kind, payors)) entry = st.PayeeNumber;
       } else {
-        payee = ChoosePayee(s_, payors);
+        entry = ChoosePayee(s_, books, payors);
       }
-      if (!payee) return;
-      sel.payee = payee->number;
-      sel.payee_record = payee->record;
-      st.PayeeNumber = static_cast<Int>(payee->number);
+      if (!entry) return;
+      sel.payee = *entry;
+      sel.payee_record = *books.Payee(*entry, st.PayeeFlagOffset);
+      st.PayeeNumber = static_cast<Int>(files::PayeeOfEntry(*entry, st.PayeeFlagOffset));
     }
 
-    const Gathered g = Gather(s_, sel);
+    const Gathered g = Gather(s_, books, sel);
     if (g.Listed() == 0) {
-      if (!automatic) NothingListed(sel, g);
+      if (!automatic) NothingListed(books, sel, g);
       return;
     }
     BuildHeadings(s_, report_, sel);
-    report::RunReport(report_, 80, [&] { PrintListing(s_, report_, sel, g); });
+    report::RunReport(report_, 80, [&] { PrintListing(s_, report_, books, sel, g); });
   }
 
   // What replaces a listing without a listed transaction.
-  void NothingListed(const Selection& sel, const Gathered& g) {
+  void NothingListed(const books::Books& books, const Selection& sel, const Gathered& g) {
     const SharedState& st = s_.state;
     const std::string range = RangeText(st, sel.first, sel.last);
     bool this_year = false;
@@ -274,9 +275,7 @@ class Module {
     if (sel.mode == Mode::kPayee) {
       text = "No Activity " + range;
     } else if (sel.mode == Mode::kCurrentAccount && !g.account_has_batch) {
-      files::AccountFile accounts(s_);
-      const std::string name = TrimRight(accounts.ReadRecord(sel.account).name);
-      accounts.Close();
+      const std::string name = TrimRight(books.Account(sel.account).name);
       text = " No Entries For " + name + " This Year! ";
       this_year = true;
     } else {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/files/indexes.h"
 #include "framework/files/records.h"
 #include "tools/disktool/builder.h"
 #include "tools/disktool/description.h"
@@ -197,10 +198,12 @@ std::vector<std::string> TxnMachine::ToDisk(const txnrpt::Selection& sel) {
   state().DiskReportFile = "B:TEST.";
   report::Report r(session(), report::ReportOptions{false, report::PageLinePlace::kColumn37, false});
   r.PrepareDevice();
-  r.AutoReport = 1;
-  const txnrpt::Gathered g = txnrpt::Gather(session(), sel);
+  r.AutoReport = report::AutoRun::kRunning;
+  if (files::ListCount(state().AccountList) == 0) files::LoadAccountList(session());
+  const books::Books b = books::LoadBooks(session(), books::LoadOptions{.payees = true});
+  const txnrpt::Gathered g = txnrpt::Gather(session(), b, sel);
   txnrpt::BuildHeadings(session(), r, sel);
-  report::RunReport(r, 80, [&] { txnrpt::PrintListing(session(), r, sel, g); });
+  report::RunReport(r, 80, [&] { txnrpt::PrintListing(session(), r, b, sel, g); });
   return DiskLines("TEST.PRN");
 }
 

@@ -292,14 +292,15 @@ TEST(AllAccounts, EveryRegisterOfFebruaryOnAPageOfItsOwnInNameOrder) {
 
 TEST(Gather, OneMonthTakesOnlyTheRegistersBatchesOfThatMonth) {
   TxnMachine m;
-  const txnrpt::Gathered g = txnrpt::Gather(m.session(), m.Select(Mode::kCurrentAccount, listing::kRegister, 2, 2));
+  const books::Books b = books::LoadBooks(m.session());
+  const txnrpt::Gathered g = txnrpt::Gather(m.session(), b, m.Select(Mode::kCurrentAccount, listing::kRegister, 2, 2));
   ASSERT_EQ(g.registers.size(), 1u);
   ASSERT_EQ(g.registers[0].batches.size(), 1u) << "batches 2 (card) and 4 (salary) of February are not taken";
   EXPECT_EQ(g.registers[0].batches[0].number, 3);
   EXPECT_EQ(g.registers[0].Listed(), 3) << "the deleted check is not listed";
   EXPECT_TRUE(g.account_has_batch);
 
-  const txnrpt::Gathered none = txnrpt::Gather(m.session(), m.Select(Mode::kCurrentAccount, listing::kRegister, 1, 12, book::kSavings));
+  const txnrpt::Gathered none = txnrpt::Gather(m.session(), b, m.Select(Mode::kCurrentAccount, listing::kRegister, 1, 12, book::kSavings));
   EXPECT_EQ(none.Listed(), 0);
   EXPECT_FALSE(none.account_has_batch);
 }
