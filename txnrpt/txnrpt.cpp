@@ -100,6 +100,8 @@ constexpr std::string_view kPayeeItems = "  4  7  5  3  4";
 constexpr std::string_view kPayeeLinks = "  1  2  1  1";
 constexpr std::string_view kLeaf = "  1";
 constexpr std::string_view kDeviceLinks = "  1  1  1  1";
+// What the automatic-report hook returns when FunctionCode has changed.
+constexpr int kRestartEntry = -1;
 
 class Module {
  public:
@@ -117,6 +119,10 @@ class Module {
       const MenuResult r = engine_->Choose(s_);
       if (r.outcome == MenuResult::Outcome::kLastMenu) {
         report::LeaveReportModule(s_, entry_path_);  // returns only when the load is given up
+        continue;
+      }
+      if (r.entry == kRestartEntry) {
+        Setup();
         continue;
       }
       Act(r);
@@ -178,8 +184,11 @@ class Module {
         return std::nullopt;  // the load was given up: show the menu
       }
       if (take.kind == report::AutoTake::Kind::kRestartSetup) {
-        Setup();
-        return std::nullopt;  // the new menus' engine takes the entry
+        // The menus change with FunctionCode: the engine is built again
+        // once this call has returned, and the new one takes the entry.
+        MenuResult restart;
+        restart.entry = kRestartEntry;
+        return restart;
       }
       const report::QueueEntry& e = take.entry;
       if (e.range_first >= 1 && e.range_first <= 12 && e.range_last >= e.range_first && e.range_last <= 12) {

@@ -71,4 +71,11 @@ class Cols {
   std::string text_;
 };
 
+// A distribution line: marker, the account name at 18, a blank and dots up
+// to the amount's field at 67 (money in) or 62 (money out).
+std::string Distribution(std::string_view marker, std::string_view name, bool money_in, std::string_view amount);
+// "Transactions with Distributions" of CHECKING for January, below the
+// beginning balance, written out from the layouts.
+std::vector<std::string> JanuaryDistributionsBody();
+
 }  // namespace tw::test

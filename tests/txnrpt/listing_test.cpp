@@ -11,20 +11,6 @@ namespace {
 using txnrpt::Mode;
 namespace listing = txnrpt::listing;
 
-std::string Dots(int from, int to) { return std::string(static_cast<size_t>(to - from + 1), '.'); }
-
-// A distribution line: marker, the account name at 18, a blank and dots up
-// to the amount's field.
-std::string Distribution(std::string_view marker, std::string_view name, bool money_in, std::string_view amount) {
-  const int dots_from = 18 + static_cast<int>(name.size()) + 1;
-  return Cols()
-      .At(1, marker)
-      .At(18, name)
-      .At(dots_from, Dots(dots_from, money_in ? 66 : 61))
-      .At(money_in ? 67 : 62, amount)
-      .Text();
-}
-
 void ExpectLines(const std::vector<std::string>& got, const std::vector<std::string>& want) {
   for (size_t i = 0; i < std::max(got.size(), want.size()); ++i) {
     const std::string g = i < got.size() ? got[i] : "<none>";
@@ -118,37 +104,7 @@ TEST(Distributions, JanuaryWithSplitMemoAndTransactionWithoutPayee) {
   EXPECT_EQ(lines[7], std::string(50, ' ') + "---- AMOUNT ----");
   EXPECT_EQ(lines[8], Cols().At(1, "CHK #").At(10, "DATE").At(26, "PAYEE/PAYOR").At(43, "STATUS").At(51, "Deposit").At(60, "Charge").At(68, "DISTRIBUTION").Text());
   EXPECT_EQ(lines[10], Cols().At(6, "BEGINNING BALANCE").At(46, "    1,000.00").Text());
-  ExpectLines(BodyAfter(lines, "     BEGINNING BALANCE"),
-              {
-                  Cols().At(1, " 101").At(6, "Jan  5 86").At(16, "CITY POWER").At(45, "C").At(54, "     100.00").Text(),
-                  Cols().At(16, "For :").At(21, "METER 7").Text(),
-                  Distribution(" chg", "UTILITIES", false, "     100.00"),
-                  Cols().At(1, " Dep").At(6, "Jan 15 86").At(16, "ACME PAYROLL").At(45, "C").At(47, "   2,000.00").Text(),
-                  Cols().At(16, "From:").At(21, "PAT").Text(),
-                  Distribution(" dep", "SALARY", true, "   2,000.00"),
-                  // The split: three distributions with the memo in the middle of the chain.
-                  Cols().At(1, "1234").At(6, "Jan 20 86").At(16, "CORNER MARKET").At(45, "O").At(54, "     150.00").Text(),
-                  Distribution(" chg", "FOOD", false, "     120.00"),
-                  Cols().At(1, "memo").At(18, "GROCERIES").Text(),
-                  Distribution(" chg", "UTILITIES", false, "      20.00"),
-                  Distribution(" chg", "GIFTS", false, "      10.00"),
-                  // Without a payee link: no distribution lines.
-                  Cols().At(1, " Chg").At(6, "Jan 22 86").At(45, "C").At(54, "      25.00").Text(),
-                  Cols().At(1, "   3").At(6, "Jan 25 86").At(16, "RIVER BANK").At(45, "C").At(47, "     300.00").Text(),
-                  Cols().At(16, "For/From:").At(24, "LOAN 44").Text(),
-                  Distribution(" dep", "GIFTS", true, "     300.00"),
-                  "",
-                  Cols().At(46, "--------------").Text(),
-                  Cols().At(18, " DEPOSITS: Items=  2  Total=    2,300.00").Text(),
-                  Cols().At(46, "==============").Text(),
-                  Cols().At(53, "--------------").Text(),
-                  Cols().At(25, "  CHARGES: Items=  3  Total=      275.00").Text(),
-                  Cols().At(53, "==============").Text(),
-                  // 3,025.00 - 1,000.00 = 2,300.00 - 275.00: no "Changes" line.
-                  Cols().At(46, "--------------").Text(),
-                  Cols().At(16, "ENDING BALANCE").At(46, "    3,025.00").Text(),
-                  Cols().At(46, "==============").Text(),
-              });
+  ExpectLines(BodyAfter(lines, "     BEGINNING BALANCE"), JanuaryDistributionsBody());
 }
 
 TEST(Distributions, FebruaryMemoOnlyAfterTheRegisterAccountItself) {
