@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "framework/dates/dates.h"
+#include "framework/report/headings.h"
+#include "framework/report/line.h"
 #include "framework/report/register_captions.h"
 #include "framework/text/text.h"
 #include "txnrpt/listing.h"
@@ -13,6 +15,8 @@ namespace tw::txnrpt {
 
 namespace {
 
+using report::CentreOn;
+using report::Line;
 using text::TrimRight;
 
 constexpr std::string_view kAmountRule = "---- AMOUNT ----";
@@ -22,23 +26,14 @@ constexpr std::string_view kStatusColumns =
     "         DATE        PAYEE/PAYOR         STATUS   Deposit  Charge     TOTAL";
 constexpr std::string_view kPayeeColumns = "        DATE";
 
-std::string TodayText(const SharedState& st) {
-  const std::string long_date = dates::LongDate(st.TodayDate);
-  return long_date.empty() ? TrimRight(st.TodayDate) : long_date;
-}
-
-std::string RightTo79(const std::string& text) {
-  return std::string(text.size() < 79 ? 79 - text.size() : 0, ' ') + text;
-}
-
 }  // namespace
 
 void BuildHeadings(Session& s, report::Report& r, const Selection& sel) {
   const SharedState& st = s.state;
   auto& h = r.Headings;
   h.assign(heading::kCount, std::string());
-  h[heading::kToday] = RightTo79(TodayText(st));
-  h[heading::kUser] = CentreOn(38, TrimRight(st.UserName));
+  h[heading::kToday] = report::TodayLine(st, 79);
+  h[heading::kUser] = report::UserLine(st, 38);
   std::string title = sel.title;
   if (const size_t cut = title.find("  "); cut != std::string::npos) title.resize(cut);
   h[heading::kTitle] = CentreOn(39, title + " ");
@@ -47,10 +42,8 @@ void BuildHeadings(Session& s, report::Report& r, const Selection& sel) {
   h[heading::kLegendRule] = std::string(17, '-');
   h[heading::kLegend1] = "STATUS:C-Cleared  E-Electronic Payment, F-Future Transaction, O-Outstanding,";
   h[heading::kLegend2] = std::string(7, ' ') + "P-Check to be Printed, R-Check Printed, T-Transmitted, V-Void";
-  h[heading::kAsterisks] = std::string(76, '*');
-  h[heading::kWarning] = std::string(17, ' ') + "WARNING : REPORT TERMINATED PREMATURELY !!";
-  h[heading::kIncomplete] = std::string(21, ' ') + "INFORMATION MAY NOT BE COMPLETE !!";
-  const std::string range = RangeText(st, sel.first, sel.last);
+  report::SetTerminatedFooter(r, kAbandonLayout, heading::kAsterisks, heading::kWarning, heading::kIncomplete);
+  const std::string range = report::RangeText(st, sel.first, sel.last);
   h[heading::kRange] = CentreOn(39, range);
   h[heading::kRangeRule] = CentreOn(37, std::string(range.size() + 4, '-'));
   h[heading::kRule] = std::string(79, '-');
@@ -81,7 +74,6 @@ void BuildHeadings(Session& s, report::Report& r, const Selection& sel) {
       r.LaterPageHeadingLayout = std::string(kRegisterLaterLayout);
       break;
   }
-  r.AbandonFooterLayout = std::string(kAbandonLayout);
   r.FooterLayout = "  0";
 }
 
@@ -89,58 +81,37 @@ void SetRegisterHeadings(report::Report& r, const Selection& sel, int number, co
   const report::RegisterCaptions c(number);
   auto& h = r.Headings;
   h[heading::kAccount] = CentreOn(39, name);
-  h[heading::kRegisterColumns] = Line()
+  h[heading::kRegisterColumns] = TrimRight(Line()
                                      .Put(1, kRegisterColumns)
                                      .Put(70, "BALANCE")
                                      .Put(1, c.ReferenceHeading())
                                      .Put(50, c.MoneyInHeading())
                                      .Put(59, c.MoneyOutHeading())
-                                     .Trimmed();
-  h[heading::kDistributionColumns] = Line()
+                                     .Text());
+  h[heading::kDistributionColumns] = TrimRight(Line()
                                          .Put(1, kDistributionColumns)
                                          .Put(1, c.ReferenceHeading())
                                          .Put(51, c.MoneyInHeading())
                                          .Put(59, c.MoneyOutHeading())
                                          .Put(68, "DISTRIBUTION")
-                                         .Trimmed();
-  h[heading::kStatusColumns] = Line()
+                                         .Text());
+  h[heading::kStatusColumns] = TrimRight(Line()
                                    .Put(1, kStatusColumns)
                                    .Put(1, c.ReferenceHeading())
                                    .Put(50, c.MoneyInHeading())
                                    .Put(59, c.MoneyOutHeading())
-                                   .Trimmed();
-  h[heading::kPayeeColumns] = Line()
+                                   .Text());
+  h[heading::kPayeeColumns] = TrimRight(Line()
                                   .Put(1, kPayeeColumns)
                                   .Put(1, c.ReferenceHeading())
                                   .Put(29, sel.listing == listing::kByPayor ? "PAYOR" : "PAYEE")
                                   .Put(51, c.MoneyInHeading())
                                   .Put(59, c.MoneyOutHeading())
                                   .Put(68, "DISTRIBUTION")
-                                  .Trimmed();
+                                  .Text());
   h[heading::kBeginning] = "     BEGINNING BALANCE" + std::string(43, ' ') + Amount9(begin);
   h[heading::kBeginningAt] =
-      Line().Put(6, "BEGINNING BALANCE").Put(OnMoneyOutSide(number, begin) ? 53 : 46, Amount9(std::fabs(begin))).Trimmed();
-}
-
-Line& Line::Put(int column, std::string_view text) {
-  const size_t at = static_cast<size_t>(std::max(1, column) - 1);
-  if (text_.size() < at + text.size()) text_.resize(at + text.size(), ' ');
-  text_.replace(at, text.size(), text);
-  return *this;
-}
-
-std::string Line::Trimmed() const { return TrimRight(text_); }
-
-std::string CentreOn(double centre, std::string_view text) {
-  const double lead = std::floor(centre - static_cast<double>(text.size()) / 2.0 + 0.5);
-  return std::string(static_cast<size_t>(std::max(0.0, lead)), ' ') + std::string(text);
-}
-
-std::string RangeText(const SharedState& state, int first, int last) {
-  auto month = [&](int m) {
-    return TrimRight(dates::FullMonthName(state.MonthNames, m)) + " " + std::to_string(dates::YearOf(state, m));
-  };
-  return "From:" + month(first) + "  To:" + month(last);
+      TrimRight(Line().Put(6, "BEGINNING BALANCE").Put(OnMoneyOutSide(number, begin) ? 53 : 46, Amount9(std::fabs(begin))).Text());
 }
 
 }  // namespace tw::txnrpt

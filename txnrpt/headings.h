@@ -59,21 +59,4 @@ void BuildHeadings(Session& s, report::Report& r, const Selection& sel);
 void SetRegisterHeadings(report::Report& r, const Selection& sel, int account_number, const std::string& name,
                          double begin);
 
-// A report line built by columns (1-based); longer texts run on.
-class Line {
- public:
-  explicit Line(size_t width = 79) : text_(width, ' ') {}
-  Line& Put(int column, std::string_view text);
-  const std::string& Text() const { return text_; }
-  std::string Trimmed() const;
-
- private:
-  std::string text_;
-};
-
-// Blanks for a centring figure such as 39 - length / 2, rounded half up.
-std::string CentreOn(double centre, std::string_view text);
-// "From:" + start month + " " + year + "  To:" + finish month + " " + year.
-std::string RangeText(const SharedState& state, int first, int last);
-
 }  // namespace tw::txnrpt

@@ -10,6 +10,7 @@
 #include "framework/dates/dates.h"
 #include "framework/files/indexes.h"
 #include "framework/report/format.h"
+#include "framework/report/line.h"
 #include "framework/report/register_captions.h"
 #include "framework/text/text.h"
 #include "txnrpt/headings.h"
@@ -19,6 +20,7 @@ namespace tw::txnrpt {
 namespace {
 
 using report::IsZero;
+using report::Line;
 using text::TrimRight;
 
 constexpr std::string_view kDefaultStatusLetters = "XVC*O*T*R*E*P*F*";
@@ -168,7 +170,7 @@ class Printer {
     batch_net_ += change;
     Tally(t);
     Line line;
-    line.Put(1, captions_.Reference(t.reference)).Put(6, dates::UnpackDate(t.date));
+    line.Put(1, captions_.Reference(t.reference)).Put(6, files::DateText(t.date));
     if (const files::PayeeRecord* p = PayeeOf(t)) line.Put(16, p->name);
     line.Put(44, std::string(1, StatusLetter(s_.state, t.Status().status)));
     line.Put(deposit ? 45 : 53, Amount8(t.amount));
@@ -184,7 +186,7 @@ class Printer {
     const report::RegisterCaptions& captions = LineCaptions(t);
     const files::PayeeRecord* payee = PayeeOf(t);
     Line line;
-    line.Put(1, captions.Reference(t.reference)).Put(6, dates::UnpackDate(t.date));
+    line.Put(1, captions.Reference(t.reference)).Put(6, files::DateText(t.date));
     if (payee) line.Put(16, payee->name);
     if (sel_.mode != Mode::kPayee) line.Put(45, std::string(1, StatusLetter(s_.state, t.Status().status)));
     line.Put(deposit ? 47 : 54, Amount8(t.amount));
