@@ -77,8 +77,12 @@ void WriteLedgerJournal(const disktool::Description& d, const fs::path& path) {
 }
 
 std::optional<double> LedgerBalanceMs(const fs::path& journal, int repetitions) {
+  return LedgerMs(journal, "balance", repetitions);
+}
+
+std::optional<double> LedgerMs(const fs::path& journal, std::string_view report, int repetitions) {
   if (std::system("command -v ledger >/dev/null 2>&1") != 0) return std::nullopt;
-  const std::string command = "ledger -f '" + journal.string() + "' balance >/dev/null";
+  const std::string command = "ledger -f '" + journal.string() + "' " + std::string(report) + " >/dev/null";
   return MedianMs(repetitions, [&] {
     if (std::system(command.c_str()) != 0) std::fprintf(stderr, "ledger failed\n");
   });

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "framework/state/session.h"
 #include "platform/headless_machine.h"
@@ -22,6 +23,8 @@ void WriteLedgerJournal(const disktool::Description& d, const std::filesystem::p
 // The median time of `ledger balance` over `journal`, or nothing when ledger
 // is not installed.
 std::optional<double> LedgerBalanceMs(const std::filesystem::path& journal, int repetitions);
+// The same for another ledger report ("register", ...).
+std::optional<double> LedgerMs(const std::filesystem::path& journal, std::string_view report, int repetitions);
 
 // A max-size diskette (tallywick-disk generate --size max --seed 1) in a
 // scratch folder with its journal, and a session on it whose reports go to

@@ -8,6 +8,7 @@
 #include "outside/standins.h"
 #include "stmtrpt/stmtrpt.h"
 #include "trialrpt/trialrpt.h"
+#include "txnrpt/txnrpt.h"
 
 namespace tw::outside {
 
@@ -26,6 +27,7 @@ ModuleRegistry Build() {
   r.Add(table[entry::kTrialRpt], &trialrpt::TrialRpt);
   r.Add(table[entry::kStmtRpt], &stmtrpt::StmtRpt);
   r.Add(table[entry::kAssetRpt], &assetrpt::AssetRpt);
+  r.Add(table[entry::kTxnRpt], &txnrpt::TxnRpt);
   AddStandIns<17, 22, 23, 24, 25, 26, 28, 31, 32, 35>(r, table);
   r.Add(table[entry::kAutoReportModule], &AutoReportSetup);
   return r;

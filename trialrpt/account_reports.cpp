@@ -9,6 +9,7 @@
 #include "framework/files/transactions.h"
 #include "framework/report/format.h"
 #include "framework/report/qualifier.h"
+#include "framework/report/register_captions.h"
 #include "framework/screen/basic.h"
 #include "framework/screen/input.h"
 #include "framework/screen/menu.h"
@@ -79,7 +80,7 @@ class Listing {
     h[heading::kAccountName] = report::CentreOn(38, name_);
     report::Line columns(kLineWidth);
     columns.Put(1, kColumnHeading);
-    columns.Put(1, ReferenceHeading(CaptionString(number_)));
+    columns.Put(1, report::RegisterCaptions(number_).ReferenceHeading());
     columns.Put(63, kClassCaptions[static_cast<size_t>(cls_)].first);
     columns.Put(72, kClassCaptions[static_cast<size_t>(cls_)].second);
     h[heading::kColumns] = columns.Text();
@@ -138,10 +139,10 @@ class Listing {
 
   std::string EntryLine(const ListingEntry& e) const {
     const files::TransactionRecord& t = *e.transaction;
-    const std::string captions = CaptionString(b_.AccountNumber(t.register_account));
+    const report::RegisterCaptions captions(b_.AccountNumber(t.register_account));
     report::Line line(kLineWidth);
-    if (e.share) line.Put(1, e.signed_share > 0 ? ChargeMarker(captions) : DepositMarker(captions));
-    else line.Put(1, ReferenceText(t.reference, captions));
+    if (e.share) line.Put(1, e.signed_share > 0 ? captions.ChargeMarker() : captions.DepositMarker());
+    else line.Put(1, captions.Reference(t.reference));
     line.Put(6, files::DateText(t.date));
     if (const files::PayeeRecord* p = b_.Payee(t.Status().payee, s_.state.PayeeFlagOffset)) {
       line.Put(16, p->name.substr(0, 26));

@@ -47,16 +47,6 @@ inline constexpr std::string_view kAbandonLayout = "  3 16 27 18";
 // date, the user, the range line and its rule, the footers.
 void BuildCommonHeadings(Session& s, report::Report& report, int first, int last);
 
-// The 79-character caption string of a register account: charge and
-// deposit markers, the reference heading and the money columns' captions.
-std::string CaptionString(int account_number);
-inline std::string ChargeMarker(std::string_view captions) { return std::string(captions.substr(36, 4)); }
-inline std::string DepositMarker(std::string_view captions) { return std::string(captions.substr(40, 4)); }
-inline std::string ReferenceHeading(std::string_view captions) { return std::string(captions.substr(48, 6)); }
-
-// The reference column of a transaction (4 characters): a check number,
-// the charge or deposit marker, or a deposit number.
-std::string ReferenceText(int reference, std::string_view captions);
 
 // The module's report lines are 79 columns wide (a heading line is printed
 // as it stands, blanks and all).

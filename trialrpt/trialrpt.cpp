@@ -9,12 +9,12 @@
 #include "framework/books/choosers.h"
 #include "framework/books/walk.h"
 #include "framework/dates/dates.h"
+#include "framework/dates/month_range.h"
 #include "framework/files/indexes.h"
 #include "framework/report/module_shell.h"
 #include "framework/state/loader.h"
 #include "trialrpt/account_reports.h"
 #include "trialrpt/headings.h"
-#include "trialrpt/range.h"
 #include "trialrpt/trial_balance.h"
 
 namespace tw::trialrpt {
@@ -98,7 +98,7 @@ constexpr Int kFunctionAllAccounts = 53;
 
 class Module : public report::ReportModule {
  public:
-  explicit Module(Session& s) : ReportModule(s, kTables) { NormaliseRange(s.state); }
+  explicit Module(Session& s) : ReportModule(s, kTables) { dates::NormaliseRange(s.state); }
 
  protected:
   // The class menu FunctionCode names, when it names one.
@@ -126,7 +126,7 @@ class Module : public report::ReportModule {
   void Choose(const report::Choice& c) override {
     const int e = c.entry;
     if (e == item::kRange) {
-      if (!c.automatic) SelectRange(session(), MonthTable());
+      if (!c.automatic) dates::SelectRange(session(), MonthTable());
     } else if (e == item::kByAccount) {
       ByAccount(c.automatic);
     } else if (e == item::kTrialBalance) {
@@ -134,7 +134,7 @@ class Module : public report::ReportModule {
     } else if (e >= entry_no::kAssets && e <= entry_no::kEverything) {
       SetReport(e, c.parent == entry_no::kTaxAccounts ? entry_no::kTaxAccounts : entry_no::kAllAccounts);
     }
-    NormaliseRange(session().state);
+    dates::NormaliseRange(session().state);
   }
 
  private:

@@ -18,10 +18,12 @@ TransactionFilter WithStatus(int status) {
 }
 
 TransactionFilter WithPayee(int entry, int flag_offset) {
-  const int number = flag_offset > 0 && entry >= flag_offset ? entry - flag_offset : entry;
-  return [number](const files::TransactionRecord& t) {
+  // A link and an entry name the same payee record with or without the
+  // flag offset.
+  const long record = files::PayeeRecordNumber(entry, flag_offset);
+  return [record, flag_offset](const files::TransactionRecord& t) {
     const int link = t.Status().payee;
-    return link != 0 && link == number;
+    return link != 0 && files::PayeeRecordNumber(link, flag_offset) == record;
   };
 }
 

@@ -47,7 +47,7 @@ TransactionFilter NotDeleted();
 // One status code (a stored code outside 0..15 reads as 2).
 TransactionFilter WithStatus(int status);
 // The payee of an index entry or payee number: the link names the same
-// payee record (an entry at or above the flag offset less the offset).
+// payee record, the link and the entry each with or without the flag offset.
 TransactionFilter WithPayee(int entry, int flag_offset);
 // Entered in the register of `account`.
 TransactionFilter InRegister(int account);

@@ -98,6 +98,8 @@ void ReportModule::ReopenMenus() {
   engine_.emplace(Tables(), Options());
 }
 
+void ReportModule::Leave() { LeaveReportModule(s_, entry_path_); }
+
 void ReportModule::ChooseDevice(const screen::MenuResult& r) {
   report_.ChooseDevice(r.entry - t_.first_device_entry + 1);
   RebuildMenus();

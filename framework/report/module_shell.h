@@ -163,6 +163,10 @@ class ReportModule {
   // The menus again under a new top menu (its title and items): the menu
   // engine starts again from the top.
   void ReopenMenus();
+  // Leaves the module through the return entry with the path it came by,
+  // as the Last Menu key in the top menu does (returns only when the load
+  // is given up).
+  void Leave();
 
  private:
   void Start();

@@ -347,8 +347,10 @@ void Report::PrintHeading() {
     ClearScreen(s_);
   }
   ShowHaltingHint();
-  std::vector<int> items = ParseLayout(HeadingLayout);
-  if (ShortHeadingOnLaterPages && OnPaper() && PageNumber > 1)
+  const bool later_page = OnPaper() && PageNumber > 1;
+  std::vector<int> items =
+      ParseLayout(later_page && !LaterPageHeadingLayout.empty() ? LaterPageHeadingLayout : HeadingLayout);
+  if (ShortHeadingOnLaterPages && later_page)
     items.resize(items.size() >= 2 ? items.size() - 2 : 0);
   for (int item : items) {
     ShowBusy();

@@ -113,6 +113,9 @@ class Report {
   // trialrpt: printed pages after the first leave out the last two lines of
   // the heading layout.
   bool ShortHeadingOnLaterPages = false;
+  // The heading layout of printed pages after the first, when not empty
+  // (txnrpt leaves the beginning-balance line out there).
+  std::string LaterPageHeadingLayout;
   // The three footer lines of every printed page of a report that was not
   // abandoned ("  0": empty lines); trialrpt's transactions by account.
   std::string FooterLayout = "  0";

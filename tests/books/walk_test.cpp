@@ -98,6 +98,16 @@ TEST(Walk, BatchOrderMonthRangeAndEachFilterStage) {
   for (const Case& c : cases) EXPECT_EQ(Amounts(c.walk), c.amounts) << c.what;
 }
 
+TEST(Walk, PayeeLinkWithTheFlagOffsetNamesTheSamePayee) {
+  // A link of 3 + offset names payee record 4, as a link of 3 does.
+  Books b;
+  b.transactions = {files::TransactionRecord{}, Txn(2, 2, 3 + kOffset, 101, 0, 5, 100), Txn(2, 2, 3, 102, 0, 5, 200),
+                    Txn(2, 2, 4, 103, 0, 5, 300)};
+  b.batches = {MakeBatch(1, 1, 2, 1, 3)};
+  EXPECT_EQ(Amounts(Walk(b, {1, 12}).Where(books::WithPayee(3, kOffset))), (std::vector<double>{100, 200}));
+  EXPECT_EQ(Amounts(Walk(b, {1, 12}).Where(books::WithPayee(3 + kOffset, kOffset))), (std::vector<double>{100, 200}));
+}
+
 TEST(Walk, BatchesAreSeenAlsoWhenNoTransactionPassesAndThePollRunsPerBatchLookedAt) {
   const Books b = Fixture();
   int polls = 0;

@@ -250,5 +250,31 @@ TEST(Unattended, PrintsTheAssetReportsBetweenOtherModules) {
   EXPECT_NE(text.find("TOTAL ALL SECURITIES", s), std::string::npos);
 }
 
+TEST(Unattended, PrintsTheTransactionListingsOfEveryEntryMode) {
+  test::HeadlessSession m;
+  m.InstallAllPrograms();
+  const auto books = disktool::LoadDescription(fs::path(TALLYWICK_SOURCE_DIR) / "samples" / "household.toml");
+  disktool::WriteDiskette(disktool::BuildDiskette(books), m.DataDir(), true);
+  platform::MachineConfig machine;
+  machine.drives['A'] = m.SystemDir();
+  machine.drives['B'] = m.DataDir();
+  machine.program_dir = m.ProgramDir();
+  machine.fixed_clock = "03-15-1988 10:30:00";
+
+  QueueEntry distributions = Entry(2, 6, 2, 3);  // "Transaction Entries": the first account
+  distributions.account = 2;
+  QueueEntry all = Entry(2, 10, 1, 3);           // "All Accounts": the register of each
+  std::string message;
+  EXPECT_EQ(RunUnattended(m.state(), machine, {distributions, all}, message), 0) << message;
+  EXPECT_EQ(message, "2 report(s) printed; disk reports go to B:REPORT.PRN");
+  std::ifstream in(m.DataDir() / "REPORT.PRN", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  const size_t d = text.find("Transactions with Distributions"), r = text.find("Transactions Register");
+  EXPECT_NE(d, std::string::npos);
+  EXPECT_NE(r, std::string::npos);
+  EXPECT_LT(d, r) << "the reports come in the order of the list";
+  EXPECT_NE(text.find("BEGINNING BALANCE"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tw::outside

@@ -145,27 +145,5 @@ TEST(ListingEntries, OnePassForAllAccountsMatchesEachAccountsOwn) {
   }
 }
 
-TEST(ListingEntries, CaptionStringsByAccountNumber) {
-  struct Case {
-    int number;
-    std::string charge, deposit, reference;
-  };
-  const std::vector<Case> cases = {
-      {101, "Decr", "Incr", "CHANGE"},  // outside the bank accounts 102..130
-      {102, " Chg", " Dep", "CHK # "},
-      {115, " Chg", " Dep", " ID   "},
-      {10101, " Chg", "Pymt", " ID   "},
-      {10500, "Incr", "Decr", "CHANGE"},
-      {30103, "Decr", "Incr", "CHANGE"},
-  };
-  for (const Case& c : cases) {
-    const std::string s = trialrpt::CaptionString(c.number);
-    EXPECT_EQ(s.size(), 79u) << c.number;
-    EXPECT_EQ(trialrpt::ChargeMarker(s), c.charge) << c.number;
-    EXPECT_EQ(trialrpt::DepositMarker(s), c.deposit) << c.number;
-    EXPECT_EQ(trialrpt::ReferenceHeading(s), c.reference) << c.number;
-  }
-}
-
 }  // namespace
 }  // namespace tw::test

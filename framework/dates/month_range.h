@@ -1,4 +1,4 @@
-// trialrpt: "Select Range of Months".
+// Tallywick framework: "Select Range of Months".
 // The start month is chosen first, then the finish month, which can not lie
 // before it. The range lives in RangeStart and RangeEnd of the shared
 // state block, so it survives module switches.
@@ -8,7 +8,7 @@
 
 #include "framework/state/session.h"
 
-namespace tw::trialrpt {
+namespace tw::dates {
 
 // RangeStart and RangeEnd brought into 1..12 with the finish not before the
 // start.
@@ -18,4 +18,4 @@ void NormaliseRange(SharedState& state);
 // nine characters each.
 void SelectRange(Session& s, const std::string& month_table);
 
-}  // namespace tw::trialrpt
+}  // namespace tw::dates

@@ -1,5 +1,5 @@
-// trialrpt: "Select Range of Months".
-#include "trialrpt/range.h"
+// Tallywick framework: "Select Range of Months".
+#include "framework/dates/month_range.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 
 #include "framework/dates/month_box.h"
 
-namespace tw::trialrpt {
+namespace tw::dates {
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 2> kPrompts = {" Or Enter Start Month ", 
 // blank either side of the name; " From  " and a right arrow 9 columns to the
 // left of the start month, a left arrow and " To " 13 columns to the right of
 // the finish month.
-constexpr dates::MonthRowLayout kRangeLayout = {36, 2, 2, 1, 1};
+constexpr MonthRowLayout kRangeLayout = {36, 2, 2, 1, 1};
 constexpr int kFromColumn = 25, kToColumn = 47;
 constexpr std::string_view kFromMark = " From  \x1a ", kToMark = " \x1b To ";
 
@@ -32,8 +32,8 @@ void SelectRange(Session& s, const std::string& month_table) {
   SharedState& b = s.state;
   NormaliseRange(b);
   int start = b.RangeStart, finish = b.RangeEnd;
-  std::array<dates::MonthMark, 2> marks = {{{kFromColumn, kFromMark, start}, {kToColumn, kToMark, finish}}};
-  dates::MonthBoxOptions o;
+  std::array<MonthMark, 2> marks = {{{kFromColumn, kFromMark, start}, {kToColumn, kToMark, finish}}};
+  MonthBoxOptions o;
   o.title = kTitle;
   o.qualifier_line = true;
   o.month_table = month_table;
@@ -41,10 +41,10 @@ void SelectRange(Session& s, const std::string& month_table) {
   o.marks = marks;
   o.prompt = kPrompts[0];
   o.wrap = false;
-  o.typing = dates::MonthTyping::kEnterTakes;
+  o.typing = MonthTyping::kEnterTakes;
 
   // The start month; Last Menu leaves the range as it was.
-  std::optional<int> month = dates::MonthBox(s, o, start);
+  std::optional<int> month = MonthBox(s, o, start);
   if (month) {
     // The finish month, not before the start: the list is redrawn over the
     // screen on view with the new marks and prompt.
@@ -53,11 +53,11 @@ void SelectRange(Session& s, const std::string& month_table) {
     marks = {{{kFromColumn, kFromMark, start}, {kToColumn, kToMark, finish}}};
     o.prompt = kPrompts[1];
     o.first_month = start;
-    month = dates::MonthBox(s, o, finish, dates::MonthBoxStart::kListOnly);
+    month = MonthBox(s, o, finish, MonthBoxStart::kListOnly);
     if (month) finish = std::max(*month, start);
   }
   b.RangeStart = static_cast<Int>(start);
   b.RangeEnd = static_cast<Int>(finish);
 }
 
-}  // namespace tw::trialrpt
+}  // namespace tw::dates

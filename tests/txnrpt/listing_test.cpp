@@ -1,0 +1,265 @@
+// txnrpt: the listings of the fixture book, line by line. Every expected
+// line is written out from the layouts (columns, money fields worked out by
+// hand from the amounts of the book), never taken from the module.
+#include <gtest/gtest.h>
+
+#include "tests/txnrpt/fixture.h"
+
+namespace tw::test {
+namespace {
+
+using txnrpt::Mode;
+namespace listing = txnrpt::listing;
+
+void ExpectLines(const std::vector<std::string>& got, const std::vector<std::string>& want) {
+  for (size_t i = 0; i < std::max(got.size(), want.size()); ++i) {
+    const std::string g = i < got.size() ? got[i] : "<none>";
+    const std::string w = i < want.size() ? want[i] : "<none>";
+    EXPECT_EQ(g, w) << "body line " << i + 1;
+  }
+}
+
+TEST(Register, CheckingOverThreeMonths) {
+  TxnMachine m;
+  const std::vector<std::string> lines = m.ToDisk(m.Select(Mode::kCurrentAccount, listing::kRegister, 1, 3));
+  ASSERT_GE(lines.size(), 12u);
+  // Line 1 is the (empty) printer set-up string, then the heading block.
+  const std::vector<std::string> heading = {
+      "",
+      std::string(65, ' ') + "March 15, 1988",
+      std::string(33, ' ') + "PAT SAMPLE",
+      std::string(28, ' ') + "Transactions Register ",  // the title and a blank
+      std::string(35, ' ') + "CHECKING",
+      std::string(19, ' ') + std::string(36, '-'),
+      std::string(23, ' ') + "From:January 1986  To:March 1986",
+      std::string(49, ' ') + "---- AMOUNT ----",
+      Cols().At(1, "CHK #").At(10, "DATE").At(25, "PAYEE/PAYOR").At(42, "STATUS").At(50, "Deposit").At(60, "Charge").At(70, "BALANCE").Text(),
+      std::string(79, '-'),
+      "     BEGINNING BALANCE" + std::string(43, ' ') + "    1,000.00",
+  };
+  for (size_t i = 0; i < heading.size(); ++i) EXPECT_EQ(lines[i], heading[i]) << "line " << i + 1;
+
+  // Deposits add to the running balance of an asset, charges subtract; the
+  // void check 1235 is listed and counted, the deleted 1236 is not.
+  ExpectLines(BodyAfter(lines, "     BEGINNING BALANCE"),
+              {
+                  Cols().At(1, " 101").At(6, "Jan  5 86").At(16, "CITY POWER").At(44, "C").At(53, "     100.00").At(66, "      900.00").Text(),
+                  Cols().At(1, " Dep").At(6, "Jan 15 86").At(16, "ACME PAYROLL").At(44, "C").At(45, "   2,000.00").At(66, "    2,900.00").Text(),
+                  Cols().At(1, "1234").At(6, "Jan 20 86").At(16, "CORNER MARKET").At(44, "O").At(53, "     150.00").At(66, "    2,750.00").Text(),
+                  Cols().At(1, " Chg").At(6, "Jan 22 86").At(44, "C").At(53, "      25.00").At(66, "    2,725.00").Text(),
+                  Cols().At(1, "   3").At(6, "Jan 25 86").At(16, "RIVER BANK").At(44, "C").At(45, "     300.00").At(66, "    3,025.00").Text(),
+                  Cols().At(1, "1235").At(6, "Feb 12 86").At(16, "CITY POWER").At(44, "V").At(53, "      60.00").At(66, "    2,965.00").Text(),
+                  Cols().At(6, "Feb 16 86").At(16, "RIVER BANK").At(44, "C").At(45, "      40.00").At(66, "    3,005.00").Text(),
+                  Cols().At(1, "1237").At(6, "Feb 20 86").At(16, "CITY POWER").At(44, "C").At(53, "      30.00").At(66, "    2,975.00").Text(),
+                  Cols().At(1, "1238").At(6, "Mar  3 86").At(16, "CORNER MARKET").At(44, "C").At(53, "      70.00").At(66, "    2,905.00").Text(),
+                  "",
+                  Cols().At(44, "--------------").Text(),
+                  Cols().At(16, " DEPOSITS: Items=  3  Total=    2,340.00").Text(),
+                  Cols().At(52, "--------------").Text(),
+                  Cols().At(24, "  CHARGES: Items=  6  Total=      435.00").Text(),
+                  // 3,305.00 - 1,000.00 - (2,340.00 - 435.00): the transfer of 100.00
+                  // to the card and the 500.00 from the salary register.
+                  Cols().At(6, "Changes in Account Balances/Transfers").At(44, "      400.00").At(66, "    3,305.00").Text(),
+              });
+}
+
+TEST(Register, OneMonthCardWhoseNetExplainsTheWholeChange) {
+  TxnMachine m;
+  const std::vector<std::string> lines = m.ToDisk(m.Select(Mode::kCurrentAccount, listing::kRegister, 2, 2, book::kVisa));
+  EXPECT_EQ(lines[8], Cols().At(1, " ID").At(10, "DATE").At(25, "PAYEE/PAYOR").At(42, "STATUS").At(50, "Payment").At(61, "Charge").At(70, "BALANCE").Text());
+  EXPECT_EQ(lines[10], "     BEGINNING BALANCE" + std::string(43, ' ') + "      200.00");
+  // A liability grows with a charge; 200.00 + 45.00 - 100.00 = 145.00, the
+  // balance at the end of February: no "Changes" line.
+  ExpectLines(BodyAfter(lines, "     BEGINNING BALANCE"),
+              {
+                  Cols().At(1, " Chg").At(6, "Feb  3 86").At(16, "CORNER MARKET").At(44, "C").At(53, "      45.00").At(66, "      245.00").Text(),
+                  Cols().At(1, "Pymt").At(6, "Feb 10 86").At(16, "RIVER BANK").At(44, "C").At(45, "     100.00").At(66, "      145.00").Text(),
+                  "",
+                  Cols().At(44, "--------------").Text(),
+                  Cols().At(16, " PAYMENTS: Items=  1  Total=      100.00").Text(),
+                  Cols().At(52, "--------------").Text(),
+                  Cols().At(24, "  CHARGES: Items=  1  Total=       45.00").Text(),
+              });
+}
+
+TEST(Register, IncomeAccountAsRegister) {
+  TxnMachine m;
+  const std::vector<std::string> lines = m.ToDisk(m.Select(Mode::kCurrentAccount, listing::kRegister, 2, 2, book::kSalary));
+  // Income grows with a charge: 2,000.00 + 500.00. Its captions are those of
+  // an account that is not a liability.
+  EXPECT_EQ(lines[10], "     BEGINNING BALANCE" + std::string(43, ' ') + "    2,000.00");
+  ExpectLines(BodyAfter(lines, "     BEGINNING BALANCE"),
+              {
+                  Cols().At(1, "Decr").At(6, "Feb 28 86").At(44, "C").At(53, "     500.00").At(66, "    2,500.00").Text(),
+                  "",
+                  Cols().At(52, "--------------").Text(),
+                  Cols().At(24, "DECREASES: Items=  1  Total=      500.00").Text(),
+              });
+}
+
+TEST(Distributions, JanuaryWithSplitMemoAndTransactionWithoutPayee) {
+  TxnMachine m;
+  const std::vector<std::string> lines =
+      m.ToDisk(m.Select(Mode::kCurrentAccount, listing::kDistributions, 1, 1));
+  EXPECT_EQ(lines[7], std::string(50, ' ') + "---- AMOUNT ----");
+  EXPECT_EQ(lines[8], Cols().At(1, "CHK #").At(10, "DATE").At(26, "PAYEE/PAYOR").At(43, "STATUS").At(51, "Deposit").At(60, "Charge").At(68, "DISTRIBUTION").Text());
+  EXPECT_EQ(lines[10], Cols().At(6, "BEGINNING BALANCE").At(46, "    1,000.00").Text());
+  ExpectLines(BodyAfter(lines, "     BEGINNING BALANCE"), JanuaryDistributionsBody());
+}
+
+TEST(Distributions, FebruaryMemoOnlyAfterTheRegisterAccountItself) {
+  TxnMachine m;
+  const std::vector<std::string> lines =
+      m.ToDisk(m.Select(Mode::kCurrentAccount, listing::kDistributions, 2, 2));
+  ExpectLines(BodyAfter(lines, "     BEGINNING BALANCE"),
+              {
+                  Cols().At(1, "1235").At(6, "Feb 12 86").At(16, "CITY POWER").At(45, "V").At(54, "      60.00").Text(),
+                  Cols().At(16, "For :").At(21, "METER 7").Text(),
+                  Distribution(" chg", "UTILITIES", false, "      60.00"),
+                  Cols().At(6, "Feb 16 86").At(16, "RIVER BANK").At(45, "C").At(47, "      40.00").Text(),
+                  Cols().At(16, "For/From:").At(24, "LOAN 44").Text(),
+                  Distribution(" dep", "GIFTS", true, "      40.00"),
+                  // A negative link to the register account itself: the memo alone.
+                  Cols().At(1, "1237").At(6, "Feb 20 86").At(16, "CITY POWER").At(45, "C").At(54, "      30.00").Text(),
+                  Cols().At(16, "For :").At(21, "METER 7").Text(),
+                  Cols().At(1, "memo").At(18, "PAID AT OFFICE").Text(),
+                  "",
+                  Cols().At(46, "--------------").Text(),
+                  Cols().At(18, " DEPOSITS: Items=  1  Total=       40.00").Text(),
+                  Cols().At(46, "==============").Text(),
+                  Cols().At(53, "--------------").Text(),
+                  Cols().At(25, "  CHARGES: Items=  2  Total=       90.00").Text(),
+                  Cols().At(53, "==============").Text(),
+                  // (3,375.00 - 3,025.00) - (40.00 - 90.00) = 400.00, positive: the lower column.
+                  Cols().At(6, "Changes in Account Balances/Transfers").At(46, "      400.00").Text(),
+                  Cols().At(46, "--------------").Text(),
+                  Cols().At(16, "ENDING BALANCE").At(46, "    3,375.00").Text(),
+                  Cols().At(46, "==============").Text(),
+              });
+}
+
+TEST(ByBatch, MarchBatchesTheSecondAllDeleted) {
+  TxnMachine m;
+  const std::vector<std::string> lines = m.ToDisk(m.Select(Mode::kCurrentAccount, listing::kByBatch, 3, 3));
+  EXPECT_EQ(lines[3], std::string(28, ' ') + "Transactions by Batch ");
+  ExpectLines(BodyAfter(lines, "     BEGINNING BALANCE"),
+              {
+                  Cols().At(1, "BATCH #:").At(9, "   5").At(17, "Mar").At(21, "86").Text(),
+                  Cols().At(1, "1238").At(6, "Mar  3 86").At(16, "CORNER MARKET").At(44, "C").At(53, "      70.00").At(66, "    3,305.00").Text(),
+                  Cols().At(11, "Items=").At(16, "   1").At(28, "Net Amount=").At(39, "      -70.00").Text(),
+                  "",
+                  // Batch 6 holds only a deleted check: its heading, no footer.
+                  Cols().At(1, "BATCH #:").At(9, "   6").At(17, "Mar").At(21, "86").Text(),
+                  "",
+                  Cols().At(52, "--------------").Text(),
+                  Cols().At(24, "  CHARGES: Items=  1  Total=       70.00").Text(),
+              });
+}
+
+TEST(ByStatus, OutstandingOnlyWithTheTotalFromZero) {
+  TxnMachine m;
+  txnrpt::Selection sel = m.Select(Mode::kCurrentAccount, listing::kByStatus, 1, 3);
+  sel.status = 4;  // O
+  sel.title = "Transactions by Status (O)";
+  const std::vector<std::string> lines = m.ToDisk(sel);
+  EXPECT_EQ(lines[3], std::string(26, ' ') + "Transactions by Status (O) ");
+  EXPECT_EQ(lines[8], Cols().At(1, "CHK #").At(10, "DATE").At(22, "PAYEE/PAYOR").At(42, "STATUS").At(50, "Deposit").At(60, "Charge").At(71, "TOTAL").Text());
+  ExpectLines(BodyAfter(lines, std::string(79, '-')),
+              {
+                  Cols().At(1, "1234").At(6, "Jan 20 86").At(16, "CORNER MARKET").At(44, "O").At(53, "     150.00").At(66, "     -150.00").Text(),
+                  "",
+                  Cols().At(53, "--------------").Text(),
+                  Cols().At(25, "  CHARGES: Items=  1  Total=      150.00").Text(),
+              });
+}
+
+TEST(ByPayee, NameOfBothKindsOverTwoAccounts) {
+  for (const int which : {listing::kByPayee, listing::kByPayor}) {
+    SCOPED_TRACE(which == listing::kByPayee ? "by payee" : "by payor");
+    TxnMachine m;
+    // The link of transaction 10 names the payee with the flag offset added.
+    const long at = 9L * files::kTransactionLength;
+    files::TransactionRecord t = files::DecodeTransaction(m.Peek("TRN0.DAT", at, files::kTransactionLength));
+    t.status_payee = files::JoinStatusPayee(t.Status().status, book::kRiverBank + m.state().PayeeFlagOffset);
+    m.Poke("TRN0.DAT", at, files::EncodeTransaction(t));
+
+    txnrpt::Selection sel = m.Select(Mode::kPayee, which, 1, 2);
+    sel.payee = book::kRiverBank;
+    sel.payee_record.name = "RIVER BANK" + std::string(16, ' ');
+    sel.payee_record.for_text = "LOAN 44" + std::string(6, ' ');
+    sel.payee_record.flags.kind = files::kBothKinds;
+    sel.title = which == listing::kByPayee ? "Transactions by Payee" : "Transactions by Payor";
+    const std::vector<std::string> lines = m.ToDisk(sel);
+    ASSERT_GE(lines.size(), 10u);
+    EXPECT_EQ(lines[4], std::string(25, ' ') + "RIVER BANK For/From:LOAN 44");
+    EXPECT_EQ(lines[8], Cols().At(1, "CHK #").At(9, "DATE").At(29, which == listing::kByPayee ? "PAYEE" : "PAYOR").At(51, "Deposit").At(60, "Charge").At(68, "DISTRIBUTION").Text());
+    // Month by month, batch by batch: the account heading each time the
+    // account changes. No status letter in this mode.
+    ExpectLines(BodyAfter(lines, std::string(79, '-')),
+                {
+                    "     CHECKING",
+                    "     " + std::string(26, '='),
+                    Cols().At(1, "   3").At(6, "Jan 25 86").At(16, "RIVER BANK").At(47, "     300.00").Text(),
+                    Cols().At(16, "For/From:").At(24, "LOAN 44").Text(),
+                    Distribution(" dep", "GIFTS", true, "     300.00"),
+                    "",
+                    "     VISA CARD",
+                    "     " + std::string(26, '='),
+                    Cols().At(1, "Pymt").At(6, "Feb 10 86").At(16, "RIVER BANK").At(47, "     100.00").Text(),
+                    Cols().At(16, "For/From:").At(24, "LOAN 44").Text(),
+                    Distribution("pymt", "CHECKING", true, "     100.00"),
+                    "",
+                    "     CHECKING",
+                    "     " + std::string(26, '='),
+                    Cols().At(6, "Feb 16 86").At(16, "RIVER BANK").At(47, "      40.00").Text(),
+                    Cols().At(16, "For/From:").At(24, "LOAN 44").Text(),
+                    Distribution(" dep", "GIFTS", true, "      40.00"),
+                    "",
+                    Cols().At(46, "--------------").Text(),
+                    Cols().At(18, " DEPOSITS: Items=  3  Total=      440.00").Text(),
+                    Cols().At(46, "==============").Text(),
+                    Cols().At(46, "--------------").Text(),
+                    Cols().At(15, "TRANSACTIONS: Items=  3  Total=").At(46, "      440.00").Text(),
+                    Cols().At(46, "==============").Text(),
+                });
+  }
+}
+
+TEST(AllAccounts, EveryRegisterOfFebruaryOnAPageOfItsOwnInNameOrder) {
+  TxnMachine m;
+  const std::vector<std::string> lines = m.ToDisk(m.Select(Mode::kAllAccounts, listing::kRegister, 2, 2));
+  ASSERT_EQ(lines.size(), 3u * 66) << "three whole pages (the set-up line is line 1 of the first)";
+  // Each page: its account's name in line 4 and its own beginning balance.
+  struct Page {
+    std::string name;
+    size_t lead;  // 39 - length / 2, rounded half up
+    std::string begin;
+  };
+  const std::vector<Page> want = {
+      {"CHECKING", 35, "    3,025.00"}, {"SALARY", 36, "    2,000.00"}, {"VISA CARD", 35, "      200.00"}};
+  for (size_t p = 0; p < want.size(); ++p) {
+    const size_t top = p == 0 ? 1 : 66 * p;  // the first heading line
+    EXPECT_EQ(lines[top + 3], std::string(want[p].lead, ' ') + want[p].name) << "page " << p + 1;
+    EXPECT_EQ(lines[top + 9], "     BEGINNING BALANCE" + std::string(43, ' ') + want[p].begin) << "page " << p + 1;
+    EXPECT_EQ(lines[66 * p + 58], std::string(36, ' ') + "Page " + std::to_string(p + 1)) << "page " << p + 1;
+  }
+  EXPECT_EQ(m.state().CurrentAccount, book::kVisa) << "the last register listed";
+}
+
+TEST(Gather, OneMonthTakesOnlyTheRegistersBatchesOfThatMonth) {
+  TxnMachine m;
+  const books::Books b = books::LoadBooks(m.session());
+  const txnrpt::Gathered g = txnrpt::Gather(m.session(), b, m.Select(Mode::kCurrentAccount, listing::kRegister, 2, 2));
+  ASSERT_EQ(g.registers.size(), 1u);
+  ASSERT_EQ(g.registers[0].batches.size(), 1u) << "batches 2 (card) and 4 (salary) of February are not taken";
+  EXPECT_EQ(g.registers[0].batches[0].number, 3);
+  EXPECT_EQ(g.registers[0].Listed(), 3) << "the deleted check is not listed";
+  EXPECT_TRUE(g.account_has_batch);
+
+  const txnrpt::Gathered none = txnrpt::Gather(m.session(), b, m.Select(Mode::kCurrentAccount, listing::kRegister, 1, 12, book::kSavings));
+  EXPECT_EQ(none.Listed(), 0);
+  EXPECT_FALSE(none.account_has_batch);
+}
+
+}  // namespace
+}  // namespace tw::test

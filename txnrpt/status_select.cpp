@@ -1,0 +1,79 @@
+// txnrpt: "Transaction Status Selection (C)".
+#include "txnrpt/status_select.h"
+
+#include <string>
+
+#include "framework/screen/basic.h"
+#include "framework/screen/input.h"
+
+namespace tw::txnrpt {
+
+namespace {
+
+constexpr std::string_view kStatusLetters = "XVC*O*T*R*E*P*F*";
+constexpr std::string_view kLegend1 = "C-Cleared, O-Outstanding, T-Transmitted, R-Check Printed,";
+constexpr std::string_view kLegend2 = "E-Electronic Payment, P-Check to be Printed, F-Future Transaction";
+constexpr std::string_view kItemText = "Transaction Status";  // the item's first 18 characters
+constexpr std::string_view kChoiceLine = " C  O  T  R  E  P  F ";
+constexpr int kChoiceRow = 18, kChoiceColumn = 32;
+constexpr int kHelpTopic = 18;
+
+void DrawChoices(Session& s, size_t at) {
+  screen::Normal(s);
+  screen::PrintAt(s, kChoiceRow, kChoiceColumn, kChoiceLine);
+  screen::Bar(s);
+  screen::PrintAt(s, kChoiceRow, kChoiceColumn + 3 * static_cast<int>(at), kChoiceLine.substr(3 * at, 3));
+  screen::Normal(s);
+}
+
+}  // namespace
+
+int StatusCodeOf(char letter) {
+  const size_t at = kStatusLetters.find(letter);
+  return at == std::string_view::npos ? 2 : static_cast<int>(at);
+}
+
+char SelectStatus(Session& s, char current) {
+  const SharedState& st = s.state;
+  size_t at = kStatusChoices.find(current);
+  if (at == std::string_view::npos) at = 0;
+  const int saved_topic = s.help_topic;
+  s.help_topic = kHelpTopic;
+  screen::Normal(s);
+  screen::PrintAt(s, 20, 9, kLegend1);
+  screen::PrintAt(s, 21, 9, kLegend2);
+  screen::PrintAt(s, kChoiceRow, 10, kItemText);
+  screen::ClearStatusRows(s);
+  screen::ShowKeyAt(s, 24, 4, st.LeftKey.label, " Scan Left");
+  screen::ShowKeyAt(s, 24, 24, st.RightKey.label, " Scan Right");
+  screen::ShowKeyAt(s, 25, 4, st.EnterKey.label, " Accept");
+  screen::ShowKeyAt(s, 25, 24, st.LastMenuKey.label, " Menu");
+  const size_t n = kStatusChoices.size();
+  for (;;) {
+    DrawChoices(s, at);
+    const std::string key = screen::GetCommandKey(s);
+    if (key == st.EnterKey.key || key == st.LastMenuKey.key) break;
+    if (key == st.RightKey.key) {
+      at = (at + 1) % n;
+      continue;
+    }
+    if (key == st.LeftKey.key) {
+      at = (at + n - 1) % n;
+      continue;
+    }
+    const bool expert = st.ExpertMode == 1;
+    if (expert && key.size() == 1) {
+      const size_t typed = kStatusChoices.find(screen::UpperCase(key[0]));
+      if (typed != std::string_view::npos) {
+        at = typed;  // the letter itself chooses
+        break;
+      }
+    }
+    screen::Beep(s);
+  }
+  s.help_topic = saved_topic;
+  screen::ClearStatusRows(s);
+  return kStatusChoices[at];
+}
+
+}  // namespace tw::txnrpt
