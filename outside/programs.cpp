@@ -1,6 +1,7 @@
 // Tallywick: every program of this installation, for running in one process.
 #include "outside/programs.h"
 
+#include "fileutil/fileutil.h"
 #include "framework/state/module_table.h"
 #include "mainmenu/mainmenu.h"
 #include "outside/auto_reports.h"
@@ -24,6 +25,7 @@ ModuleRegistry Build() {
   r.Add(table[entry::kReturn], &ReturnEntry);
   r.Add(table[entry::kTrialRpt], &trialrpt::TrialRpt);
   r.Add(table[entry::kStmtRpt], &stmtrpt::StmtRpt);
+  r.Add(table[entry::kFileUtil], &fileutil::FileUtil);
   AddStandIns<17, 22, 23, 24, 25, 26, 28, 31, 32, 35>(r, table);
   r.Add(table[entry::kAutoReportModule], &AutoReportSetup);
   return r;
