@@ -17,10 +17,10 @@ namespace {
 
 constexpr int kQuestionRow = 22;
 
-bool Ask(Session& s, std::string_view question) {
+// A question at row 22, its answer at column `col`; true for Y (echoed).
+bool Ask(Session& s, std::string_view question, int col) {
   ClearRow(s, kQuestionRow);
   screen::PrintAt(s, kQuestionRow, 1, question);
-  const int col = 1 + static_cast<int>(question.size());
   if (screen::AskYesNo(s, kQuestionRow, col) != "Y") return false;
   screen::Normal(s);
   screen::PrintAt(s, kQuestionRow, col, "Y");
@@ -79,8 +79,8 @@ void DeleteLastYear(Session& s) {
   }
 
   screen::ClearStatusRows(s);
-  if (!Ask(s, "Do you want to delete last year's transactions? (Y/N) ")) return;
-  if (!Ask(s, "Is your data disk backed up? (Y/N) ")) return;
+  if (!Ask(s, "Do you want to delete last year's transactions? (Y/N) ", 56)) return;
+  if (!Ask(s, "Is your data disk backed up? (Y/N) ", 36)) return;
   ClearRow(s, kQuestionRow);
 
   screen::Normal(s);
