@@ -153,18 +153,24 @@ bool ChartIndexTest(Session& s, std::string_view caption) {
     }
     const int a = list[static_cast<size_t>(k)];
     if (a == files::kEquityIndex) continue;
+    // An entry that cannot name an account slot has no line to get.
+    if (a < 2 || a > files::kMaxAccounts) {
+      ErrorLine(s, "ERROR: " + std::to_string(a) + " in the account index is not an account!");
+      continue;
+    }
     const files::AccountFigures account = accounts.Read(a, 1);
     const int m = outline.Count();
-    bool found = false, heading = false;
+    bool found = false;
     for (int j = 1; j <= m && !found; ++j) {
       if (outline.number[static_cast<size_t>(j)] != account.number) continue;
       const int level = outline.Level(j);
       if (level == files::kAccountLevel) found = outline.reference[static_cast<size_t>(j)] == a;
       else if (level == files::kCategoryLevel) insert_at = j + 1;
-      else heading = true;
     }
     if (found) continue;
-    if (heading) {
+    // A multiple of 100 is a class or group number: no line of it can be an
+    // account line.
+    if (files::OutlineLevel(account.number, 1) < files::kCategoryLevel) {
       ErrorLine(s, "ERROR: " + files::RightTrim(account.name) + " (" + std::to_string(account.number) +
                        ") has the number of a class or group!");
       continue;

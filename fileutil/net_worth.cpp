@@ -138,10 +138,16 @@ bool NetWorthTest(Session& s, std::string_view caption) {
   if (corrected) {
     files::SignAdjust(income);
     files::SignAdjust(worth_record);
-    if (!TotalsStorable(s, income) || !TotalsStorable(s, worth_record)) {
+    // A file cut short before the totals records, or figures beyond what a
+    // multiplier can carry, cannot take the corrections: nothing is written.
+    const char* refusal = nullptr;
+    if (accounts.OpenRecordCount() < 2) refusal = "ACT0.DAT has no room for the totals: nothing was written.";
+    else if (!TotalsStorable(s, income) || !TotalsStorable(s, worth_record))
+      refusal = "The totals are too large to be stored: nothing was written.";
+    if (refusal) {
       accounts.Close();
       screen::Normal(s);
-      screen::PrintAt(s, 22, 10, "The totals are too large to be stored: nothing was written.");
+      screen::PrintAt(s, 22, 10, refusal);
       screen::Beep(s);
       return true;
     }
