@@ -2,9 +2,12 @@
 #include "fileutil/file_sizes.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "fileutil/frame.h"
 #include "fileutil/writes.h"
+#include "framework/change/change.h"
 #include "framework/diskerr/diskerr.h"
 #include "framework/files/data_file.h"
 #include "framework/files/indexes.h"
@@ -95,6 +98,31 @@ struct Resize {
 
 struct DiskFull {};
 
+void DisketteFull(Session& s) {
+  screen::Beep(s);
+  screen::Normal(s);
+  screen::PrintAt(s, kMessageRow, 1, "The data diskette is full.");
+}
+
+// Opens the change of one pass of resizes; false when the diskette has no
+// room even for the copy of the files kept until the pass is complete (then
+// nothing has been written). Other disk errors go to the dialogue.
+bool OpenPass(Session& s, std::optional<change::Change>& pass, const std::vector<std::string>& names) {
+  try {
+    diskerr::Run(s, entry::kBatchIndex, diskerr::op::kWrite, [&] {
+      try {
+        pass.emplace(s, entry::kBatchIndex, names, false);
+      } catch (const platform::FileError& e) {
+        if (e.code() == platform::dos_error::kDiskFull) throw DiskFull{};
+        throw;
+      }
+    });
+  } catch (const DiskFull&) {
+    return false;
+  }
+  return true;
+}
+
 // A write inside a resize: a full diskette ends the resize, every other
 // error goes to the disk-error dialogue.
 template <class F>
@@ -152,8 +180,7 @@ Resize ResizeOne(Session& s, const SizedFile& f, int m) {
       try {
         ResizeWrite(s, f.identity, [&] { PutRecord(s, f.channel, f.header_records + i, blank); });
       } catch (const DiskFull&) {
-        screen::Beep(s);
-        screen::PrintAt(s, kMessageRow, 1, "The data diskette is full.");
+        DisketteFull(s);
         const long held = DataRecords(open(), f);
         screen::Normal(s);
         screen::PrintAt(s, kPromptRow, 50, RightJustified(held, 5) + std::string(9, ' '));
@@ -197,8 +224,7 @@ Resize ResizeOne(Session& s, const SizedFile& f, int m) {
     }
   } catch (const DiskFull&) {
     s.files().CloseAll();
-    screen::Beep(s);
-    screen::PrintAt(s, kMessageRow, 1, "The data diskette is full.");
+    DisketteFull(s);
     diskerr::Run(s, f.identity, diskerr::op::kWrite, [&] { RemoveFile(s, temporary); });
     r.end = Resize::End::kFull;
     r.keeps_old = true;
@@ -294,7 +320,25 @@ void ChangeFileSizes(Session& s) {
       }
       edit = true;
       if (!Ask(s, "Are all changes correct (Y/N)? ")) continue;
-      bool stopped = false;
+
+      // The resizes of one pass and the header that records them are one
+      // change of the diskette.
+      std::vector<std::string> names;
+      for (size_t i = 0; i < kSizedFiles; ++i) {
+        if (numbers[i] == f.allocated[i]) continue;
+        const std::string& name = s.state.ModuleTable[static_cast<size_t>(kSizeTable[i].identity)];
+        names.push_back(name);
+        names.push_back(TemporaryName(name));
+      }
+      if (names.empty()) break;
+      names.push_back(s.state.ModuleTable[entry::kBatchIndex]);
+      std::optional<change::Change> pass;
+      if (!OpenPass(s, pass, names)) {
+        DisketteFull(s);
+        full = true;
+        break;
+      }
+      bool stopped = false, resized = false;
       for (size_t i = 0; i < kSizedFiles && !full; ++i) {
         if (numbers[i] == f.allocated[i]) continue;
         const Resize r = ResizeOne(s, kSizeTable[i], numbers[i]);
@@ -312,8 +356,17 @@ void ChangeFileSizes(Session& s) {
         }
         f.allocated[i] = numbers[i];
         f.header.SetWord(kSizeTable[i].allocated_word, static_cast<Int>(numbers[i]));
-        changed = true;
+        resized = true;
       }
+      // The header follows the files resized so far, also when a stopped
+      // resize hands the numbers back to the user.
+      if (resized) {
+        SaveBatchHeader(s, f.header);
+        for (size_t i = 0; i < kSizedFiles; ++i)
+          s.state.BatchHeader[static_cast<size_t>(kSizeTable[i].allocated_word)] = static_cast<Int>(f.allocated[i]);
+      }
+      pass->Commit();
+      changed = changed || resized;
       // A stopped resize asks again whether the numbers are right.
       if (stopped) {
         edit = false;
@@ -321,12 +374,7 @@ void ChangeFileSizes(Session& s) {
       }
       break;
     }
-    // The header follows every file that was resized, also when the user
-    // leaves the numbers after a stopped resize.
     if (changed) {
-      SaveBatchHeader(s, f.header);
-      for (size_t i = 0; i < kSizedFiles; ++i)
-        s.state.BatchHeader[static_cast<size_t>(kSizeTable[i].allocated_word)] = static_cast<Int>(f.allocated[i]);
       ClearRow(s, kPromptRow);
       if (!full) screen::PrintAt(s, kPromptRow, 20, "All file sizes have been changed");
       screen::Click(s);

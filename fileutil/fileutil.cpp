@@ -10,6 +10,7 @@
 #include "fileutil/index_tests.h"
 #include "fileutil/last_year.h"
 #include "fileutil/net_worth.h"
+#include "framework/change/change.h"
 #include "framework/screen/menu.h"
 #include "framework/state/loader.h"
 
@@ -101,6 +102,8 @@ void Act(Session& s, int entry) {
 
 void FileUtil(Session& s) {
   EntryCheck(s);
+  // A change a stopped run left half done is undone before anything is read.
+  change::OpenDiskette(s);
   SharedState& st = s.state;
   // The path back to the submenu mainmenu loaded this module from.
   const std::string entry_path = st.MenuPath;

@@ -13,6 +13,7 @@
 #include "framework/files/outline.h"
 #include "framework/files/payees.h"
 #include "framework/screen/basic.h"
+#include "framework/text/text.h"
 
 namespace tw::fileutil {
 
@@ -171,12 +172,12 @@ bool ChartIndexTest(Session& s, std::string_view caption) {
     // A multiple of 100 is a class or group number: no line of it can be an
     // account line.
     if (files::OutlineLevel(account.number, 1) < files::kCategoryLevel) {
-      ErrorLine(s, "ERROR: " + files::RightTrim(account.name) + " (" + std::to_string(account.number) +
+      ErrorLine(s, "ERROR: " + text::TrimRight(account.name) + " (" + std::to_string(account.number) +
                        ") has the number of a class or group!");
       continue;
     }
     if (m >= files::kMaxOutlineLines) {
-      ErrorLine(s, "ERROR: " + files::RightTrim(account.name) + " (" + std::to_string(account.number) +
+      ErrorLine(s, "ERROR: " + text::TrimRight(account.name) + " (" + std::to_string(account.number) +
                        ") - no room left in the chart of accounts!");
       continue;
     }

@@ -5,6 +5,7 @@
 
 #include "fileutil/frame.h"
 #include "fileutil/writes.h"
+#include "framework/change/change.h"
 #include "framework/diskerr/diskerr.h"
 #include "framework/files/data_file.h"
 #include "framework/files/transactions.h"
@@ -83,6 +84,9 @@ void DeleteLastYear(Session& s) {
   if (!Ask(s, "Is your data disk backed up? (Y/N) ", 36)) return;
   ClearRow(s, kQuestionRow);
 
+  // The move and the new counters are one change: until it is complete the
+  // header describes the old layout, so a stop in between undoes it all.
+  change::Change change(s, {entry::kTransactions, entry::kBatchIndex});
   screen::Normal(s);
   screen::PrintAt(s, 19, 20, "Transaction file");
   MoveDown(s, transactions, first_transaction, 1, next_transaction - first_transaction, 19);
@@ -96,6 +100,7 @@ void DeleteLastYear(Session& s) {
   h.SetWord(8, static_cast<Int>(next_batch - first_batch + 1));
   h.SetWord(4, 1);
   SaveBatchHeader(s, h);
+  change.Commit();
   for (int w : {1, 4, 5, 8}) s.state.BatchHeader[static_cast<size_t>(w)] = h.Word(w);
   screen::CursorOff(s);
   LastMenuWait(s);

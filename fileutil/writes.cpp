@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "framework/change/change.h"
 #include "framework/files/indexes.h"
 #include "framework/files/transactions.h"
 #include "platform/dos_files.h"
@@ -27,15 +28,26 @@ bool TotalsStorable(const Session& s, const files::AccountFigures& f) {
   return true;
 }
 
-void WriteTotals(Session& /*s*/, files::AccountFile& accounts, const files::AccountFigures* net_income,
+void WriteTotals(Session& s, files::AccountFile& accounts, const files::AccountFigures* net_income,
                  const files::AccountFigures* net_worth) {
+  // Both records or neither.
+  change::Change change(s, {entry::kAccounts});
   if (net_income) accounts.Write(files::kNetIncomeIndex, *net_income, 4, 0, 12);
   if (net_worth) accounts.Write(files::kNetWorthIndex, *net_worth, 3, 0, 12);
+  change.Commit();
 }
 
-void SaveIndex(Session& s, int identity, const std::vector<Int>& list) { files::SaveIndexList(s, identity, list); }
+void SaveIndex(Session& s, int identity, const std::vector<Int>& list) {
+  change::Change change(s, {identity});
+  files::SaveIndexList(s, identity, list);
+  change.Commit();
+}
 
-void SaveChart(Session& s, const files::Outline& outline) { files::SaveOutline(s, outline); }
+void SaveChart(Session& s, const files::Outline& outline) {
+  change::Change change(s, {entry::kGroupIndex});
+  files::SaveOutline(s, outline);
+  change.Commit();
+}
 
 void SaveBatchHeader(Session& s, const files::BatchHeader& header) { files::WriteBatchHeader(s, header); }
 

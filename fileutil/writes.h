@@ -1,6 +1,9 @@
 // fileutil: every write the module makes to the data diskette. The tests
 // and utilities decide what to write; these routines are the only ones that
-// change the files, so the books are rewritten in one place.
+// change the files, so the books are rewritten in one place. Each routine
+// is all or nothing (a change of the diskette); the record-at-a-time
+// routines at the end run inside a change the caller holds open for the
+// whole move or resize.
 #pragma once
 
 #include <string>
@@ -30,7 +33,7 @@ void SaveChart(Session& s, const files::Outline& outline);
 void SaveBatchHeader(Session& s, const files::BatchHeader& header);
 
 // One record of a file open on `channel` (a raw transfer inside a caller's
-// file routine).
+// file routine and inside the caller's change).
 void PutRecord(Session& s, int channel, long record, std::string_view bytes);
 
 // Removes `name`; a file that is not there is no error.
