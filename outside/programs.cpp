@@ -2,6 +2,7 @@
 #include "outside/programs.h"
 
 #include "assetrpt/assetrpt.h"
+#include "fileutil/fileutil.h"
 #include "framework/state/module_table.h"
 #include "mainmenu/mainmenu.h"
 #include "outside/auto_reports.h"
@@ -28,6 +29,7 @@ ModuleRegistry Build() {
   r.Add(table[entry::kStmtRpt], &stmtrpt::StmtRpt);
   r.Add(table[entry::kAssetRpt], &assetrpt::AssetRpt);
   r.Add(table[entry::kTxnRpt], &txnrpt::TxnRpt);
+  r.Add(table[entry::kFileUtil], &fileutil::FileUtil);
   AddStandIns<17, 22, 23, 24, 25, 26, 28, 31, 32, 35>(r, table);
   r.Add(table[entry::kAutoReportModule], &AutoReportSetup);
   return r;

@@ -187,7 +187,8 @@ LineEditResult LineEdit(Session& s, int row, int col, std::string_view current, 
   }
 }
 
-FieldResult NumberEdit(Session& s, int row, int col, int length, std::string_view current, std::string_view allowed) {
+FieldResult NumberEdit(Session& s, int row, int col, int length, std::string_view current, std::string_view allowed,
+                       std::span<const std::string> end_keys) {
   const SharedState& b = s.state;
   const std::string chars(allowed.empty() ? std::string_view(b.Digits) : allowed);
   const size_t width = static_cast<size_t>(std::max(1, length));
@@ -207,6 +208,10 @@ FieldResult NumberEdit(Session& s, int row, int col, int length, std::string_vie
     if (Is(key, b.EnterKey) || Is(key, b.LastMenuKey)) {
       CursorOff(s);
       return {typed.empty() ? std::string(current) : typed, key};
+    }
+    if (typed.empty() && !key.empty() && std::find(end_keys.begin(), end_keys.end(), key) != end_keys.end()) {
+      CursorOff(s);
+      return {std::string(current), key};
     }
     if (Is(key, b.DeletePrevKey)) {
       if (typed.empty()) {

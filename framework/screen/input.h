@@ -31,13 +31,14 @@ struct LineEditResult {
 LineEditResult LineEdit(Session& s, int row, int col, std::string_view current, bool blanks_allowed);
 
 // The right-aligned numeric field of `length` columns; `allowed` empty means
-// the shared Digits. With nothing typed `value` is `current`.
+// the shared Digits. With nothing typed `value` is `current`. `end_keys`
+// end the field with that key like Enter, but only while nothing is typed.
 struct FieldResult {
   std::string value;
   std::string key;
 };
 FieldResult NumberEdit(Session& s, int row, int col, int length, std::string_view current,
-                       std::string_view allowed = {});
+                       std::string_view allowed = {}, std::span<const std::string> end_keys = {});
 
 // A fixed field edited with the echo routines: its place, the typed text and
 // the position of the next character (p = typed length + 1).

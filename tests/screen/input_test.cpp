@@ -2,6 +2,8 @@
 // routines and the case rules.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
 #include <string_view>
 
 #include "framework/screen/basic.h"
@@ -147,6 +149,27 @@ TEST(NumberEdit, FillsFromTheRight) {
     const screen::FieldResult r = screen::NumberEdit(m.s(), 10, 30, 5, c.current);
     EXPECT_EQ(r.value, c.value);
     EXPECT_EQ(m.Text(10, 30, 5), c.shown);
+    EXPECT_EQ(m.Beeps(), c.beeps);
+  }
+}
+
+TEST(NumberEdit, AnEndKeyEndsTheFieldOnlyWhileNothingIsTyped) {
+  const std::array<std::string, 1> end_keys = {platform::FunctionKey(3)};
+  struct Case {
+    std::string_view script, value, key;
+    size_t beeps;
+  } cases[] = {
+      {"{F3}", "7", "F3", 0},
+      {"12{F3}{Enter}", "12", "Enter", 1},
+      {"1{Bksp}{F3}", "7", "F3", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.script));
+    Machine m;
+    m.Type(c.script);
+    const screen::FieldResult r = screen::NumberEdit(m.s(), 10, 30, 5, "7", {}, end_keys);
+    EXPECT_EQ(r.value, c.value);
+    EXPECT_EQ(r.key == end_keys[0] ? "F3" : r.key == m.s().state.EnterKey.key ? "Enter" : "other", c.key);
     EXPECT_EQ(m.Beeps(), c.beeps);
   }
 }

@@ -1,0 +1,124 @@
+// Tests of fileutil: a headless machine with small hand-made diskettes.
+#include "tests/fileutil/fixture.h"
+
+#include <filesystem>
+
+#include "fileutil/fileutil.h"
+#include "framework/files/encoding.h"
+#include "framework/state/session.h"
+
+namespace tw::fileutil::test {
+
+namespace fs = std::filesystem;
+using tw::test::ReadBytes;
+using tw::test::WriteBytes;
+
+namespace {
+// Stands in for mainmenu: the run ends where the master menu would start.
+void MenuReached(Session&) { throw RunEnd{kMenuReached}; }
+}  // namespace
+
+files::AccountRecord Account(int number, std::string_view name) {
+  files::AccountRecord a;
+  a.number = static_cast<Int>(number);
+  a.name = std::string(name);
+  a.name.resize(26, ' ');
+  return a;
+}
+
+std::string Word(int value) {
+  std::string w(2, '\0');
+  files::PutWord(w, 0, value);
+  return w;
+}
+
+std::string IndexFile(const std::vector<int>& entries) {
+  std::string bytes = Word(static_cast<int>(entries.size()));
+  for (int e : entries) bytes += Word(e);
+  return bytes;
+}
+
+Machine::Machine() {
+  SharedState& st = m.state();
+  registry.Add(st.ModuleTable[entry::kFileUtil], &FileUtil);
+  registry.Add(st.ModuleTable[entry::kMainMenu], &MenuReached);
+  m.InstallProgram(entry::kFileUtil);
+  m.InstallProgram(entry::kMainMenu);
+  st.ItemCaption = "Reconfigure Your System";
+  st.MenuPath = "CB";
+  st.MonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec1988";
+}
+
+void Machine::Write(const std::string& name, std::string_view bytes) { WriteBytes(m.DataDir() / name, bytes); }
+
+std::string Machine::Read(const std::string& name) const { return ReadBytes(m.DataDir() / name); }
+
+bool Machine::Exists(const std::string& name) const { return fs::exists(m.DataDir() / name); }
+
+std::map<std::string, std::string> Machine::Snapshot() const {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(m.DataDir()))
+    files[e.path().filename().string()] = ReadBytes(e.path());
+  return files;
+}
+
+std::string Machine::Record(const std::string& name, int length, long n) const {
+  const std::string all = Read(name);
+  const size_t at = static_cast<size_t>(n - 1) * static_cast<size_t>(length);
+  return at < all.size() ? all.substr(at, static_cast<size_t>(length)) : std::string();
+}
+
+void Machine::WriteAccounts(const AccountBook& book) {
+  std::string act = files::EncodeAccount(book.net_income, 1) + files::EncodeAccount(book.net_worth, 2);
+  for (int index = 1; index <= book.allocated; ++index) {
+    const auto it = book.accounts.find(index);
+    act += it == book.accounts.end() ? files::BlankAccount()
+                                     : files::EncodeAccount(it->second, files::AccountRecordNumber(index));
+  }
+  Write("ACT0.DAT", act);
+}
+
+void Machine::WritePayees(const std::map<int, files::PayeeRecord>& payees, int allocated) {
+  std::string pay = files::BlankPayee();
+  for (int n = 1; n <= allocated; ++n) {
+    const auto it = payees.find(n);
+    pay += it == payees.end() ? files::BlankPayee() : files::EncodePayee(it->second);
+  }
+  Write("PAY0.DAT", pay);
+}
+
+void Machine::WriteOutline(const files::Outline& outline) { Write("IGR0.IDX", files::EncodeOutline(outline)); }
+
+void Machine::WriteHeader(const files::BatchHeader& header) {
+  std::string bat = Read("BAT0.IDX");
+  const std::string h = files::EncodeBatchHeader(header);
+  if (bat.size() < h.size()) bat.resize(h.size(), '\0');
+  bat.replace(0, h.size(), h);
+  Write("BAT0.IDX", bat);
+}
+
+void Machine::WriteRecords(const std::string& name, int records, const std::function<std::string(int)>& make) {
+  std::string bytes;
+  for (int k = 1; k <= records; ++k) bytes += make(k);
+  Write(name, bytes);
+}
+
+int Machine::Start(const std::string& keys) {
+  m.keys().Type(keys);
+  int status = 0;
+  try {
+    status = RunInProcess(m.session(), registry, entry::kFileUtil);
+  } catch (const platform::ScriptEnded&) {
+    status = platform::ScriptEnded::kExitStatus;
+  }
+  m.files().CloseAll();
+  return status;
+}
+
+bool Machine::ScreenHas(std::string_view text) const {
+  for (int r = 1; r <= 25; ++r)
+    if (m.Row(r).find(text) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace tw::fileutil::test
