@@ -14,9 +14,9 @@ Settings DefaultSettings() {
   s.hot_keys = {
       {"{Alt-M}", "A-M", " Master Menu", entry::kMainMenu, ""},
       {"{Alt-S}", "A-S", " Statements", entry::kStmtRpt, ""},
-      {"{Alt-T}", "A-T", " Trial Balance", entry::kTrialRpt, ""},
+      {"{Alt-T}", "A-T", " Trial Bal.", entry::kTrialRpt, ""},
       {"{Alt-L}", "A-L", " Lists", entry::kListRpt, ""},
-      {"{Alt-E}", "A-E", " Transactions", entry::kTransactionModule, ""},
+      {"{Alt-E}", "A-E", " Enter Txns", entry::kTransactionModule, ""},
   };
   return s;
 }

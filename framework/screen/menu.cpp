@@ -17,8 +17,12 @@ constexpr std::string_view kMasterMenuTitle = "Master Menu";
 constexpr std::string_view kQualifierText = "Accounts Qualified by  /";
 constexpr char kUnderline = static_cast<char>(196);
 
-// Status-row places of the five quick-access keys (row, column).
-constexpr std::array<std::array<int, 2>, 5> kHotKeyPlaces = {{{25, 17}, {24, 35}, {25, 35}, {24, 53}, {25, 53}}};
+// Status-row places of the five quick-access keys: row, column and the
+// width of the slot (to the next slot or the Up/Down hints, one blank kept).
+struct HotKeyPlace {
+  int row, column, width;
+};
+constexpr std::array<HotKeyPlace, 5> kHotKeyPlaces = {{{25, 17, 17}, {24, 35, 17}, {25, 35, 17}, {24, 53, 16}, {25, 53, 16}}};
 
 bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
 
@@ -186,7 +190,10 @@ void MenuEngine::DrawStatusRows(Session& s) {
   for (size_t i = 0; i < kHotKeyPlaces.size(); ++i) {
     const HotKey& h = b.HotKeys[i];
     if (h.key.empty()) continue;
-    ShowKeyAt(s, kHotKeyPlaces[i][0], kHotKeyPlaces[i][1], h.label, h.text);
+    // "(" label ")" and the text, cut to the slot.
+    const HotKeyPlace& p = kHotKeyPlaces[i];
+    const size_t room = static_cast<size_t>(std::max(0, p.width - static_cast<int>(h.label.size()) - 2));
+    ShowKeyAt(s, p.row, p.column, h.label, std::string_view(h.text).substr(0, room));
   }
 }
 

@@ -76,6 +76,17 @@ TEST_F(MenuTest, EveryMenuShowsItsEntriesInOrder) {
   }
 }
 
+// The launcher's default quick-access keys fit their slots on rows 24 and 25.
+TEST_F(MenuTest, TheDefaultQuickAccessLabelsFitTheirSlots) {
+  ASSERT_TRUE(Call("A{Enter}{F2}").script_ended);
+  ASSERT_EQ(m.state().ExpertMode, 1);
+  EXPECT_EQ(m.TextAt(25, 17, 18), "(A-M) Master Menu ");
+  EXPECT_EQ(m.TextAt(24, 35, 18), "(A-S) Statements  ");
+  EXPECT_EQ(m.TextAt(25, 35, 18), "(A-T) Trial Bal.  ");
+  EXPECT_EQ(m.TextAt(24, 53, 17), "(A-L) Lists      ");
+  EXPECT_EQ(m.TextAt(25, 53, 17), "(A-E) Enter Txns ");
+}
+
 TEST_F(MenuTest, TheHighlightedEntryIsDescribedOnRows21And22) {
   struct Case {
     const char* keys;

@@ -144,6 +144,18 @@ TEST(MenuEngine, SubmenuStatusRowsInBothModes) {
   EXPECT_EQ(m.Text(24, 53, 10), "(F8 ) Hot4");
   EXPECT_EQ(m.Text(25, 53, 10), "(F9 ) Hot5");
   EXPECT_EQ(m.Text(25, 32, 17).find("Master"), std::string::npos);
+
+  // A text longer than its slot is cut to it: 17 columns for the first three
+  // slots, 16 for the last two (the Up/Down hints start at column 70).
+  m.state().HotKeys[0].text = " A very long label";
+  m.state().HotKeys[4].text = " Another long one";
+  m.Type("{F2}{F2}");  // expert mode off and on again: the rows are drawn anew
+  ASSERT_TRUE(m.RunUntilIdle([&] { engine.Choose(m.s()); }));
+  ASSERT_EQ(m.state().ExpertMode, 1);
+  EXPECT_EQ(m.Text(25, 17, 18), "(F5 ) A very long ");
+  EXPECT_EQ(m.Text(25, 17, 18).substr(17), " ") << "a blank before the next slot";
+  EXPECT_EQ(m.Text(25, 53, 17), "(F9 ) Another lo ");
+  EXPECT_EQ(m.Text(25, 70, 10), "( \x19 ) Down");
 }
 
 TEST(MenuEngine, KeyNotAvailableMessageAndStatusRowsBack) {
