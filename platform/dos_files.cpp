@@ -40,7 +40,8 @@ int DosErrorFromErrno(int err, bool parent_missing) {
     case ENFILE: return kTooManyFiles;
     case ENXIO:
     case ENODEV: return kDeviceUnavailable;
-    case EISDIR: return kPathFileAccess;
+    case EISDIR:
+    case ELOOP: return kPathFileAccess;  // ELOOP: a symlink where a file of the diskette belongs
     case ENAMETOOLONG:
     case EINVAL: return kBadFileName;
     case EBUSY:
@@ -117,7 +118,8 @@ struct DosFiles::Channel {
   // report reads a file with a handful of system calls, not one per record.
   bool loaded = false;
   std::vector<uint8_t> image;
-  // Sequential input.
+  // Sequential input, read on the first access.
+  bool input_read = false;
   std::string input;
   size_t input_pos = 0;
   // Device output width.
@@ -288,42 +290,32 @@ void DosFiles::Open(int channel, std::string_view name, Mode mode, int record_le
     case Mode::kAppend: flags = O_WRONLY | O_CREAT | O_APPEND; break;
     case Mode::kRandom: flags = O_RDWR | O_CREAT; break;
   }
+  // Files of a diskette are plain files: a symlink is not followed, and a
+  // FIFO or device is refused (opened without blocking, then checked).
+  flags |= O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+  if (struct stat link {}; ::lstat(ch->path.c_str(), &link) == 0 && !S_ISREG(link.st_mode))
+    throw FileError(kPathFileAccess, ch->name);
   int fd = -1;
   if (mode == Mode::kInput) {
-    fd = ::open(ch->path.c_str(), flags | O_CLOEXEC, 0644);
+    fd = ::open(ch->path.c_str(), flags, 0644);
   } else {
     // Creating or emptying a file is a change of its directory.
     if (mode == Mode::kOutput || !fs::exists(ch->path, ec)) Touch(ch->path);
-    fd = CreateOpen(ch->path, flags | O_CLOEXEC);
+    fd = CreateOpen(ch->path, flags);
   }
   if (fd < 0 && mode == Mode::kRandom && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     // A write-protected diskette still reads; writes then fail with 70.
-    fd = ::open(ch->path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(ch->path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     ch->read_only = fd >= 0;
   }
   if (fd < 0) throw FileError(DosErrorFromErrno(errno, parent_missing), ch->name);
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     throw FileError(kPathFileAccess, ch->name);
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   ch->fd = fd;
-  if (mode == Mode::kInput) {
-    char buf[65536];
-    for (;;) {
-      const ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        const int err = errno;
-        ::close(fd);
-        throw FileError(DosErrorFromErrno(err), ch->name);
-      }
-      if (n == 0) break;
-      ch->input.append(buf, static_cast<size_t>(n));
-    }
-    // Ctrl-Z ends a DOS text file.
-    if (auto z = ch->input.find('\x1a'); z != std::string::npos) ch->input.resize(z);
-  }
   channels_[static_cast<size_t>(channel)] = std::move(ch);
 }
 
@@ -421,7 +413,10 @@ void DosFiles::Put(int channel, long record, std::string_view data) {
 long DosFiles::Lof(int channel) {
   Channel& ch = Use(channel, "LOF");
   if (ch.device != Device::kNone) return 0;
-  if (ch.mode == Mode::kInput) return static_cast<long>(ch.input.size());
+  if (ch.mode == Mode::kInput) {
+    EnsureInput(ch);
+    return static_cast<long>(ch.input.size());
+  }
   struct stat st {};
   if (::fstat(ch.fd, &st) != 0) throw FileError(DosErrorFromErrno(errno), ch.name);
   return static_cast<long>(st.st_size);
@@ -540,6 +535,7 @@ void DosFiles::PrintLine(int channel, std::string_view text) {
 std::optional<std::string> DosFiles::LineInput(int channel) {
   Channel& ch = Use(channel, "INPUT");
   if (ch.mode != Mode::kInput) throw FileError(kBadFileMode, ch.name);
+  EnsureInput(ch);
   if (ch.input_pos >= ch.input.size()) return std::nullopt;
   const size_t end = ch.input.find_first_of("\r\n", ch.input_pos);
   std::string line = ch.input.substr(ch.input_pos, end == std::string::npos ? std::string::npos : end - ch.input_pos);
@@ -554,8 +550,30 @@ std::optional<std::string> DosFiles::LineInput(int channel) {
 
 bool DosFiles::Eof(int channel) {
   Channel& ch = Use(channel, "EOF");
-  if (ch.mode == Mode::kInput) return ch.input_pos >= ch.input.size();
-  return true;
+  if (ch.mode != Mode::kInput) return true;
+  EnsureInput(ch);
+  return ch.input_pos >= ch.input.size();
+}
+
+// An input file is read whole on its first read, not when it is opened: a
+// presence test (open and close) reads nothing.
+void DosFiles::EnsureInput(Channel& ch) {
+  if (ch.input_read) return;
+  std::string text;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(ch.fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw FileError(DosErrorFromErrno(errno), ch.name);
+    }
+    if (n == 0) break;
+    text.append(buf, static_cast<size_t>(n));
+  }
+  // Ctrl-Z ends a DOS text file.
+  if (auto z = text.find('\x1a'); z != std::string::npos) text.resize(z);
+  ch.input = std::move(text);
+  ch.input_read = true;
 }
 
 void DosFiles::SetWidth(int channel, int width) {

@@ -200,6 +200,7 @@ class DosFiles {
   void WriteDevice(Channel& ch, std::string_view bytes);
   void WriteRaw(Channel& ch, std::string_view bytes);
   void EnsureLoaded(Channel& ch);
+  void EnsureInput(Channel& ch);
 
   // Disk steps: every mutation of the disk goes through these.
   void DiskStep(const std::filesystem::path& path);

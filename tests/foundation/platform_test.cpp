@@ -135,7 +135,7 @@ TEST(DosErrors, MapErrnoToDosNumbers) {
       {ENOENT, false, 53}, {ENOENT, true, 76}, {ENOTDIR, false, 76}, {EACCES, false, 70},
       {EROFS, false, 70},  {ENOSPC, false, 61}, {EDQUOT, false, 61}, {EMFILE, false, 67},
       {ENFILE, false, 67}, {ENXIO, false, 68},  {EIO, false, 72},    {EBUSY, false, 71},
-      {ENAMETOOLONG, false, 64}, {ELOOP, false, 57},
+      {ENAMETOOLONG, false, 64}, {ELOOP, false, 75}, {EXDEV, false, 57},
   };
   for (const Case& c : cases) EXPECT_EQ(DosErrorFromErrno(c.err, c.parent_missing), c.dos) << c.err;
 }
@@ -153,6 +153,39 @@ class DosFilesTest : public ::testing::Test {
   test::HeadlessSession m;
   DosFiles& files = m.files();
 };
+
+// A file of the diskette that is not a plain file (a symlink, a FIFO, a
+// device) is a disk error in every mode: nothing blocks, nothing is read
+// from a device, nothing is written through a link.
+TEST_F(DosFilesTest, OnlyPlainFilesOpen) {
+  const std::filesystem::path outside = m.root() / "outside.txt";
+  std::ofstream(outside) << "not on the diskette";
+  std::filesystem::create_symlink(outside, m.DataDir() / "LINK.DAT");
+  std::filesystem::create_symlink("/dev/zero", m.DataDir() / "ZERO.DAT");
+  ASSERT_EQ(::mkfifo((m.DataDir() / "FIFO.DAT").c_str(), 0644), 0);
+  for (const char* name : {"B:LINK.DAT", "B:ZERO.DAT", "B:FIFO.DAT"}) {
+    for (DosFiles::Mode mode : {DosFiles::Mode::kInput, DosFiles::Mode::kRandom, DosFiles::Mode::kOutput,
+                                DosFiles::Mode::kAppend}) {
+      SCOPED_TRACE(std::string(name) + " mode " + std::to_string(static_cast<int>(mode)));
+      EXPECT_EQ(ErrorOf([&] { files.Open(3, name, mode, 128); }), 75);
+      EXPECT_FALSE(files.IsOpen(3));
+    }
+  }
+  EXPECT_EQ(test::ReadBytes(outside), "not on the diskette") << "nothing written through the link";
+}
+
+// Opening for input reads nothing yet (a presence test costs an open and a
+// close); the first read takes the file as it is then.
+TEST_F(DosFilesTest, InputIsReadOnTheFirstRead) {
+  test::WriteBytes(m.DataDir() / "TEXT.DAT", "old\r\n");
+  files.Open(2, "B:TEXT.DAT", DosFiles::Mode::kInput);
+  test::WriteBytes(m.DataDir() / "TEXT.DAT", "new line\r\nsecond\x1a rest");
+  EXPECT_EQ(files.LineInput(2), std::optional<std::string>("new line"));
+  EXPECT_EQ(files.Lof(2), 16) << "up to the Ctrl-Z";
+  EXPECT_EQ(files.LineInput(2), std::optional<std::string>("second"));
+  EXPECT_TRUE(files.Eof(2));
+  files.Close(2);
+}
 
 TEST_F(DosFilesTest, NamesResolveCaseInsensitivelyOnTheirDrives) {
   std::ofstream(m.DataDir() / "act0.dat") << "x";
