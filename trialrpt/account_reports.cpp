@@ -286,7 +286,10 @@ int PrintSetReport(Session& s, report::Report& report, const books::Books& books
                    int first, int last) {
   int listed = 0;
   const int total = static_cast<int>(accounts.size());
-  const std::vector<std::vector<ListingEntry>> by_account = ListingEntriesByAccount(books, first, last);
+  // One pass over the range's batches for every account; a key pressed
+  // during it halts the report as between lines.
+  const std::vector<std::vector<ListingEntry>> by_account =
+      ListingEntriesByAccount(books, first, last, [&report] { report.PollForHalt(); });
   for (int n = 1; n <= total; ++n) {
     // The account being examined.
     screen::Normal(s);

@@ -61,7 +61,7 @@ char SelectStatus(Session& s, char current) {
       at = (at + n - 1) % n;
       continue;
     }
-    const bool expert = st.ExpertMode == 1;
+    const bool expert = IsExpert(st);
     if (expert && key.size() == 1) {
       const size_t typed = kStatusChoices.find(screen::UpperCase(key[0]));
       if (typed != std::string_view::npos) {

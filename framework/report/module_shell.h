@@ -161,7 +161,8 @@ class ReportModule {
   // The menus and captions again (after a selection changed them).
   void RebuildMenus();
   // The menus again under a new top menu (its title and items): the menu
-  // engine starts again from the top.
+  // engine starts again from the top. Only from Choose (not while the
+  // engine runs, as during TakeAutomatic).
   void ReopenMenus();
   // Leaves the module through the return entry with the path it came by,
   // as the Last Menu key in the top menu does (returns only when the load

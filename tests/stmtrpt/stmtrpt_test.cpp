@@ -3,21 +3,19 @@
 
 #include "framework/dates/dates.h"
 #include "framework/report/format.h"
+#include "framework/report/line.h"
+#include "framework/text/text.h"
 #include "tests/stmtrpt/book.h"
 
 namespace tw::stmtrpt::test {
 namespace {
 
-// An expected report line: texts at columns.
+// An expected report line: texts at columns, trailing blanks removed as
+// the report output removes them.
 std::string Cols(std::initializer_list<std::pair<int, std::string>> parts) {
-  std::string line;
-  for (const auto& [col, text] : parts) {
-    const size_t at = static_cast<size_t>(col - 1);
-    if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
-    line.replace(at, text.size(), text);
-  }
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  return line;
+  report::Line line;
+  for (const auto& [col, text] : parts) line.Put(col, text);
+  return tw::text::TrimRight(line.Text());
 }
 
 std::string Right(const std::string& text, size_t width) {
