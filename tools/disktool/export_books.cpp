@@ -95,9 +95,10 @@ struct Reader {
     Reading([&] {
       GroupFile f(s);
       f.Open();
-      for (int k = 1; k <= outline.Count(); ++k)
-        if (outline.Level(k) < kAccountLevel && !groups.contains(outline.reference[static_cast<size_t>(k)]))
-          groups[outline.reference[static_cast<size_t>(k)]] = Trimmed(f.Read(outline.reference[static_cast<size_t>(k)]).name);
+      for (int k = 1; k <= outline.Count(); ++k) {
+        const int ref = outline.reference[static_cast<size_t>(k)];
+        if (outline.Level(k) < kAccountLevel && !groups.contains(ref)) groups[ref] = Trimmed(f.Read(ref).name);
+      }
       f.Close();
       return 0;
     });
