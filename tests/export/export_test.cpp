@@ -930,6 +930,17 @@ INSTANTIATE_TEST_SUITE_P(Export, ProgramsAgree,
                                             ::testing::Range(0, 5)),
                          CaseName);
 
+// A full diskette (255 accounts, 32766 transactions) through the two faster
+// readers.
+TEST(ProgramsAgreeOnFullBooks, HledgerAndCsv) {
+  TempDir temp("tallywick-export");
+  const fs::path dir = temp.path() / "books";
+  ASSERT_EQ(Tool({"generate", "--size", "max", "--seed", "1", dir.string()}).status, 0);
+  if (Have("hledger")) RoundTrip(dir, Which::kHledger, 0);
+  if (Have("python3")) RoundTrip(dir, Which::kCsv, 0);
+  if (!Have("hledger") || !Have("python3")) GTEST_SKIP() << "hledger or python3 is not installed";
+}
+
 TEST(ProgramsRead, HledgerStatementsAndLedgerIncome) {
   if (!Have("hledger") || !Have("ledger")) GTEST_SKIP() << "ledger or hledger is not installed";
   TempDir temp("tallywick-export");
