@@ -1,4 +1,4 @@
-// tallywick-disk: create, dump and generate data diskettes.
+// tallywick-disk: create, dump, generate and export data diskettes.
 #include <iostream>
 #include <string>
 #include <vector>

@@ -389,7 +389,7 @@ TEST_F(HandBook, CsvOneRowPerPosting) {
       "1990-12-01,2,103,LANDLORD,O," + bank + "," + bank + ",-600.00,",
       "1990-12-01,2,103,LANDLORD,O," + bank + ",Expenses:HOUSEHOLD:Rent:RENT,550.00,DECEMBER",
       "1990-12-01,2,103,LANDLORD,O," + bank + ",Expenses:HOUSEHOLD:Food:GROCERIES,50.00,TWO PARTS",
-      "1990-12-05,3,CHG," + marche + ",C,Liabilities:CARDS:Credit Cards:VISA,Liabilities:CARDS:Credit Cards:VISA,-30.00,",
+      "1990-12-05,3,CHG," + marche + ",C," + kVisa + "," + kVisa + ",-30.00,",
       "1990-12-05,3,CHG," + marche + ",C,Liabilities:CARDS:Credit Cards:VISA,Expenses:HOUSEHOLD:Food:GROCERIES,30.00,",
       "1991-01-10,4,104,,R," + bank + "," + bank + ",-200.00,",
       "1991-01-10,4,104,,R," + bank + ",Liabilities:CARDS:Credit Cards:VISA,200.00,",
@@ -556,7 +556,8 @@ TEST(ExportDamage, DamagedRecordsAreSkippedAndTheBalancesStillAgree) {
   std::vector<std::string> warnings;
   const ExportBooks books = ReadExportBooks(dir, "", "", warnings);
   ASSERT_EQ(warnings.size(), 3u);
-  EXPECT_EQ(warnings[0], "TRN0.DAT record 2: register account 200 is not an account of the chart; the transaction is skipped");
+  EXPECT_EQ(warnings[0],
+            "TRN0.DAT record 2: register account 200 is not an account of the chart; the transaction is skipped");
   EXPECT_EQ(warnings[1].substr(0, 34), "TRN0.DAT record 4: DIS0.DAT record");
   EXPECT_NE(warnings[1].find("names account index 150, which is not in the chart; the transaction is skipped"),
             std::string::npos);
@@ -928,6 +929,17 @@ INSTANTIATE_TEST_SUITE_P(Export, ProgramsAgree,
                                                               Which::kCsv),
                                             ::testing::Range(0, 5)),
                          CaseName);
+
+// A full diskette (255 accounts, 32766 transactions) through the two faster
+// readers.
+TEST(ProgramsAgreeOnFullBooks, HledgerAndCsv) {
+  TempDir temp("tallywick-export");
+  const fs::path dir = temp.path() / "books";
+  ASSERT_EQ(Tool({"generate", "--size", "max", "--seed", "1", dir.string()}).status, 0);
+  if (Have("hledger")) RoundTrip(dir, Which::kHledger, 0);
+  if (Have("python3")) RoundTrip(dir, Which::kCsv, 0);
+  if (!Have("hledger") || !Have("python3")) GTEST_SKIP() << "hledger or python3 is not installed";
+}
 
 TEST(ProgramsRead, HledgerStatementsAndLedgerIncome) {
   if (!Have("hledger") || !Have("ledger")) GTEST_SKIP() << "ledger or hledger is not installed";

@@ -103,7 +103,7 @@ int Export(const std::string& dir, ExportFormat format, const std::string& outpu
 }  // namespace
 
 int RunDiskTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  CLI::App app{"Creates, dumps and generates Tallywick data diskettes.", "tallywick-disk"};
+  CLI::App app{"Creates, dumps, generates and exports Tallywick data diskettes.", "tallywick-disk"};
   app.set_version_flag("--version", "tallywick-disk " TALLYWICK_VERSION);
   app.require_subcommand(1);
 

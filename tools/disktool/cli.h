@@ -2,8 +2,11 @@
 //   tallywick-disk create DESCRIPTION DIR [--force]
 //   tallywick-disk dump DIR [--output FILE] [--indent N]
 //   tallywick-disk generate --size small|max --seed N DIR [--force]
-// Returns the exit status: 0 done, 1 a faulty description or diskette (the
-// message on `err`, nothing written), 2 a bad command line.
+//   tallywick-disk export DIR --format ledger|hledger|beancount|csv [--output FILE]
+//                         [--from MONTH] [--to MONTH]
+// Returns the exit status: 0 done, 1 a faulty description or diskette, or an
+// export that could not be finished (the message on `err`, nothing
+// written), 2 a bad command line. Export warnings go to `err` too.
 #pragma once
 
 #include <iosfwd>

@@ -13,6 +13,7 @@
 #include "framework/dates/dates.h"
 #include "framework/files/files.h"
 #include "framework/report/format.h"
+#include "framework/text/text.h"
 #include "platform/cp437.h"
 #include "tools/disktool/session.h"
 
@@ -22,14 +23,14 @@ namespace {
 
 using namespace tw::files;
 
-// Without leading and trailing blanks (zero bytes count as blanks).
+// Without leading and trailing blanks or zero bytes; a zero byte inside
+// reads as a blank.
 std::string Trimmed(std::string_view cp437) {
-  std::string t(cp437);
+  std::string t = text::TrimRight(cp437, text::kBlankOrNul);
+  t.erase(0, t.find_first_not_of(text::kBlankOrNul));
   for (char& c : t)
     if (c == '\0') c = ' ';
-  const size_t start = t.find_first_not_of(' ');
-  if (start == std::string::npos) return {};
-  return t.substr(start, t.find_last_not_of(' ') - start + 1);
+  return t;
 }
 
 std::string Text(std::string_view cp437) { return platform::Cp437ToUtf8(Trimmed(cp437)); }
@@ -95,9 +96,10 @@ struct Reader {
     Reading([&] {
       GroupFile f(s);
       f.Open();
-      for (int k = 1; k <= outline.Count(); ++k)
-        if (outline.Level(k) < kAccountLevel && !groups.contains(outline.reference[static_cast<size_t>(k)]))
-          groups[outline.reference[static_cast<size_t>(k)]] = Trimmed(f.Read(outline.reference[static_cast<size_t>(k)]).name);
+      for (int k = 1; k <= outline.Count(); ++k) {
+        const int ref = outline.reference[static_cast<size_t>(k)];
+        if (outline.Level(k) < kAccountLevel && !groups.contains(ref)) groups[ref] = Trimmed(f.Read(ref).name);
+      }
       f.Close();
       return 0;
     });
