@@ -50,6 +50,9 @@ TemplateField FieldOf(int kind, int k) {
 }
 
 Piece FieldValue(const TemplateField& field, std::string_view account_name, const files::AccountDetail& d) {
+  // A character put in front of a figure (prefixing with operator+ draws a
+  // false -Wrestrict from GCC 12 in optimised builds).
+  auto prefixed = [](char c, std::string figure) { return figure.insert(0, 1, c); };
   using report::Figure;
   const int at = field.value_column;
   switch (field.format) {
@@ -62,7 +65,7 @@ Piece FieldValue(const TemplateField& field, std::string_view account_name, cons
       return {at, text};
     }
     case 'D': return {at - 1, Figure(d.rate2) + "%"};
-    case 'F': return {at - 1, "$" + Figure(d.rate2)};
+    case 'F': return {at - 1, prefixed('$', Figure(d.rate2))};
     case 'G': return {at, report::MoneyCommas(d.amount1, 8)};
     case 'H': return {at, report::MoneyCommas(d.amount2, 8)};
     case 'M': return {at, report::MoneyCommas(d.amount3, 8)};
@@ -71,8 +74,8 @@ Piece FieldValue(const TemplateField& field, std::string_view account_name, cons
     case 'K': return {at, files::DateText(d.date4)};
     case 'L': return {at, Figure(d.rate2)};
     case 'N': return {at, Figure(d.rate1) + "%"};
-    case 'O': return {at, "$" + Figure(d.rate1)};
-    case 'P': return {at, " " + Figure(d.rate1)};
+    case 'O': return {at, prefixed('$', Figure(d.rate1))};
+    case 'P': return {at, prefixed(' ', Figure(d.rate1))};
     default: return {at, ""};
   }
 }

@@ -168,7 +168,8 @@ bool KindAccepts(int kind, int account_number) {
 }
 
 std::string RightAligned(long value, size_t width) {
-  std::string text = (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value);
+  std::string text(value < 0 ? "-" : " ");
+  text += std::to_string(value < 0 ? -value : value);
   if (text.size() < width) text.insert(0, width - text.size(), ' ');
   return text.substr(text.size() - width);
 }

@@ -45,7 +45,7 @@ void LoadDiskette(Session& s) {
   // Reports go to the data diskette unless the stem names another drive.
   const std::string& data_file = b.ModuleTable[entry::kAccounts];
   if (!(stem.size() >= 2 && stem[1] == ':') && data_file.size() >= 2 && data_file[1] == ':')
-    stem.insert(0, data_file.substr(0, 2));
+    stem = data_file.substr(0, 2) + stem;
   b.DiskReportFile = stem;
   b.TodayDate = dates::ClockDate(s);
   b.HandoverText = dates::BuildFullMonthNames(b.MonthNames);

@@ -20,7 +20,11 @@ const std::map<std::string, Key>& NamedKeys() {
         {"End", ExtendedKey(scan::kEnd)}, {"Ins", ExtendedKey(scan::kIns)},
         {"Del", ExtendedKey(scan::kDel)},   {"Busy", kBusyMarker},
     };
-    for (int n = 1; n <= 12; ++n) (*t)["F" + std::to_string(n)] = FunctionKey(n);
+    for (int n = 1; n <= 12; ++n) {
+      std::string name("F");
+      name += std::to_string(n);
+      (*t)[name] = FunctionKey(n);
+    }
     for (char c = 'A'; c <= 'Z'; ++c) {
       (*t)[std::string("Alt-") + c] = AltKey(c);
       (*t)[std::string("Alt-") + static_cast<char>(c - 'A' + 'a')] = AltKey(c);

@@ -79,7 +79,8 @@ FieldResult DayField(Session& s, int row, int col, std::string_view current, int
           restart = true;
           continue;
         }
-        const std::string day = v < 10 ? " " + std::to_string(v) : std::to_string(v);
+        std::string day(v < 10 ? " " : "");
+        day += std::to_string(v);
         Normal(s);
         PrintAt(s, row, col, day);
         CursorOff(s);

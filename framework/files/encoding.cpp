@@ -167,9 +167,11 @@ std::string DateText(Int word) {
   const auto d = UnpackDate(word);
   if (!d) return Blanks(9);
   std::string out(kMonthAbbreviations.substr(static_cast<size_t>(d->month - 1) * 3, 3));
-  out += d->day < 10 ? "  " + std::to_string(d->day) : " " + std::to_string(d->day);
+  out += d->day < 10 ? "  " : " ";
+  out += std::to_string(d->day);
   const int yy = d->year % 100;
-  out += yy < 10 ? " 0" + std::to_string(yy) : " " + std::to_string(yy);
+  out += yy < 10 ? " 0" : " ";
+  out += std::to_string(yy);
   return out;
 }
 

@@ -58,7 +58,7 @@ std::string Money(double cents, int n) {
   const uint64_t magnitude = whole < 0 ? static_cast<uint64_t>(-whole) : static_cast<uint64_t>(whole);
   const std::string digits = std::to_string(magnitude);
   std::string dollars = magnitude >= 100 ? digits.substr(0, digits.size() - 2) : std::string();
-  if (whole < 0) dollars.insert(0, "-");
+  if (whole < 0) dollars = "-" + dollars;
   if (dollars.size() > width) dollars.erase(0, dollars.size() - width);
   std::string cents_part = digits.size() >= 2 ? digits.substr(digits.size() - 2) : "0" + digits;
   return PadLeft(dollars, width) + "." + cents_part;
@@ -104,7 +104,7 @@ std::string WholeDollars(double cents, int width) {
   const int64_t dollars = static_cast<int64_t>(std::llround(rounded / 100));
   const uint64_t magnitude = dollars < 0 ? static_cast<uint64_t>(-dollars) : static_cast<uint64_t>(dollars);
   std::string text = width >= 10 ? Grouped(magnitude) : std::to_string(magnitude);
-  if (dollars < 0) text.insert(0, "-");
+  if (dollars < 0) text = "-" + text;
   if (text.size() > w) return stars;
   return PadLeft(text, w);
 }
@@ -134,7 +134,7 @@ std::string Figure(double value) {
     // No leading zero before the point, as in the money fields.
     if (text.rfind("0.", 0) == 0) text.erase(0, 1);
     if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
-    if (text == "-0" || text.empty()) text = "0";
+    if (text == "-0" || text.empty()) text = std::string(1, '0');
     if (text.size() <= kWidth) return PadLeft(text, kWidth);
   }
   return std::string(kWidth, '*');

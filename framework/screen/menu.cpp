@@ -38,7 +38,10 @@ void ShowModeWord(Session& s) {
   word.resize(12, ' ');
   if (on) Bar(s);
   else Normal(s);
-  PrintAt(s, 2, 72, " " + word.substr(on ? 0 : 6, 6) + " ");
+  std::string shown(" ");
+  shown += word.substr(on ? 0 : 6, 6);
+  shown += " ";
+  PrintAt(s, 2, 72, shown);
   Normal(s);
 }
 
@@ -150,7 +153,8 @@ MenuResult MenuEngine::Result() const {
 }
 
 void MenuEngine::DrawEntry(Session& s, int pos, bool highlighted) {
-  std::string text = " " + std::string(Caption(EntryAt(CurrentMenu(), pos)));
+  std::string text(" ");
+  text += Caption(EntryAt(CurrentMenu(), pos));
   text.resize(static_cast<size_t>(width_ + 1), ' ');
   text += ' ';
   if (highlighted) Bar(s);

@@ -1,19 +1,13 @@
 // Tallywick framework: the in-process module runner.
 #include "framework/state/session.h"
 
-#include <cctype>
+#include "framework/text/text.h"
 
 namespace tw {
 
 namespace {
-std::string ProgramKey(std::string_view name) {
-  std::string key;
-  for (char c : name) {
-    if (c == '.') break;
-    key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  return key;
-}
+// Program names compare in upper case, without their extension.
+std::string ProgramKey(std::string_view name) { return text::Upper(name.substr(0, name.find('.'))); }
 }  // namespace
 
 void ModuleRegistry::Add(std::string_view program, ModuleEntry entry) { entries_[ProgramKey(program)] = entry; }

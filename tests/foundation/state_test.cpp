@@ -10,7 +10,10 @@ namespace {
 // A block with every member away from its default.
 SharedState Filled() {
   SharedState b;
-  for (size_t i = 1; i < b.ModuleTable.size(); ++i) b.ModuleTable[i] = "E" + std::to_string(i);
+  for (size_t i = 1; i < b.ModuleTable.size(); ++i) {
+    b.ModuleTable[i] = std::string("E");
+    b.ModuleTable[i] += std::to_string(i);
+  }
   for (size_t i = 0; i < b.DiskNumber.size(); ++i) b.DiskNumber[i] = static_cast<Int>(i % 7);
   b.DiskNames[6] = "TIME LOG";
   b.ModuleExtension = ".EXE";

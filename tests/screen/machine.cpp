@@ -37,8 +37,10 @@ Machine::Machine()
   for (int i = 0; i < 5; ++i) {
     HotKey& h = b.HotKeys[static_cast<size_t>(i)];
     h.key = FunctionKey(5 + i);
-    h.label = "F" + std::to_string(5 + i) + " ";
-    h.text = " Hot" + std::to_string(i + 1);
+    h.label = std::string("F");
+    h.label += std::to_string(5 + i) + " ";
+    h.text = std::string(" Hot");
+    h.text += std::to_string(i + 1);
     h.module = entry::kStmtRpt;
     h.path = "BB";
   }

@@ -340,7 +340,7 @@ TEST(MenuEngine, QuickAccessKeys) {
 
 TEST(MenuEngine, AutomaticReportHookRunsBeforeTheMenu) {
   Machine m;
-  m.state().ReportQueue = "x";
+  m.state().ReportQueue = std::string(1, 'x');
   MenuOptions o;
   o.report_module = true;
   int asked = 0;

@@ -375,8 +375,8 @@ std::string Dollars(long long cents) {
   // digit in front of the point.
   std::string field = report::Money(static_cast<double>(cents), 14);
   field.erase(0, field.find_first_not_of(' '));
-  if (field[0] == '.') field.insert(0, "0");
-  else if (field.compare(0, 2, "-.") == 0) field.insert(1, "0");
+  if (field[0] == '.') field.insert(0, 1, '0');
+  else if (field.compare(0, 2, "-.") == 0) field.insert(1, 1, '0');
   return field;
 }
 

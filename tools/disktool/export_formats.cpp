@@ -64,7 +64,7 @@ std::string CommentText(std::string text) {
   for (size_t i = 0; i < text.size(); ++i) {
     if (i > 0 && text[i - 1] != ' ' && text[i - 1] != ',') continue;
     for (std::string_view tag : {"date:", "date2:"})
-      if (text.compare(i, tag.size(), tag) == 0) text.insert(i + tag.size() - 1, " ");
+      if (text.compare(i, tag.size(), tag) == 0) text.insert(i + tag.size() - 1, 1, ' ');
   }
   return text;
 }
@@ -210,7 +210,7 @@ ExportNames JournalNames(const ExportBooks& books) {
   names.changes_in_balances = Unique("Equity:" + std::string(kChangesName), taken, " ");
   for (const ExportAccount& a : books.accounts) {
     std::string n = TopName(a.account_class);
-    for (const std::string& part : a.path) n += ":" + JournalPart(part);
+    for (const std::string& part : a.path) (n += ':') += JournalPart(part);
     names.accounts.push_back(Unique(n, taken, " "));
   }
   return names;
@@ -223,7 +223,7 @@ ExportNames BeancountNames(const ExportBooks& books) {
   names.changes_in_balances = Unique("Equity:Changes-in-Account-Balances", taken, "-");
   for (const ExportAccount& a : books.accounts) {
     std::string n = TopName(a.account_class);
-    for (const std::string& part : a.path) n += ":" + BeancountPart(part);
+    for (const std::string& part : a.path) (n += ':') += BeancountPart(part);
     names.accounts.push_back(Unique(n, taken, "-"));
   }
   return names;
@@ -247,7 +247,7 @@ std::string WriteJournal(const ExportBooks& books) {
   out += "account " + names.changes_in_balances + "  ; type: E\n";
 
   for (const ExportEntry& e : books.entries) {
-    out += "\n" + IsoDate(e.date, '/');
+    (out += '\n') += IsoDate(e.date, '/');
     if (e.dated) out += "=" + IsoDate(*e.dated, '/');
     if (e.kind == EntryKind::kTransaction) {
       const char mark = JournalMark(e.status);
@@ -283,7 +283,7 @@ std::string WriteBeancount(const ExportBooks& books) {
   out += opened + " open " + names.changes_in_balances + " USD\n";
 
   for (const ExportEntry& e : books.entries) {
-    out += "\n" + IsoDate(e.date);
+    (out += '\n') += IsoDate(e.date);
     if (e.kind == EntryKind::kTransaction) {
       out += JournalMark(e.status) == '*' ? " * " : " ! ";
       out += Quoted(e.payee) + " " + Quoted(e.payee_for) + "\n";
@@ -323,7 +323,10 @@ std::string WriteCsv(const ExportBooks& books) {
           names.Of(p.account),
           Dollars(p.cents),
           SheetText(Joined(memos))};
-      for (size_t f = 0; f < fields.size(); ++f) out += (f ? "," : "") + CsvField(fields[f]);
+      for (size_t f = 0; f < fields.size(); ++f) {
+        if (f) out += ',';
+        out += CsvField(fields[f]);
+      }
       out += "\r\n";
     }
   }
