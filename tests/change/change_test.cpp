@@ -349,6 +349,28 @@ TEST(TwoRuns, TheSecondIsRefusedAndWritesNothing) {
   EXPECT_EQ(NextRunRecovers(first.DataDir()), change::Outcome::kUndone);
 }
 
+TEST(TwoRuns, TheLockTravelsInTheMachineSettingsToTheNextProgram) {
+  test::HeadlessSession first(Core());
+  ASSERT_EQ(first.files().LockDrive('B'), DosFiles::Lock::kHeld);
+  // The next program gets the descriptor as exec leaves it: the same open
+  // directory under the same number (a duplicate stands for it here).
+  platform::MachineConfig handed;
+  for (const auto& [dir, fd] : first.files().Locks()) handed.locks[dir] = ::dup(fd);
+  platform::MachineConfig next;
+  ASSERT_TRUE(next.Deserialize(handed.Serialize()));
+  ASSERT_EQ(next.locks, handed.locks);
+  DosFiles program;
+  platform::Clock clock;
+  next.ApplyTo(program, clock);
+  EXPECT_EQ(program.Locks(), handed.locks) << "adopted";
+  // A descriptor that is no lock on that directory is not adopted.
+  DosFiles stray;
+  EXPECT_FALSE(stray.AdoptLock(first.SystemDir(), handed.locks.begin()->second));
+  test::HeadlessSession other(Core());
+  other.files().SetDrive('B', first.DataDir());
+  EXPECT_EQ(other.files().LockDrive('B'), DosFiles::Lock::kInUse);
+}
+
 TEST(KilledProcess, ARealStartUpUndoesTheChange) {
   const auto books = disktool::LoadDescription(fs::path(TALLYWICK_SOURCE_DIR) / "samples" / "household.toml");
   test::TempDir root;
