@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -97,6 +98,12 @@ void DosFiles::CrashAfter(long steps, bool power_cut) {
   durable_.clear();
 }
 
+void DosFiles::StopNow() {
+  if (crashed_) return;
+  crashed_ = true;
+  if (power_cut_) PowerCut();
+}
+
 void DosFiles::Alive() const {
   if (crashed_) throw SimulatedCrash{};
 }
@@ -122,6 +129,12 @@ void DosFiles::DiskStep(const fs::path& path) {
   }
   ++disk_steps_;
   Track(path);
+  // The journal's own operations can be made to fail like any file's.
+  if (path.filename() == kJournalName) {
+    std::string key(kJournalName);
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    Step(key);
+  }
 }
 
 void DosFiles::PowerCut() {

@@ -191,6 +191,8 @@ class DosFiles {
   // and directory entries not synced since theirs.
   void CrashAfter(long steps, bool power_cut = false);
   long DiskSteps() const { return disk_steps_; }
+  // Stops the machine now, as the next disk step would.
+  void StopNow();
   bool Crashed() const { return crashed_; }
 
  private:

@@ -5,7 +5,6 @@
 
 #include "framework/diskerr/diskerr.h"
 #include "framework/screen/basic.h"
-#include "framework/state/loader.h"
 #include "framework/state/module_table.h"
 
 namespace tw::change {
@@ -114,8 +113,9 @@ void OpenDiskette(Session& s) {
   else screen::Beep(s);
   screen::FlushKeys(s);
   screen::GetKey(s);
+  // The run ends here without writing: not even the exit module is asked for.
+  if (!go_on) throw RunEnd{1};
   screen::ClearScreen(s);
-  if (!go_on) SystemExit(s);
 }
 
 }  // namespace tw::change

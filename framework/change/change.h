@@ -74,7 +74,7 @@ Outcome Recover(Session& s, char drive);
 // What start-up and every writing module call before their first read of
 // the data diskette: Recover, then a short message when a change was undone
 // (a key goes on); a damaged journal or a diskette in use is explained and
-// the run ends without a write.
+// the run ends at once (RunEnd with status 1) without a write.
 void OpenDiskette(Session& s);
 
 // The lines of the message for an outcome (empty for kClean).

@@ -297,6 +297,9 @@ TEST_F(LeaveTest, SwapToAnotherDriveStartsItsClient) {
   EXPECT_EQ(files::DecodeUserRecord(UserBytes()).in_use, 129) << "the first client's diskette was left";
   EXPECT_EQ(files::DecodeUserRecord(UserBytes(other_dir)).in_use, 130);
   EXPECT_EQ(TimeLogRecords().size(), 4u) << "one record per client";
+  const auto locks = m.files().Locks();
+  ASSERT_EQ(locks.size(), 1u) << "the run holds the new client's diskette only";
+  EXPECT_EQ(locks.begin()->first, std::filesystem::weakly_canonical(other_dir));
 }
 
 TEST_F(LeaveTest, NoDataDiskInADriveIsToldAndAskedAgain) {

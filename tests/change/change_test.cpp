@@ -1,0 +1,442 @@
+// All-or-nothing changes of a data diskette: a stand-in writer stopped at
+// every disk step (a killed process and a power cut), damaged journals, two
+// runs on one diskette, and a real process killed with SIGKILL in the middle
+// of a long change followed by a real start-up.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "framework/change/change.h"
+#include "framework/diskerr/diskerr.h"
+#include "framework/files/transactions.h"
+#include "platform/headless_machine.h"
+#include "tests/support/headless_session.h"
+#include "tests/support/tmux_session.h"
+#include "tools/disktool/builder.h"
+#include "tools/disktool/description.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::DosFiles;
+using Image = std::map<std::string, std::string>;
+
+constexpr const char* kJournal = ".tallywick-journal";
+
+// Every file of a directory, the journal included, so a journal left
+// behind shows as a difference.
+Image Snapshot(const fs::path& dir) {
+  Image image;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.is_regular_file()) image[entry.path().filename().string()] = test::ReadBytes(entry.path());
+  return image;
+}
+
+void Restore(const fs::path& dir, const Image& image) {
+  for (const auto& entry : fs::directory_iterator(dir)) fs::remove(entry.path());
+  for (const auto& [name, bytes] : image) test::WriteBytes(dir / name, bytes);
+}
+
+std::string Pattern(size_t length, int seed) {
+  std::string s(length, '\0');
+  for (size_t i = 0; i < length; ++i) s[i] = static_cast<char>((seed * 31 + static_cast<int>(i) * 7) & 0xff);
+  return s;
+}
+
+// A small diskette: 60 transactions, 20 distributions, 30 memos, the batch
+// index with 10 batches, and a user record the change never touches.
+Image SmallDiskette() {
+  Image d;
+  for (int r = 0; r < 60; ++r) d["TRN0.DAT"] += Pattern(14, 100 + r);
+  for (int r = 0; r < 20; ++r) d["DIS0.DAT"] += Pattern(7, 200 + r);
+  for (int r = 0; r < 30; ++r) d["MEM0.DAT"] += Pattern(28, 300 + r);
+  files::BatchHeader h;
+  for (int w = 1; w <= 16; ++w) h.SetWord(w, static_cast<Int>(w * 3));
+  d["BAT0.IDX"] = files::EncodeBatchHeader(h);
+  for (int b = 0; b < 10; ++b) d["BAT0.IDX"] += Pattern(4, 400 + b);
+  d["USR0.DAT"] = Pattern(254, 7);
+  return d;
+}
+
+struct WriterPlan {
+  long moves = 40;      // transaction record r becomes record r + 20
+  long extend = 5;      // blank distribution records appended
+  long keep_memos = 12;  // the memo file is shortened to this many records
+  std::function<void(long)> after_move;
+};
+
+// A stand-in for the rewriting utilities: moves transactions down, lengthens
+// one file, shortens another through a temporary copy that replaces it, and
+// writes the batch-index header last, all as one change.
+void StandInWriter(Session& s, const WriterPlan& plan) {
+  change::Change c(s, {entry::kTransactions, entry::kDistributions, entry::kBatchIndex});
+  files::TransactionFile trn(s);
+  for (long r = 1; r <= plan.moves; ++r) {
+    trn.WriteRaw(r, trn.ReadRaw(r + 20));
+    if (plan.after_move) plan.after_move(r);
+  }
+  trn.Close();
+  files::DistributionFile dis(s);
+  const long n = dis.OpenRecordCount();
+  for (long r = n + 1; r <= n + plan.extend; ++r) dis.WriteRawExtending(r, dis.BlankRecord());
+  dis.Close();
+  DosFiles& f = s.files();
+  f.Open(13, "B:MEM0.TMP", DosFiles::Mode::kRandom, 28);
+  f.Open(14, "B:MEM0.DAT", DosFiles::Mode::kRandom, 28);
+  for (long r = 1; r <= plan.keep_memos; ++r) f.Put(13, r, f.Get(14, r));
+  f.Close(13);
+  f.Close(14);
+  f.Kill("B:MEM0.DAT");
+  f.Rename("B:MEM0.TMP", "B:MEM0.DAT");
+  files::BatchHeader h = files::ReadBatchHeader(s, false);
+  h.SetWord(1, 1);
+  h.SetWord(5, static_cast<Int>(h.Word(5) - 20));
+  files::WriteBatchHeader(s, h);
+  c.Commit();
+}
+
+test::HeadlessSession::Options Core() { return {.fill_block = test::FillCoreBlock}; }
+
+void NoDiskErrors(test::HeadlessSession& m) {
+  m.session().disk_error_handler = [](Session& s, const platform::FileError& e) {
+    ADD_FAILURE() << "disk error " << e.code() << " on file " << s.step.file;
+    return diskerr::Answer::kGiveUp;
+  };
+}
+
+// The next run on the diskette in `dir`: its own file model, as a new
+// process would have.
+change::Outcome NextRunRecovers(const fs::path& dir) {
+  test::HeadlessSession next(Core());
+  next.files().SetDrive('B', dir);
+  NoDiskErrors(next);
+  return change::Recover(next.session(), 'B');
+}
+
+TEST(CrashHarness, EveryDiskStepLeavesTheBeforeOrTheAfterImage) {
+  const Image before = SmallDiskette();
+  Image after;
+  long total = 0;
+  {
+    test::HeadlessSession m(Core());
+    NoDiskErrors(m);
+    Restore(m.DataDir(), before);
+    StandInWriter(m.session(), {});
+    total = m.files().DiskSteps();
+    after = Snapshot(m.DataDir());
+  }
+  // The after image worked out by hand from the plan.
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.at("TRN0.DAT").substr(0, 40 * 14), before.at("TRN0.DAT").substr(20 * 14, 40 * 14));
+  EXPECT_EQ(after.at("TRN0.DAT").substr(40 * 14), before.at("TRN0.DAT").substr(40 * 14));
+  EXPECT_EQ(after.at("DIS0.DAT"), before.at("DIS0.DAT") + std::string(5 * 7, '\0'));
+  EXPECT_EQ(after.at("MEM0.DAT"), before.at("MEM0.DAT").substr(0, 12 * 28));
+  EXPECT_EQ(files::DecodeBatchHeader(after.at("BAT0.IDX")).Word(5), 15 - 20);
+  EXPECT_EQ(after.at("USR0.DAT"), before.at("USR0.DAT"));
+  ASSERT_GT(total, 60);
+
+  for (const bool power_cut : {false, true}) {
+    int saw_before = 0, saw_after = 0;
+    for (long n = 0; n <= total; ++n) {
+      test::HeadlessSession m(Core());
+      NoDiskErrors(m);
+      Restore(m.DataDir(), before);
+      m.files().CrashAfter(n, power_cut);
+      bool crashed = false;
+      try {
+        StandInWriter(m.session(), {});
+      } catch (const platform::SimulatedCrash&) {
+        crashed = true;
+      }
+      EXPECT_EQ(crashed, n < total) << "step " << n;
+      // The stop right after the change: a committed change survives it.
+      if (!crashed) m.files().StopNow();
+      const change::Outcome outcome = NextRunRecovers(m.DataDir());
+      const Image now = Snapshot(m.DataDir());
+      const bool is_before = now == before, is_after = now == after;
+      EXPECT_TRUE(is_before || is_after) << (power_cut ? "power cut" : "killed") << " after step " << n;
+      if (outcome == change::Outcome::kUndone) {
+        EXPECT_TRUE(is_before) << "step " << n;
+      }
+      if (n == total) {
+        EXPECT_TRUE(is_after) << (power_cut ? "power cut" : "killed") << " after the commit";
+      }
+      EXPECT_NE(outcome, change::Outcome::kDamaged) << "step " << n;
+      saw_before += is_before;
+      saw_after += is_after;
+      // A second recovery finds nothing more to do.
+      EXPECT_EQ(NextRunRecovers(m.DataDir()), change::Outcome::kClean) << "step " << n;
+    }
+    EXPECT_GT(saw_before, total / 2) << power_cut;
+    EXPECT_GE(saw_after, 1) << power_cut;
+  }
+}
+
+TEST(Change, LeavingWithoutCommitUndoesAtOnce) {
+  test::HeadlessSession m(Core());
+  NoDiskErrors(m);
+  const Image before = SmallDiskette();
+  Restore(m.DataDir(), before);
+  struct Stop {};
+  EXPECT_THROW(
+      {
+        change::Change c(m.session(), {entry::kTransactions});
+        files::TransactionFile trn(m.session());
+        trn.WriteRaw(3, std::string(14, 'x'));
+        files::WriteBatchHeader(m.session(), files::BatchHeader{});  // joins the open change
+        EXPECT_TRUE(fs::exists(m.DataDir() / kJournal));
+        throw Stop{};
+      },
+      Stop);
+  EXPECT_EQ(Snapshot(m.DataDir()), before);
+}
+
+TEST(Change, ADiskTooFullForTheJournalRefusesTheChangeBeforeAnyWrite) {
+  test::HeadlessSession m(Core());
+  const Image before = SmallDiskette();
+  Restore(m.DataDir(), before);
+  int full = 0;
+  m.session().disk_error_handler = [&](Session&, const platform::FileError& e) {
+    full += e.code() == platform::dos_error::kDiskFull;
+    return diskerr::Answer::kGiveUp;
+  };
+  // The journal's first write fails as on a full disk.
+  m.files().InjectFault(kJournal, 1, platform::dos_error::kDiskFull, 100);
+  bool wrote = false;
+  EXPECT_THROW(
+      {
+        change::Change c(m.session(), {entry::kTransactions, entry::kBatchIndex});
+        wrote = true;
+      },
+      diskerr::FileAbandoned);
+  EXPECT_FALSE(wrote);
+  EXPECT_EQ(full, 1);
+  EXPECT_EQ(Snapshot(m.DataDir()), before);
+}
+
+// A journal of a change stopped after its data writes began, and the
+// diskette as the stop left it.
+struct Stopped {
+  Image files;
+  std::string journal;
+};
+
+Stopped StoppedChange() {
+  test::HeadlessSession m(Core());
+  NoDiskErrors(m);
+  Restore(m.DataDir(), SmallDiskette());
+  m.files().CrashAfter(30);
+  EXPECT_THROW(StandInWriter(m.session(), {}), platform::SimulatedCrash);
+  Stopped s{Snapshot(m.DataDir()), {}};
+  s.journal = s.files.at(kJournal);
+  s.files.erase(kJournal);
+  EXPECT_NE(s.files.at("TRN0.DAT"), SmallDiskette().at("TRN0.DAT")) << "the stop must come after data writes";
+  return s;
+}
+
+TEST(DamagedJournal, IsRefusedAndNothingIsTouched) {
+  const Stopped stopped = StoppedChange();
+  const std::string& j = stopped.journal;
+  ASSERT_GT(j.size(), 1024u);
+  // Each case flips one byte, zeroes a range or keeps only the first bytes.
+  struct Case {
+    const char* what;
+    long flip = -1;  // offset of a byte to flip; from the end when negative below -1
+    size_t zero_from = 0, zero_to = 0;
+    size_t keep = std::string::npos;
+  };
+  const long middle = static_cast<long>(j.size() / 2);
+  const Case cases[] = {
+      {.what = "magic", .flip = 0},
+      {.what = "entry count", .flip = 12},
+      {.what = "header checksum", .flip = 40},
+      {.what = "torn header sector", .zero_from = 24, .zero_to = 512},
+      {.what = "a byte of an old file's contents", .flip = middle},
+      {.what = "last byte missing", .keep = j.size() - 1},
+      {.what = "cut inside the entries", .keep = 600},
+      {.what = "cut inside the header", .keep = 100},
+  };
+  const auto damage = [&](const Case& c) {
+    std::vector<char> bytes(j.begin(), j.end());
+    if (c.flip >= 0) bytes[static_cast<size_t>(c.flip)] = static_cast<char>(bytes[static_cast<size_t>(c.flip)] ^ 0x11);
+    for (size_t k = c.zero_from; k < c.zero_to; ++k) bytes[k] = '\0';
+    if (c.keep < bytes.size()) bytes.resize(c.keep);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  for (const Case& c : cases) {
+    test::HeadlessSession m(Core());
+    Image damaged = stopped.files;
+    damaged[kJournal] = damage(c);
+    Restore(m.DataDir(), damaged);
+    EXPECT_EQ(NextRunRecovers(m.DataDir()), change::Outcome::kDamaged) << c.what;
+    EXPECT_EQ(Snapshot(m.DataDir()), damaged) << c.what;
+  }
+  // The undamaged journal of the same stop plays back to the before image.
+  test::HeadlessSession m(Core());
+  Image sound = stopped.files;
+  sound[kJournal] = j;
+  Restore(m.DataDir(), sound);
+  EXPECT_EQ(NextRunRecovers(m.DataDir()), change::Outcome::kUndone);
+  EXPECT_EQ(Snapshot(m.DataDir()), SmallDiskette());
+}
+
+TEST(DamagedJournal, AJournalThatNeverCountedAnEntryIsClearedQuietly) {
+  // A stop while the journal itself was being written: no data file had
+  // been touched, so the journal goes and the files stay.
+  const Image before = SmallDiskette();
+  const std::string cases[] = {std::string(), std::string(300, '\0'), std::string(512, '\0') + "partial entry"};
+  for (const std::string& journal : cases) {
+    test::HeadlessSession m(Core());
+    Image d = before;
+    d[kJournal] = journal;
+    Restore(m.DataDir(), d);
+    EXPECT_EQ(NextRunRecovers(m.DataDir()), change::Outcome::kClean) << journal.size();
+    EXPECT_EQ(Snapshot(m.DataDir()), before) << journal.size();
+  }
+}
+
+TEST(DamagedJournal, StartUpSaysSoAndEndsTheRun) {
+  const Stopped stopped = StoppedChange();
+  test::HeadlessSession m(Core());
+  Image damaged = stopped.files;
+  damaged[kJournal] = stopped.journal.substr(0, stopped.journal.size() - 10);
+  Restore(m.DataDir(), damaged);
+  m.keys().Type("{Enter}");
+  EXPECT_THROW(change::OpenDiskette(m.session()), RunEnd);
+  EXPECT_NE(m.ScreenDump().find("is damaged, so the change cannot be undone."), std::string::npos) << m.ScreenDump();
+  EXPECT_EQ(Snapshot(m.DataDir()), damaged);
+}
+
+TEST(TwoRuns, TheSecondIsRefusedAndWritesNothing) {
+  test::HeadlessSession first(Core());
+  const Stopped stopped = StoppedChange();
+  Image d = stopped.files;
+  d[kJournal] = stopped.journal;  // the first run's change in progress
+  Restore(first.DataDir(), d);
+  ASSERT_EQ(first.files().LockDrive('B'), DosFiles::Lock::kHeld);
+
+  // In this process: the second run's start-up.
+  {
+    test::HeadlessSession second(Core());
+    second.files().SetDrive('B', first.DataDir());
+    second.keys().Type("{Enter}");
+    EXPECT_THROW(change::OpenDiskette(second.session()), RunEnd);
+    EXPECT_NE(second.ScreenDump().find("This data diskette is in use by another run."), std::string::npos);
+  }
+  // The real launcher, headless and unattended.
+  const std::string launcher = std::string(TALLYWICK_BIN_DIR) + "/tallywick --data " + first.DataDir().string() +
+                               " --drive A=" + first.SystemDir().string() + " --clock \"03-15-1988 10:30:00\"";
+  const std::string headless = test::Shell("printf '{Enter}{Enter}{Enter}' | " + launcher +
+                                           " --headless --keys - 2>&1; echo status=$?");
+  EXPECT_NE(headless.find("is in use by another run; nothing was written"), std::string::npos) << headless;
+  EXPECT_NE(headless.find("status=1"), std::string::npos) << headless;
+  const std::string unattended = test::Shell(launcher + " --auto-reports saved 2>&1; echo status=$?");
+  EXPECT_NE(unattended.find("This data diskette is in use by another run."), std::string::npos) << unattended;
+  EXPECT_NE(unattended.find("status=1"), std::string::npos) << unattended;
+  EXPECT_EQ(Snapshot(first.DataDir()), d);
+
+  // Once the first run has ended, the next one takes the diskette.
+  first.files().ReleaseLocksExcept();
+  EXPECT_EQ(NextRunRecovers(first.DataDir()), change::Outcome::kUndone);
+}
+
+TEST(TwoRuns, TheLockTravelsInTheMachineSettingsToTheNextProgram) {
+  test::HeadlessSession first(Core());
+  ASSERT_EQ(first.files().LockDrive('B'), DosFiles::Lock::kHeld);
+  // The next program gets the descriptor as exec leaves it: the same open
+  // directory under the same number (a duplicate stands for it here).
+  platform::MachineConfig handed;
+  for (const auto& [dir, fd] : first.files().Locks()) handed.locks[dir] = ::dup(fd);
+  platform::MachineConfig next;
+  ASSERT_TRUE(next.Deserialize(handed.Serialize()));
+  ASSERT_EQ(next.locks, handed.locks);
+  DosFiles program;
+  platform::Clock clock;
+  next.ApplyTo(program, clock);
+  EXPECT_EQ(program.Locks(), handed.locks) << "adopted";
+  // A descriptor that is no lock on that directory is not adopted.
+  DosFiles stray;
+  EXPECT_FALSE(stray.AdoptLock(first.SystemDir(), handed.locks.begin()->second));
+  test::HeadlessSession other(Core());
+  other.files().SetDrive('B', first.DataDir());
+  EXPECT_EQ(other.files().LockDrive('B'), DosFiles::Lock::kInUse);
+}
+
+TEST(KilledProcess, ARealStartUpUndoesTheChange) {
+  const auto books = disktool::LoadDescription(fs::path(TALLYWICK_SOURCE_DIR) / "samples" / "household.toml");
+  test::TempDir root;
+  const fs::path data = root.path() / "data", system = root.path() / "system";
+  fs::create_directories(system);
+  disktool::WriteDiskette(disktool::BuildDiskette(books), data, true);
+  const Image before = Snapshot(data);
+
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The writer in a process of its own, slowed down so the kill comes in
+    // the middle of the change.
+    ::close(ready[0]);
+    SharedState state;
+    test::FillCoreBlock(state);
+    platform::MachineConfig machine;
+    machine.drives['A'] = system;
+    machine.drives['B'] = data;
+    platform::HeadlessMachine headless(machine);
+    Session s{state, headless.platform};
+    WriterPlan plan;
+    plan.moves = 400;
+    plan.keep_memos = 10;
+    plan.after_move = [&](long r) {
+      if (r == 100 && ::write(ready[1], "!", 1) != 1) ::_exit(3);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+    StandInWriter(s, plan);
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::close(ready[0]);
+  ASSERT_EQ(::kill(child, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  ASSERT_TRUE(fs::exists(data / kJournal));
+  ASSERT_NE(Snapshot(data).at("TRN0.DAT"), before.at("TRN0.DAT")) << "the kill must come after data writes";
+
+  // The real launcher: start-up undoes the change and says so before it
+  // reads the diskette; the script ends at that message.
+  const std::string launcher = std::string(TALLYWICK_BIN_DIR) + "/tallywick --data " + data.string() +
+                               " --drive A=" + system.string() + " --clock \"03-15-1988 10:30:00\" --headless";
+  const fs::path screen = root.path() / "screen.txt";
+  test::Shell("printf '' | " + launcher + " --keys - --screen-out " + screen.string() + " 2>&1");
+  EXPECT_NE(test::ReadBytes(screen).find("It has been undone: the files are as they were before it."),
+            std::string::npos)
+      << test::ReadBytes(screen);
+  EXPECT_EQ(Snapshot(data), before);
+
+  // A whole run goes on from there to the master menu and exits.
+  const std::string run = test::Shell("printf '%s' '{Enter}{Enter}{Enter}OP{Enter}{Esc}G{Enter}' | " + launcher +
+                                      " --keys - 2>&1; echo status=$?");
+  EXPECT_NE(run.find("status=0"), std::string::npos) << run;
+  Image now = Snapshot(data);
+  EXPECT_FALSE(now.count(kJournal));
+  now.erase("USR0.DAT");  // the exit writes the user record
+  Image expected = before;
+  expected.erase("USR0.DAT");
+  EXPECT_EQ(now, expected);
+}
+
+}  // namespace
+}  // namespace tw
