@@ -1,6 +1,7 @@
 // Tallywick listrpt: the module, its three menus and the running of its
 // lists.
 #include <array>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "framework/state/loader.h"
 #include "listrpt/listrpt.h"
 #include "listrpt/lists.h"
+#include "listrpt/tax.h"
 
 namespace tw::listrpt {
 
@@ -25,7 +27,9 @@ inline constexpr int kPayeeMenu = 20;
 inline constexpr int kPayeesByName = 21, kPayeesByNumber = 22, kPayorsByName = 23, kPayorsByNumber = 24;
 inline constexpr int kPeriodicByDate = 25, kPayeeEntries = 26, kPayorEntries = 27, kPeriodicBySet = 28;
 inline constexpr int kTaxMenu = 30;
-inline constexpr int kSelectMonth = 39;
+inline constexpr int kForm1040 = 31, kScheduleA = 32, kScheduleB = 33, kScheduleC = 34, kScheduleD = 35;
+inline constexpr int kMasterSummary = 36, kScheduleW = 37, kFormAndSchedules = 38, kSelectMonth = 39;
+inline constexpr int kScheduleE = 42, kScheduleF = 43;
 inline constexpr int kCount = 44;
 }  // namespace item
 
@@ -51,7 +55,11 @@ constexpr std::array<std::string_view, item::kCount> kDescription1 = {
     "Report only on the accounts whose names carry", "", "",
     "Every payee by name", "Every payee by number", "Every payor by name", "Every payor by number",
     "The periodic transactions", "The payees that have automatic entries", "The payors that have automatic entries",
-    "The periodic transactions", "", "", "", "", "", "", "", "", "", "", "Choose the month", "", "", "", ""};
+    "The periodic transactions", "", "",
+    "Year-to-date worksheet of Form 1040", "Itemized deductions", "Interest and dividends",
+    "Profit or loss from business", "Capital gains and losses", "Every worksheet with the categories",
+    "Deduction for a married couple", "Form 1040 and its seven schedules", "Choose the month", "", "",
+    "Supplemental income", "Farm income and expenses"};
 
 constexpr std::array<std::string_view, item::kCount> kDescription2 = {
     "",
@@ -60,8 +68,8 @@ constexpr std::array<std::string_view, item::kCount> kDescription2 = {
     "screen, printer or disk file", "", "", "", "", "", "", "\"/\" followed by a qualifier", "", "",
     "with the periodic transaction", "with the periodic transaction", "with the periodic transaction",
     "with the periodic transaction", "in the order of their due dates", "and the amounts they give this month",
-    "and the amounts they give this month", "in the order of their set numbers", "", "", "", "", "", "", "", "",
-    "", "", "of the tax reports", "", "", "", ""};
+    "and the amounts they give this month", "in the order of their set numbers", "", "", "", "", "", "", "",
+    "of the tax lines", "", "each from a new page", "of the tax reports", "", "", "", ""};
 
 // Menus: 0 the top menu (one of three, by FunctionCode), 1 the leaf
 // marker, 2 the device menu.
@@ -70,8 +78,7 @@ enum class Selection { kAccounts = 0, kPayees = 1, kTax = 2 };
 constexpr std::array<report::MenuDef, 3> kTopMenus = {{
     {"  6 11 18  1  2  3  4"},
     {"  9 11 21 22 23 24 25 28 26 27"},
-    // The worksheets of the tax menu join it as they are built.
-    {"  3 39 11 18"},
+    {" 13 39 11 18 31 32 33 34 35 42 43 37 38 36"},
 }};
 constexpr std::array<report::MenuDef, 3> kMenus = {{kTopMenus[0], {"  1"}, {""}}};
 constexpr std::array<report::Opens, 1> kOpens = {{{item::kOutput, kDeviceMenu}}};
@@ -84,7 +91,9 @@ constexpr std::string_view kPayorLayout = "  7  1  2  3  0  4  8  7";
 constexpr std::string_view kPeriodicLayout = "  7  1  2  3  0  9 10  7";
 constexpr std::string_view kAutomaticLayout = "  8  1  2  3  0 28 29 30  7";
 
-constexpr std::array<report::ReportDef, 12> kReports = {{
+// The tax worksheets set their heading layouts themselves (a set changes
+// it from worksheet to worksheet).
+constexpr std::array<report::ReportDef, 22> kReports = {{
     {item::kPersonalChart, kPersonalLayout},
     {item::kAlphabetical, kAccountLayout},
     {item::kNumerical, kAccountLayout},
@@ -97,7 +106,37 @@ constexpr std::array<report::ReportDef, 12> kReports = {{
     {item::kPayeeEntries, kAutomaticLayout},
     {item::kPayorEntries, kAutomaticLayout},
     {item::kPeriodicBySet, kPeriodicLayout},
+    {item::kForm1040},
+    {item::kScheduleA},
+    {item::kScheduleB},
+    {item::kScheduleC},
+    {item::kScheduleD},
+    {item::kScheduleE},
+    {item::kScheduleF},
+    {item::kScheduleW},
+    {item::kFormAndSchedules},
+    {item::kMasterSummary},
 }};
+
+// The worksheets of a tax-menu entry.
+std::vector<Worksheet> WorksheetsOf(int e) {
+  using W = Worksheet;
+  switch (e) {
+    case item::kForm1040: return {W::kForm1040};
+    case item::kScheduleA: return {W::kScheduleA};
+    case item::kScheduleB: return {W::kScheduleB};
+    case item::kScheduleC: return {W::kScheduleC};
+    case item::kScheduleD: return {W::kScheduleD};
+    case item::kScheduleE: return {W::kScheduleE};
+    case item::kScheduleF: return {W::kScheduleF};
+    case item::kScheduleW: return {W::kScheduleW};
+    case item::kFormAndSchedules:
+    case item::kMasterSummary:
+      return {W::kForm1040, W::kScheduleA, W::kScheduleB, W::kScheduleC,
+              W::kScheduleD, W::kScheduleE, W::kScheduleF, W::kScheduleW};
+    default: return {};
+  }
+}
 
 constexpr report::ModuleTables kTables = {
     .module_code = report::module_code::kListRpt,
@@ -183,6 +222,18 @@ class Module : public report::ReportModule {
           if (month) month_ = *month;
         }
         break;
+      case item::kForm1040:
+      case item::kScheduleA:
+      case item::kScheduleB:
+      case item::kScheduleC:
+      case item::kScheduleD:
+      case item::kScheduleE:
+      case item::kScheduleF:
+      case item::kScheduleW:
+      case item::kFormAndSchedules:
+      case item::kMasterSummary:
+        List(e, true, [&](const ListBooks& b) { TaxBody(report(), b, month_, WorksheetsOf(e), e == item::kMasterSummary); });
+        break;
       default: break;  // an entry this menu does not have (a damaged queue entry)
     }
   }
@@ -197,6 +248,7 @@ class Module : public report::ReportModule {
     if (def == nullptr) return;
     const ListBooks b = LoadListBooks(session());
     report().Headings = ListHeadings(state(), kCaptions[static_cast<size_t>(e)], qualified);
+    AddTaxHeadings(report().Headings, state(), month_, MonthName(month_));
     RunDefined(*def, [&] { body(b); });
   }
 

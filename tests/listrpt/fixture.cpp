@@ -159,10 +159,11 @@ void FreeAccountThree(const HeadlessSession& m) {
 
 }  // namespace
 
-ListMachine::ListMachine() : HeadlessSession(Options{.fill_block = FillLauncherBlock, .printer_files = true}) {
-  const disktool::Description d = disktool::ParseDescription(kListBook, "fixture");
+ListMachine::ListMachine(std::string_view toml)
+    : HeadlessSession(Options{.fill_block = FillLauncherBlock, .printer_files = true}) {
+  const disktool::Description d = disktool::ParseDescription(toml, "fixture");
   disktool::WriteDiskette(disktool::BuildDiskette(d), DataDir(), true);
-  FreeAccountThree(*this);
+  if (toml == kListBook) FreeAccountThree(*this);
   SharedState& st = state();
   st.TestMode = 1;  // scripted keys are never flushed
   st.MonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec1986";

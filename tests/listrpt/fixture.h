@@ -33,7 +33,8 @@ extern const std::string_view kListBook;
 
 class ListMachine : public HeadlessSession {
  public:
-  ListMachine();
+  // The list book (account 3 made a free slot), or another book.
+  explicit ListMachine(std::string_view toml = kListBook);
 
   // Runs the module from the master menu's entry `function_code` with
   // `keys`; the run ends where the master menu would start (kMenuReached)

@@ -41,8 +41,8 @@ TEST(ListUnattended, AccountAndPayeeListsOnTheDemoBooks) {
   // Menu code 4 (account names) report 4, then menu code 5 (payee/payor
   // names) report 5: the module sets itself up again for the second menu.
   std::string message;
-  EXPECT_EQ(outside::RunUnattended(m.state(), machine, {Entry(4, 4, 1), Entry(5, 5, 3)}, message), 0) << message;
-  EXPECT_EQ(message, "2 report(s) printed; disk reports go to B:REPORT.PRN");
+  EXPECT_EQ(outside::RunUnattended(m.state(), machine, {Entry(4, 4, 1), Entry(5, 5, 3), Entry(3, 6, 3)}, message), 0) << message;
+  EXPECT_EQ(message, "3 report(s) printed; disk reports go to B:REPORT.PRN");
 
   std::ifstream in(m.DataDir() / "REPORT.PRN", std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), {});
@@ -50,6 +50,7 @@ TEST(ListUnattended, AccountAndPayeeListsOnTheDemoBooks) {
   EXPECT_NE(chart, std::string::npos);
   EXPECT_NE(periodic, std::string::npos);
   EXPECT_LT(chart, periodic) << "the lists come in the order of the queue";
+  EXPECT_LT(periodic, text.find("Master Income Tax Summary"));
   EXPECT_NE(text.find("LIABILITIES"), std::string::npos);
   EXPECT_EQ(CrLfLines(text, false).size() % 66, 0u) << "whole pages only";
 }
