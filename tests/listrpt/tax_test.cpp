@@ -342,3 +342,19 @@ TEST_F(TaxSession, TheSetStartsEachWorksheetOnANewPrintedPage) {
 
 }  // namespace
 }  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+TEST_F(TaxSession, AnotherMonthForThisRunOnly) {
+  m.ReportToDisk("APRIL");
+  // A: Select Another Month, one month down from March; D: Form 1040.
+  EXPECT_EQ(m.Run(kTaxReports, "A{Enter}{Down}{Enter}D{Enter}{Enter}{Esc}"), kMenuReached);
+  const std::vector<std::string> lines = m.DiskLines("APRIL.PRN");
+  ASSERT_GT(lines.size(), 4u);
+  EXPECT_EQ(lines[4], At({{30, "As of: April 30, 1985"}}));
+  EXPECT_EQ(m.state().ActiveMonth, 3) << "the active month stays";
+}
+
+}  // namespace
+}  // namespace tw::test
