@@ -4,6 +4,7 @@
 #include "assetrpt/assetrpt.h"
 #include "fileutil/fileutil.h"
 #include "framework/state/module_table.h"
+#include "listrpt/listrpt.h"
 #include "mainmenu/mainmenu.h"
 #include "outside/auto_reports.h"
 #include "outside/standins.h"
@@ -30,6 +31,7 @@ ModuleRegistry Build() {
   r.Add(table[entry::kAssetRpt], &assetrpt::AssetRpt);
   r.Add(table[entry::kTxnRpt], &txnrpt::TxnRpt);
   r.Add(table[entry::kFileUtil], &fileutil::FileUtil);
+  r.Add(table[entry::kListRpt], &listrpt::ListRpt);
   AddStandIns<17, 22, 23, 24, 25, 26, 28, 31, 32, 35>(r, table);
   r.Add(table[entry::kAutoReportModule], &AutoReportSetup);
   return r;

@@ -97,7 +97,7 @@ void MenuEngine::SetPosition(int menu, int pos) {
 
 int MenuEngine::Count(int menu) const {
   if (menu < 0 || static_cast<size_t>(menu) >= tables_.items.size()) return 0;
-  return std::min(MenuNumber(tables_.items[static_cast<size_t>(menu)], 1), 12);
+  return std::min(MenuNumber(tables_.items[static_cast<size_t>(menu)], 1), kMaxEntries);
 }
 
 int MenuEngine::EntryAt(int menu, int pos) const {
@@ -250,7 +250,7 @@ MenuResult MenuEngine::Choose(Session& s) {
     if (b.MenuPath.size() > 1) {
       const char c = b.MenuPath[0];
       const int p = c - '@';
-      if (c >= 'A' && c <= 'L' && p <= n) {
+      if (c >= 'A' && c < 'A' + kMaxEntries && p <= n) {
         b.MenuPath.erase(0, 1);
         if (Enter(p)) return Result();
         continue;
@@ -259,7 +259,7 @@ MenuResult MenuEngine::Choose(Session& s) {
     } else if (b.MenuPath.size() == 1) {
       const char c = b.MenuPath[0];
       const int p = c - '@';
-      if (c >= 'A' && c <= 'L' && p <= n) SetPosition(CurrentMenu(), p);
+      if (c >= 'A' && c < 'A' + kMaxEntries && p <= n) SetPosition(CurrentMenu(), p);
       else refused = true;
     }
     if (refused) SetPosition(CurrentMenu(), 1);
@@ -352,7 +352,7 @@ MenuResult MenuEngine::Choose(Session& s) {
       if (key.size() == 1) {
         const char upper = key[0] >= 'a' && key[0] <= 'z' ? static_cast<char>(key[0] - 32) : key[0];
         const int p = upper - '@';
-        if (upper >= 'A' && upper <= 'L' && p <= n) {
+        if (upper >= 'A' && upper < 'A' + kMaxEntries && p <= n) {
           DrawEntry(s, pos, false);
           SetPosition(menu, p);
           DrawEntry(s, p, true);

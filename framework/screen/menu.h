@@ -101,6 +101,9 @@ class MenuEngine {
  private:
   static constexpr int kMaxDepth = 12;
   static constexpr int kMaxMenus = 64;
+  // Entries a menu shows (letters "A" on): twelve in every menu but the
+  // Professional income-tax menu, which has thirteen.
+  static constexpr int kMaxEntries = 13;
 
   int Count(int menu) const;
   int EntryAt(int menu, int pos) const;
