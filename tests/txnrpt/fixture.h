@@ -6,8 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/report/line.h"
 #include "framework/report/output.h"
 #include "tests/support/headless_session.h"
+#include "tests/support/report_lines.h"
 #include "txnrpt/listing.h"
 
 namespace tw::test {
@@ -57,19 +59,9 @@ class TxnMachine : public HeadlessSession {
   txnrpt::Selection Select(txnrpt::Mode mode, int listing, int first, int last, int account = book::kChecking) const;
 };
 
-// The body lines of a listing: from the line after the last heading line
-// (the first line that starts with `after`) up to the page's filler.
+// The body lines of the first printed page below its last heading line
+// (the first line that starts with `after`).
 std::vector<std::string> BodyAfter(const std::vector<std::string>& lines, std::string_view after);
-// A line built by columns (1-based), trailing blanks removed: the expected
-// lines are written out column by column from the layouts.
-class Cols {
- public:
-  Cols& At(int column, std::string_view text);
-  std::string Text() const;
-
- private:
-  std::string text_;
-};
 
 // A distribution line: marker, the account name at 18, a blank and dots up
 // to the amount's field at 67 (money in) or 62 (money out).

@@ -66,9 +66,9 @@ TEST_F(TxnSession, DistributionsToADiskFileInOneWholePage) {
       std::string(18, ' ') + std::string(38, '-'),  // 4 more than the range line, centred on 37
       std::string(22, ' ') + "From:January 1986  To:January 1986",
       std::string(50, ' ') + "---- AMOUNT ----",
-      Cols().At(1, "CHK #").At(10, "DATE").At(26, "PAYEE/PAYOR").At(43, "STATUS").At(51, "Deposit").At(60, "Charge").At(68, "DISTRIBUTION").Text(),
+      report::Line().Put(1, "CHK #").Put(10, "DATE").Put(26, "PAYEE/PAYOR").Put(43, "STATUS").Put(51, "Deposit").Put(60, "Charge").Put(68, "DISTRIBUTION").Text(),
       std::string(79, '-'),
-      Cols().At(6, "BEGINNING BALANCE").At(46, "    1,000.00").Text(),
+      report::Line().Put(6, "BEGINNING BALANCE").Put(46, "    1,000.00").Text(),
   };
   for (const std::string& l : JanuaryDistributionsBody()) page.push_back(l);
   page.resize(55);                                 // blank up to line 55
@@ -85,7 +85,7 @@ TEST_F(TxnSession, StatusSelectionWritesItsLetterIntoTheMenu) {
   const std::vector<std::string> lines = m.DiskLines("STAT.PRN");
   ASSERT_GE(lines.size(), 12u);
   EXPECT_EQ(lines[3], std::string(26, ' ') + "Transactions by Status (O) ");
-  EXPECT_EQ(lines[10], Cols().At(1, "1234").At(6, "Jan 20 86").At(16, "CORNER MARKET").At(44, "O").At(53, "     150.00").At(66, "     -150.00").Text());
+  EXPECT_EQ(lines[10], report::Line().Put(1, "1234").Put(6, "Jan 20 86").Put(16, "CORNER MARKET").Put(44, "O").Put(53, "     150.00").Put(66, "     -150.00").Text());
 
   // Scanning wraps from C to F; a letter outside expert mode only beeps.
   EXPECT_EQ(Run("D{Enter}{Left}"), platform::ScriptEnded::kExitStatus);
@@ -153,7 +153,7 @@ TEST_F(TxnSession, PayeeModeNamesTypedAndRefused) {
   ASSERT_GE(lines.size(), 12u);
   EXPECT_EQ(lines[4], std::string(25, ' ') + "RIVER BANK For/From:LOAN 44");
   EXPECT_EQ(lines[10], "     CHECKING");
-  EXPECT_EQ(lines[12], Cols().At(1, "   3").At(6, "Jan 25 86").At(16, "RIVER BANK").At(47, "     300.00").Text());
+  EXPECT_EQ(lines[12], report::Line().Put(1, "   3").Put(6, "Jan 25 86").Put(16, "RIVER BANK").Put(47, "     300.00").Text());
 }
 
 TEST_F(TxnSession, PayeeWithoutActivityInTheRange) {
