@@ -149,7 +149,8 @@ transaction = [
 ]
 )";
 
-TxnMachine::TxnMachine() {
+TxnMachine::TxnMachine(bool printer_files)
+    : HeadlessSession(Options{.fill_block = FillLauncherBlock, .printer_files = printer_files}) {
   const disktool::Description d = disktool::ParseDescription(kFixtureBook, "fixture");
   disktool::WriteDiskette(disktool::BuildDiskette(d), DataDir(), true);
   // Transaction 11: its single distribution is the register account itself,

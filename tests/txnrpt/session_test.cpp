@@ -42,9 +42,17 @@ class TxnSession : public ::testing::Test {
       if (m.Row(row).find(text) != std::string::npos) return true;
     return false;
   }
-  TxnMachine m;
+  TxnMachine m{true};
   ModuleRegistry registry;
 };
+
+// Keys that halt a running report with the Space Bar and go on again, once
+// for each of `polls` key polls; then `last` is pressed at the next poll.
+std::string HaltsThen(int polls, std::string_view last) {
+  std::string keys;
+  for (int i = 0; i < polls; ++i) keys += "{Busy}{Space}{Space}";
+  return keys + "{Busy}" + std::string(last);
+}
 
 // The listing menu of the register modes: A range, B output, C register,
 // D status selection, E by status, F by batch, G with distributions.
@@ -200,6 +208,27 @@ TEST_F(TxnSession, AutomaticReportsOfEveryModeThenTheEndOfTheQueue) {
   // report do not.
   EXPECT_EQ(lines[264 + 3], std::string(28, ' ') + "Transactions by Payee ");
   EXPECT_EQ(lines[264 + 4], std::string(25, ' ') + "RIVER BANK For/From:LOAN 44");
+}
+
+TEST_F(TxnSession, PrintedRegisterAbandonedEndsWithTheWarningBlock) {
+  m.state().TestMode = 0;  // keys are read between lines only outside test mode
+  m.state().PrinterSetup1 = "SETUP";
+  // B: change output, C: Report to Printer; C: the register, ready. The
+  // set-up line, the 10 heading lines and two transaction lines each poll
+  // once; Last Menu at the third transaction line abandons the report.
+  EXPECT_EQ(Run("B{Enter}C{Enter}C{Enter}{Enter}" + HaltsThen(1 + 10 + 2, "{Esc}") + "{Esc}"), kMenuReached);
+  const std::vector<std::string> lines = CrLfLines(ReadBytes(m.PrinterPath(1)));
+  ASSERT_EQ(lines.size(), 66u) << "one whole printed page";
+  EXPECT_EQ(lines[0], "SETUP");
+  EXPECT_EQ(lines[10], "     BEGINNING BALANCE" + std::string(43, ' ') + "    1,000.00");
+  EXPECT_EQ(lines[11].substr(0, 4), " 101");
+  EXPECT_EQ(lines[12].substr(0, 4), " Dep");
+  for (size_t i = 13; i < 55; ++i) EXPECT_EQ(lines[i], "") << "line " << i + 1 << ": nothing after the halt";
+  EXPECT_EQ(lines[55], std::string(76, '*'));
+  EXPECT_EQ(lines[56], std::string(17, ' ') + "WARNING : REPORT TERMINATED PREMATURELY !!");
+  EXPECT_EQ(lines[57], std::string(21, ' ') + "INFORMATION MAY NOT BE COMPLETE !!");
+  EXPECT_EQ(lines[58], std::string(36, ' ') + "Page 1");
+  for (size_t i = 59; i < 66; ++i) EXPECT_EQ(lines[i], "") << "line " << i + 1;
 }
 
 }  // namespace
