@@ -149,9 +149,9 @@ transaction = [
 ]
 )";
 
-TxnMachine::TxnMachine(bool printer_files)
+TxnMachine::TxnMachine(bool printer_files, std::string_view toml)
     : HeadlessSession(Options{.fill_block = FillLauncherBlock, .printer_files = printer_files}) {
-  const disktool::Description d = disktool::ParseDescription(kFixtureBook, "fixture");
+  const disktool::Description d = disktool::ParseDescription(toml, "fixture");
   disktool::WriteDiskette(disktool::BuildDiskette(d), DataDir(), true);
   // Transaction 11: its single distribution is the register account itself,
   // so only its memo line follows it.

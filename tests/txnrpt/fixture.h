@@ -49,7 +49,7 @@ extern const std::string_view kFixtureBook;
 class TxnMachine : public HeadlessSession {
  public:
   // With `printer_files` printers 1 and 2 write to PrinterPath(1) and (2).
-  explicit TxnMachine(bool printer_files = false);
+  explicit TxnMachine(bool printer_files = false, std::string_view toml = kFixtureBook);
 
   // Runs a listing to the disk file TEST.PRN (automatic, so without the
   // readiness prompt) and returns its lines.

@@ -246,6 +246,34 @@ TEST(AllAccounts, EveryRegisterOfFebruaryOnAPageOfItsOwnInNameOrder) {
   EXPECT_EQ(m.state().CurrentAccount, book::kVisa) << "the last register listed";
 }
 
+TEST(Register, LaterPrintedPagesLeaveTheBeginningBalanceOut) {
+  // Sixty checks of 1.00 in one batch: more than one printed page.
+  std::string book(kFixtureBook);
+  std::string checks = "[[batch]]\nmonth = 4\nregister = \"CHECKING\"\ntransaction = [\n";
+  for (int i = 1; i <= 60; ++i)
+    checks += "  { date = \"1986-04-10\", check = " + std::to_string(2000 + i) +
+              ", status = \"C\", amount = 1.00, account = \"FOOD\" },\n";
+  checks += "]\n";
+  const std::string_view capacity = "transactions = 40";
+  book.replace(book.find(capacity), capacity.size(), "transactions = 80");
+  TxnMachine m(false, book + checks);
+  const std::vector<std::string> lines = m.ToDisk(m.Select(Mode::kCurrentAccount, listing::kRegister, 4, 4));
+  ASSERT_EQ(lines.size(), 2u * 66);
+  EXPECT_EQ(lines[10], "     BEGINNING BALANCE" + std::string(43, ' ') + "    3,305.00");
+  EXPECT_EQ(lines[11].substr(0, 4), "2001");
+  // Page 2: the heading without its last line, then the next check.
+  const std::vector<std::string> page2_heading(lines.begin() + 66, lines.begin() + 75);
+  const std::vector<std::string> page1_heading(lines.begin() + 1, lines.begin() + 10);
+  EXPECT_EQ(page2_heading, page1_heading);
+  EXPECT_EQ(lines[74], std::string(79, '-'));
+  // Page 1: the set-up line, 10 heading lines, then register lines while
+  // the line number is below 56 - 1 (a line needs one line of room): lines
+  // 12..54, checks 2001..2043. Page 2 goes on with 2044 at 3,305.00 - 44.00.
+  EXPECT_EQ(lines[53].substr(0, 4), "2043");
+  EXPECT_EQ(lines[54], "");
+  EXPECT_EQ(lines[75], report::Line().Put(1, "2044").Put(6, "Apr 10 86").Put(44, "C").Put(53, "       1.00").Put(66, "    3,261.00").Text());
+}
+
 TEST(Gather, OneMonthTakesOnlyTheRegistersBatchesOfThatMonth) {
   TxnMachine m;
   const books::Books b = books::LoadBooks(m.session());
