@@ -147,6 +147,12 @@ register = "CHECKING"
 transaction = [
   { date = "1986-03-10", check = 1239, status = "X", amount = 10.00, account = "FOOD" },
 ]
+[[batch]]
+month = 3
+register = "FOOD"
+transaction = [
+  { date = "1986-03-20", charge = true, status = "C", amount = 15.00, account = "GIFTS" },
+]
 )";
 
 TxnMachine::TxnMachine(bool printer_files, std::string_view toml)

@@ -44,6 +44,7 @@ inline constexpr int kCityPower = 1, kAcmePayroll = 2, kCornerMarket = 3, kRiver
 // Batch 4, Feb, SALARY: 12 charge C 500.00 -> CHECKING
 // Batch 5, Mar, CHECKING: 13 check 1238 C CORNER MARKET 70.00 -> FOOD
 // Batch 6, Mar, CHECKING: 14 check 1239 X 10.00 -> FOOD (deleted)
+// Batch 7, Mar, FOOD: 15 charge C 15.00 -> GIFTS
 extern const std::string_view kFixtureBook;
 
 class TxnMachine : public HeadlessSession {

@@ -97,6 +97,24 @@ TEST(Register, IncomeAccountAsRegister) {
               });
 }
 
+TEST(Register, ExpenseAccountAsRegister) {
+  TxnMachine m;
+  const std::vector<std::string> lines = m.ToDisk(m.Select(Mode::kCurrentAccount, listing::kRegister, 3, 3, book::kFood));
+  // FOOD at the end of February: 120.00 + 25.00 + 45.00. An expense account
+  // shrinks with a charge, as its balance does: 190.00 - 15.00. The check of
+  // 70.00 to FOOD from the checking register explains the rest of the
+  // change to 245.00.
+  EXPECT_EQ(lines[10], "     BEGINNING BALANCE" + std::string(43, ' ') + "      190.00");
+  ExpectLines(BodyAfter(lines, "     BEGINNING BALANCE"),
+              {
+                  report::Line().Put(1, "Decr").Put(6, "Mar 20 86").Put(44, "C").Put(53, "      15.00").Put(66, "      175.00").Text(),
+                  "",
+                  report::Line().Put(52, "--------------").Text(),
+                  report::Line().Put(24, "DECREASES: Items=  1  Total=       15.00").Text(),
+                  report::Line().Put(6, "Changes in Account Balances/Transfers").Put(44, "       70.00").Put(66, "      245.00").Text(),
+              });
+}
+
 TEST(Distributions, JanuaryWithSplitMemoAndTransactionWithoutPayee) {
   TxnMachine m;
   const std::vector<std::string> lines =
