@@ -138,6 +138,24 @@ TEST_F(TxnSession, StatusLegendOnTheScreenBelowTheSummary) {
   EXPECT_TRUE(ScreenHas("       P-Check to be Printed, R-Check Printed, T-Transmitted, V-Void"));
 }
 
+TEST_F(TxnSession, AllAccountsOnTheScreenOneRegisterAtATime) {
+  m.state().FunctionCode = 53;
+  m.state().RangeStart = 2;
+  m.state().RangeEnd = 2;
+  // The first register ends with its summary and the page prompt; Page
+  // Ahead shows the next register under its whole heading.
+  EXPECT_EQ(Run("C{Enter}"), platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(m.Row(4), std::string(35, ' ') + "CHECKING" + std::string(37, ' '));
+  EXPECT_TRUE(ScreenHas("Changes in Account Balances/Transfers"));
+  EXPECT_TRUE(ScreenHas(" - Page Ahead"));
+  EXPECT_EQ(Run("C{Enter}{PgDn}"), platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(m.Row(4), std::string(36, ' ') + "SALARY" + std::string(38, ' '));
+  EXPECT_EQ(m.Row(10).substr(0, 34), "     BEGINNING BALANCE" + std::string(12, ' '));
+  EXPECT_TRUE(ScreenHas("    2,000.00"));
+  EXPECT_TRUE(ScreenHas(" - Page Ahead")) << "waiting before the card's register";
+  EXPECT_EQ(m.state().CurrentAccount, book::kVisa) << "the register being listed";
+}
+
 // The payee/payor mode: A range, B output, C by payee, D by payor.
 TEST_F(TxnSession, PayeeModeNamesTypedAndRefused) {
   m.state().FunctionCode = 58;
