@@ -173,10 +173,10 @@ class Printer {
     Out(line.Text(), 1);
   }
 
+  // Every register class takes the side of its reference: deposits in the
+  // money-in column and totals, charges in the money-out ones.
   void DistributionStyleLine(const files::TransactionRecord& t) {
     const bool deposit = t.IsDeposit();
-    const double change = deposit == DebitClass(facts_.number) ? t.amount : -t.amount;
-    batch_net_ += change;
     Tally(t);
     const report::RegisterCaptions& captions = LineCaptions(t);
     const files::PayeeRecord* payee = PayeeOf(t);
