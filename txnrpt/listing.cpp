@@ -99,8 +99,10 @@ class Printer {
   }
 
   // A register after the first starts on a page of its own under its own
-  // heading, beginning balance included.
+  // heading, beginning balance included; on a printer after the printer-ready
+  // prompt.
   void NewRegisterPage() {
+    r_.AskPrinterReady();
     r_.SkipRuleAtTop = 1;  // the line that forces the page end is not printed
     if (r_.OnScreen()) {
       Out("", s_.state.StatusRow);  // the page prompt; Page Ahead clears the screen

@@ -156,6 +156,35 @@ TEST_F(TxnSession, AllAccountsOnTheScreenOneRegisterAtATime) {
   EXPECT_EQ(m.state().CurrentAccount, book::kVisa) << "the register being listed";
 }
 
+TEST_F(TxnSession, AllAccountsOnThePrinterAskForPaperBeforeEachRegister) {
+  m.state().FunctionCode = 53;
+  m.state().RangeStart = 2;
+  m.state().RangeEnd = 2;
+  // B: change output, C: Report to Printer; C: the register. The prompt
+  // comes before the first register and again before the second and third.
+  EXPECT_EQ(Run("B{Enter}C{Enter}C{Enter}{Enter}{Enter}"), platform::ScriptEnded::kExitStatus);
+  EXPECT_NE(m.Row(25).find(" Printer set and paper ready"), std::string::npos) << "asked before the third register";
+  std::filesystem::remove(m.PrinterPath(1));
+  m.state().MenuPath = "DFB";
+  EXPECT_EQ(Run("C{Enter}{Enter}{Enter}{Enter}{Esc}"), kMenuReached) << "the printer stays chosen";
+  std::vector<std::string> lines = CrLfLines(ReadBytes(m.PrinterPath(1)));
+  ASSERT_EQ(lines.size(), 3u * 66);
+  EXPECT_EQ(lines[66 + 3], std::string(36, ' ') + "SALARY");
+  EXPECT_EQ(lines[132 + 3], std::string(35, ' ') + "VISA CARD");
+
+  // Last Menu at the second prompt abandons the report: the first page ends
+  // with the warning block, nothing of the second register is printed.
+  std::filesystem::remove(m.PrinterPath(1));
+  m.state().MenuPath = "DFB";
+  EXPECT_EQ(Run("C{Enter}{Enter}{Esc}{Esc}"), kMenuReached);
+  lines = CrLfLines(ReadBytes(m.PrinterPath(1)));
+  ASSERT_EQ(lines.size(), 66u);
+  EXPECT_EQ(lines[4], std::string(35, ' ') + "CHECKING");
+  EXPECT_EQ(lines[55], std::string(76, '*'));
+  EXPECT_EQ(lines[56], std::string(17, ' ') + "WARNING : REPORT TERMINATED PREMATURELY !!");
+  EXPECT_EQ(lines[57], std::string(21, ' ') + "INFORMATION MAY NOT BE COMPLETE !!");
+}
+
 // The payee/payor mode: A range, B output, C by payee, D by payor.
 TEST_F(TxnSession, PayeeModeNamesTypedAndRefused) {
   m.state().FunctionCode = 58;
