@@ -1,4 +1,4 @@
-// trialrpt: heading lines, captions and line building.
+// trialrpt: heading lines.
 #pragma once
 
 #include <array>

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <optional>
 
 #include "framework/books/walk.h"
 #include "framework/dates/dates.h"
@@ -14,6 +13,7 @@
 #include "framework/report/register_captions.h"
 #include "framework/text/text.h"
 #include "txnrpt/headings.h"
+#include "txnrpt/status_select.h"
 
 namespace tw::txnrpt {
 
@@ -23,7 +23,6 @@ using report::IsZero;
 using report::Line;
 using text::TrimRight;
 
-constexpr std::string_view kDefaultStatusLetters = "XVC*O*T*R*E*P*F*";
 constexpr std::string_view kRule = "--------------";
 constexpr std::string_view kDoubleRule = "==============";
 // "For :", "From:" and "For/From:" on the second line of a transaction, by
@@ -31,15 +30,10 @@ constexpr std::string_view kDoubleRule = "==============";
 constexpr std::array<std::string_view, 4> kForLabels = {"", "For :", "From:", "For/From:"};
 constexpr std::array<int, 4> kForTextColumns = {0, 21, 21, 24};
 
+// A count right-aligned in `width` columns.
 std::string Count(int n, size_t width) {
   std::string t = std::to_string(n);
   return t.size() < width ? std::string(width - t.size(), ' ') + t : t;
-}
-
-char StatusLetter(const SharedState& st, int status) {
-  const std::string_view letters = st.StatusLetters.size() >= 16 ? std::string_view(st.StatusLetters)
-                                                                  : kDefaultStatusLetters;
-  return letters[static_cast<size_t>(std::clamp(status, 0, 15))];
 }
 
 // The figures of one register account.
@@ -105,11 +99,14 @@ class Printer {
   }
 
   // A register after the first starts on a page of its own under its own
-  // heading, beginning balance included.
+  // heading, beginning balance included; on a printer after the printer-ready
+  // prompt.
   void NewRegisterPage() {
+    r_.AskPrinterReady();
     r_.SkipRuleAtTop = 1;  // the line that forces the page end is not printed
     if (r_.OnScreen()) {
-      Out("", s_.state.StatusRow);
+      Out("", s_.state.StatusRow);  // the page prompt; Page Ahead clears the screen
+      r_.LineOnPage = 1;            // the whole heading from the top
       r_.PrintHeading();
       return;
     }
@@ -172,23 +169,23 @@ class Printer {
     Line line;
     line.Put(1, captions_.Reference(t.reference)).Put(6, files::DateText(t.date));
     if (const files::PayeeRecord* p = PayeeOf(t)) line.Put(16, p->name);
-    line.Put(44, std::string(1, StatusLetter(s_.state, t.Status().status)));
+    line.Put(44, std::string(1, StatusLetterOf(s_.state, t.Status().status)));
     line.Put(deposit ? 45 : 53, Amount8(t.amount));
     line.Put(66, Amount9(running_));
     Out(line.Text(), 1);
   }
 
+  // Every register class takes the side of its reference: deposits in the
+  // money-in column and totals, charges in the money-out ones.
   void DistributionStyleLine(const files::TransactionRecord& t) {
     const bool deposit = t.IsDeposit();
-    const double change = deposit == DebitClass(facts_.number) ? t.amount : -t.amount;
-    batch_net_ += change;
     Tally(t);
     const report::RegisterCaptions& captions = LineCaptions(t);
     const files::PayeeRecord* payee = PayeeOf(t);
     Line line;
     line.Put(1, captions.Reference(t.reference)).Put(6, files::DateText(t.date));
     if (payee) line.Put(16, payee->name);
-    if (sel_.mode != Mode::kPayee) line.Put(45, std::string(1, StatusLetter(s_.state, t.Status().status)));
+    if (sel_.mode != Mode::kPayee) line.Put(45, std::string(1, StatusLetterOf(s_.state, t.Status().status)));
     line.Put(deposit ? 47 : 54, Amount8(t.amount));
     Out(line.Text(), 1);
     if (payee && TrimRight(payee->for_text).size() > 0) {
@@ -280,7 +277,7 @@ class Printer {
     Out("", 4);
     auto totals = [&](int column, const std::string& label, int count, double total) {
       Out(std::string(static_cast<size_t>(column - 12), ' ') + std::string(kRule), 2);
-      Out(std::string(static_cast<size_t>(column - 40), ' ') + label + ": Items=" + Count(count, 3) + "  Total=" +
+      Out(std::string(static_cast<size_t>(column - 40), ' ') + label + ": Items=" + text::Number3(count) + "  Total=" +
               Amount9(total),
           double_rule ? 1 : 0);
       if (double_rule) Out(std::string(static_cast<size_t>(column - 12), ' ') + std::string(kDoubleRule), 0);
@@ -295,7 +292,7 @@ class Printer {
       Out(Line().Put(column, kRule).Text(), 2);
       // The label ends before the figure's column.
       Line line;
-      line.Put(15, "TRANSACTIONS: Items=" + Count(items_, 3) + "  Total=").Put(column, Amount9(net));
+      line.Put(15, "TRANSACTIONS: Items=" + text::Number3(items_) + "  Total=").Put(column, Amount9(net));
       Out(line.Text(), 1);
       Out(Line().Put(column, kDoubleRule).Text(), 0);
       return;

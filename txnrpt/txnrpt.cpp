@@ -160,7 +160,7 @@ class Module : public report::ReportModule {
     }
     // The status: its position in StatusLetters.
     if (e.status >= 1 && e.status <= 16) {
-      const char letter = "XVC*O*T*R*E*P*F*"[e.status - 1];
+      const char letter = StatusLetterOf(st, e.status - 1);
       if (kStatusChoices.find(letter) != std::string_view::npos) status_letter_ = letter;
     }
   }
@@ -192,7 +192,7 @@ class Module : public report::ReportModule {
     sel.listing = e;
     sel.first = st.RangeStart;
     sel.last = st.RangeEnd;
-    sel.status = StatusCodeOf(status_letter_);
+    sel.status = StatusCodeOf(st, status_letter_);
     sel.account = st.CurrentAccount;
     sel.title = std::string(kCaptions[static_cast<size_t>(e)]);
     if (e == listing::kByStatus) sel.title[kStatusLetterAt10] = status_letter_;

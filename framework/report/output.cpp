@@ -556,6 +556,25 @@ void Report::Halt(const std::string& key) {
   }
 }
 
+void Report::AskPrinterReady() {
+  const SharedState& st = s_.state;
+  if (Automatic() || (device_ != device::kPrinter && device_ != device::kPrinter2)) return;
+  static constexpr std::array<std::string_view, 5> kReady = {"", "", " Printer set and paper ready", "",
+                                                             " Printer 2 set and paper ready"};
+  for (;;) {
+    ClearStatusRows(s_);
+    ShowKeyAt(s_, st.StatusRow - 1, 4, st.LastMenuKey.label, " Menu");
+    ShowKeyAt(s_, st.StatusRow, 4, st.EnterKey.label, kReady[static_cast<size_t>(device_)]);
+    if (!IsExpert(st)) FlushKeys(s_);
+    const std::string key = GetKey(s_);
+    if (key == st.LastMenuKey.key) Abandon();
+    if (key == st.EnterKey.key) break;
+    KeyNotAvailable(s_);
+  }
+  ShowHaltingHint();
+  ShowBusy();
+}
+
 void Report::Abandon() {
   GiveUp();
   PageMode = Paging::kEnded;

@@ -157,6 +157,11 @@ class Report {
   // Output and the heading poll between lines; a long scan calls it between
   // its steps. Nothing is read in test mode or while abandoning.
   void PollForHalt();
+  // The printer-ready prompt again in the middle of a report on a printer
+  // (a report that starts a new part on fresh paper); nothing on the screen,
+  // on disk or in an automatic report. The Last Menu key abandons the report
+  // as at a halt: the page is finished with the terminated-report footer.
+  void AskPrinterReady();
   // Finishes the last page (or the last screen page) and closes file 1.
   void End();
   void CloseFile() noexcept;

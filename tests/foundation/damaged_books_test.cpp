@@ -60,7 +60,7 @@ TEST_P(DamagedBooks, ReportsAndStartUpEndNormally) {
   const auto books = disktool::LoadDescription(fs::path(TALLYWICK_SOURCE_DIR) / "samples" / "household.toml");
   const auto image = disktool::BuildDiskette(books);
 
-  // Every report of the three modules over the whole year, unattended.
+  // Every report of the report modules over the whole year, unattended.
   {
     test::HeadlessSession m;
     m.InstallAllPrograms();
@@ -71,12 +71,18 @@ TEST_P(DamagedBooks, ReportsAndStartUpEndNormally) {
     machine.drives['B'] = m.DataDir();
     machine.program_dir = m.ProgramDir();
     machine.fixed_clock = "03-15-1988 10:30:00";
-    const std::vector<report::QueueEntry> list = {
+    std::vector<report::QueueEntry> list = {
         Entry(1, 2, 13, 12, 1, 12), Entry(1, 2, 8, 12, 1, 12),  Entry(1, 1, 4, 6, 1, 12),
         Entry(1, 1, 15, 12, 1, 12), Entry(1, 2, 5, 12, 1, 12),  Entry(4, 9, 1, 12, 1, 12),
         Entry(4, 9, 2, 12, 1, 12),  Entry(4, 9, 3, 6, 1, 12),   Entry(5, 7, 9, 1, 1, 12),
         Entry(5, 12, 10, 1, 1, 12), Entry(5, 7, 9, 1, 3, 3),    Entry(1, 11, 16, 12, 1, 12),
+        Entry(2, 10, 1, 1, 1, 12),  Entry(2, 10, 2, 1, 1, 12),  Entry(2, 10, 9, 1, 1, 12),
+        Entry(2, 6, 10, 1, 1, 12),  Entry(2, 8, 3, 1, 1, 12),   Entry(2, 8, 4, 1, 1, 12),
     };
+    list[list.size() - 3].status = 3;  // by status: cleared
+    list[list.size() - 3].account = 2;
+    list[list.size() - 2].payee = 1;
+    list[list.size() - 1].payee = 2;
     std::string message;
     int status = -1;
     try {

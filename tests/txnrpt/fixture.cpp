@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "framework/files/indexes.h"
 #include "framework/files/records.h"
 #include "tools/disktool/builder.h"
@@ -145,10 +147,17 @@ register = "CHECKING"
 transaction = [
   { date = "1986-03-10", check = 1239, status = "X", amount = 10.00, account = "FOOD" },
 ]
+[[batch]]
+month = 3
+register = "FOOD"
+transaction = [
+  { date = "1986-03-20", charge = true, status = "C", amount = 15.00, account = "GIFTS" },
+]
 )";
 
-TxnMachine::TxnMachine() {
-  const disktool::Description d = disktool::ParseDescription(kFixtureBook, "fixture");
+TxnMachine::TxnMachine(bool printer_files, std::string_view toml)
+    : HeadlessSession(Options{.fill_block = FillLauncherBlock, .printer_files = printer_files}) {
+  const disktool::Description d = disktool::ParseDescription(toml, "fixture");
   disktool::WriteDiskette(disktool::BuildDiskette(d), DataDir(), true);
   // Transaction 11: its single distribution is the register account itself,
   // so only its memo line follows it.
@@ -212,29 +221,9 @@ std::vector<std::string> TxnMachine::DiskLines(const std::string& name) const {
 }
 
 std::vector<std::string> BodyAfter(const std::vector<std::string>& lines, std::string_view after) {
-  std::vector<std::string> body;
-  size_t i = 0;
-  while (i < lines.size() && !lines[i].starts_with(after)) ++i;
-  for (++i; i < lines.size(); ++i) {
-    if (lines[i].find("Page ") == 36) break;  // the page line
-    body.push_back(lines[i]);
-  }
-  // The page's filler: the empty lines up to line 55 and the empty footer.
-  while (!body.empty() && body.back().empty()) body.pop_back();
-  return body;
-}
-
-Cols& Cols::At(int column, std::string_view text) {
-  const size_t at = static_cast<size_t>(column - 1);
-  if (text_.size() < at + text.size()) text_.resize(at + text.size(), ' ');
-  text_.replace(at, text.size(), text);
-  return *this;
-}
-
-std::string Cols::Text() const {
-  std::string t = text_;
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  return t;
+  const Lines body = PageBody(lines, 1);
+  auto it = std::find_if(body.begin(), body.end(), [&](const std::string& l) { return l.starts_with(after); });
+  return it == body.end() ? Lines{} : Lines(it + 1, body.end());
 }
 
 namespace {
@@ -244,11 +233,11 @@ std::string Dots(int from, int to) { return std::string(static_cast<size_t>(to -
 // to the amount's field.
 std::string DistributionLineOf(std::string_view marker, std::string_view name, bool money_in, std::string_view amount) {
   const int dots_from = 18 + static_cast<int>(name.size()) + 1;
-  return Cols()
-      .At(1, marker)
-      .At(18, name)
-      .At(dots_from, Dots(dots_from, money_in ? 66 : 61))
-      .At(money_in ? 67 : 62, amount)
+  return report::Line()
+      .Put(1, marker)
+      .Put(18, name)
+      .Put(dots_from, Dots(dots_from, money_in ? 66 : 61))
+      .Put(money_in ? 67 : 62, amount)
       .Text();
 }
 
@@ -260,34 +249,34 @@ std::string Distribution(std::string_view marker, std::string_view name, bool mo
 
 std::vector<std::string> JanuaryDistributionsBody() {
   return {
-                  Cols().At(1, " 101").At(6, "Jan  5 86").At(16, "CITY POWER").At(45, "C").At(54, "     100.00").Text(),
-                  Cols().At(16, "For :").At(21, "METER 7").Text(),
+                  report::Line().Put(1, " 101").Put(6, "Jan  5 86").Put(16, "CITY POWER").Put(45, "C").Put(54, "     100.00").Text(),
+                  report::Line().Put(16, "For :").Put(21, "METER 7").Text(),
                   Distribution(" chg", "UTILITIES", false, "     100.00"),
-                  Cols().At(1, " Dep").At(6, "Jan 15 86").At(16, "ACME PAYROLL").At(45, "C").At(47, "   2,000.00").Text(),
-                  Cols().At(16, "From:").At(21, "PAT").Text(),
+                  report::Line().Put(1, " Dep").Put(6, "Jan 15 86").Put(16, "ACME PAYROLL").Put(45, "C").Put(47, "   2,000.00").Text(),
+                  report::Line().Put(16, "From:").Put(21, "PAT").Text(),
                   Distribution(" dep", "SALARY", true, "   2,000.00"),
                   // The split: three distributions with the memo in the middle of the chain.
-                  Cols().At(1, "1234").At(6, "Jan 20 86").At(16, "CORNER MARKET").At(45, "O").At(54, "     150.00").Text(),
+                  report::Line().Put(1, "1234").Put(6, "Jan 20 86").Put(16, "CORNER MARKET").Put(45, "O").Put(54, "     150.00").Text(),
                   Distribution(" chg", "FOOD", false, "     120.00"),
-                  Cols().At(1, "memo").At(18, "GROCERIES").Text(),
+                  report::Line().Put(1, "memo").Put(18, "GROCERIES").Text(),
                   Distribution(" chg", "UTILITIES", false, "      20.00"),
                   Distribution(" chg", "GIFTS", false, "      10.00"),
                   // Without a payee link: no distribution lines.
-                  Cols().At(1, " Chg").At(6, "Jan 22 86").At(45, "C").At(54, "      25.00").Text(),
-                  Cols().At(1, "   3").At(6, "Jan 25 86").At(16, "RIVER BANK").At(45, "C").At(47, "     300.00").Text(),
-                  Cols().At(16, "For/From:").At(24, "LOAN 44").Text(),
+                  report::Line().Put(1, " Chg").Put(6, "Jan 22 86").Put(45, "C").Put(54, "      25.00").Text(),
+                  report::Line().Put(1, "   3").Put(6, "Jan 25 86").Put(16, "RIVER BANK").Put(45, "C").Put(47, "     300.00").Text(),
+                  report::Line().Put(16, "For/From:").Put(24, "LOAN 44").Text(),
                   Distribution(" dep", "GIFTS", true, "     300.00"),
                   "",
-                  Cols().At(46, "--------------").Text(),
-                  Cols().At(18, " DEPOSITS: Items=  2  Total=    2,300.00").Text(),
-                  Cols().At(46, "==============").Text(),
-                  Cols().At(53, "--------------").Text(),
-                  Cols().At(25, "  CHARGES: Items=  3  Total=      275.00").Text(),
-                  Cols().At(53, "==============").Text(),
+                  report::Line().Put(46, "--------------").Text(),
+                  report::Line().Put(18, " DEPOSITS: Items=  2  Total=    2,300.00").Text(),
+                  report::Line().Put(46, "==============").Text(),
+                  report::Line().Put(53, "--------------").Text(),
+                  report::Line().Put(25, "  CHARGES: Items=  3  Total=      275.00").Text(),
+                  report::Line().Put(53, "==============").Text(),
                   // 3,025.00 - 1,000.00 = 2,300.00 - 275.00: no "Changes" line.
-                  Cols().At(46, "--------------").Text(),
-                  Cols().At(16, "ENDING BALANCE").At(46, "    3,025.00").Text(),
-                  Cols().At(46, "==============").Text(),
+                  report::Line().Put(46, "--------------").Text(),
+                  report::Line().Put(16, "ENDING BALANCE").Put(46, "    3,025.00").Text(),
+                  report::Line().Put(46, "==============").Text(),
                 };
 }
 

@@ -6,8 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/report/line.h"
 #include "framework/report/output.h"
 #include "tests/support/headless_session.h"
+#include "tests/support/report_lines.h"
 #include "txnrpt/listing.h"
 
 namespace tw::test {
@@ -42,11 +44,13 @@ inline constexpr int kCityPower = 1, kAcmePayroll = 2, kCornerMarket = 3, kRiver
 // Batch 4, Feb, SALARY: 12 charge C 500.00 -> CHECKING
 // Batch 5, Mar, CHECKING: 13 check 1238 C CORNER MARKET 70.00 -> FOOD
 // Batch 6, Mar, CHECKING: 14 check 1239 X 10.00 -> FOOD (deleted)
+// Batch 7, Mar, FOOD: 15 charge C 15.00 -> GIFTS
 extern const std::string_view kFixtureBook;
 
 class TxnMachine : public HeadlessSession {
  public:
-  TxnMachine();
+  // With `printer_files` printers 1 and 2 write to PrinterPath(1) and (2).
+  explicit TxnMachine(bool printer_files = false, std::string_view toml = kFixtureBook);
 
   // Runs a listing to the disk file TEST.PRN (automatic, so without the
   // readiness prompt) and returns its lines.
@@ -57,19 +61,9 @@ class TxnMachine : public HeadlessSession {
   txnrpt::Selection Select(txnrpt::Mode mode, int listing, int first, int last, int account = book::kChecking) const;
 };
 
-// The body lines of a listing: from the line after the last heading line
-// (the first line that starts with `after`) up to the page's filler.
+// The body lines of the first printed page below its last heading line
+// (the first line that starts with `after`).
 std::vector<std::string> BodyAfter(const std::vector<std::string>& lines, std::string_view after);
-// A line built by columns (1-based), trailing blanks removed: the expected
-// lines are written out column by column from the layouts.
-class Cols {
- public:
-  Cols& At(int column, std::string_view text);
-  std::string Text() const;
-
- private:
-  std::string text_;
-};
 
 // A distribution line: marker, the account name at 18, a blank and dots up
 // to the amount's field at 67 (money in) or 62 (money out).

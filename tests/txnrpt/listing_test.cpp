@@ -33,7 +33,7 @@ TEST(Register, CheckingOverThreeMonths) {
       std::string(19, ' ') + std::string(36, '-'),
       std::string(23, ' ') + "From:January 1986  To:March 1986",
       std::string(49, ' ') + "---- AMOUNT ----",
-      Cols().At(1, "CHK #").At(10, "DATE").At(25, "PAYEE/PAYOR").At(42, "STATUS").At(50, "Deposit").At(60, "Charge").At(70, "BALANCE").Text(),
+      report::Line().Put(1, "CHK #").Put(10, "DATE").Put(25, "PAYEE/PAYOR").Put(42, "STATUS").Put(50, "Deposit").Put(60, "Charge").Put(70, "BALANCE").Text(),
       std::string(79, '-'),
       "     BEGINNING BALANCE" + std::string(43, ' ') + "    1,000.00",
   };
@@ -43,42 +43,42 @@ TEST(Register, CheckingOverThreeMonths) {
   // void check 1235 is listed and counted, the deleted 1236 is not.
   ExpectLines(BodyAfter(lines, "     BEGINNING BALANCE"),
               {
-                  Cols().At(1, " 101").At(6, "Jan  5 86").At(16, "CITY POWER").At(44, "C").At(53, "     100.00").At(66, "      900.00").Text(),
-                  Cols().At(1, " Dep").At(6, "Jan 15 86").At(16, "ACME PAYROLL").At(44, "C").At(45, "   2,000.00").At(66, "    2,900.00").Text(),
-                  Cols().At(1, "1234").At(6, "Jan 20 86").At(16, "CORNER MARKET").At(44, "O").At(53, "     150.00").At(66, "    2,750.00").Text(),
-                  Cols().At(1, " Chg").At(6, "Jan 22 86").At(44, "C").At(53, "      25.00").At(66, "    2,725.00").Text(),
-                  Cols().At(1, "   3").At(6, "Jan 25 86").At(16, "RIVER BANK").At(44, "C").At(45, "     300.00").At(66, "    3,025.00").Text(),
-                  Cols().At(1, "1235").At(6, "Feb 12 86").At(16, "CITY POWER").At(44, "V").At(53, "      60.00").At(66, "    2,965.00").Text(),
-                  Cols().At(6, "Feb 16 86").At(16, "RIVER BANK").At(44, "C").At(45, "      40.00").At(66, "    3,005.00").Text(),
-                  Cols().At(1, "1237").At(6, "Feb 20 86").At(16, "CITY POWER").At(44, "C").At(53, "      30.00").At(66, "    2,975.00").Text(),
-                  Cols().At(1, "1238").At(6, "Mar  3 86").At(16, "CORNER MARKET").At(44, "C").At(53, "      70.00").At(66, "    2,905.00").Text(),
+                  report::Line().Put(1, " 101").Put(6, "Jan  5 86").Put(16, "CITY POWER").Put(44, "C").Put(53, "     100.00").Put(66, "      900.00").Text(),
+                  report::Line().Put(1, " Dep").Put(6, "Jan 15 86").Put(16, "ACME PAYROLL").Put(44, "C").Put(45, "   2,000.00").Put(66, "    2,900.00").Text(),
+                  report::Line().Put(1, "1234").Put(6, "Jan 20 86").Put(16, "CORNER MARKET").Put(44, "O").Put(53, "     150.00").Put(66, "    2,750.00").Text(),
+                  report::Line().Put(1, " Chg").Put(6, "Jan 22 86").Put(44, "C").Put(53, "      25.00").Put(66, "    2,725.00").Text(),
+                  report::Line().Put(1, "   3").Put(6, "Jan 25 86").Put(16, "RIVER BANK").Put(44, "C").Put(45, "     300.00").Put(66, "    3,025.00").Text(),
+                  report::Line().Put(1, "1235").Put(6, "Feb 12 86").Put(16, "CITY POWER").Put(44, "V").Put(53, "      60.00").Put(66, "    2,965.00").Text(),
+                  report::Line().Put(6, "Feb 16 86").Put(16, "RIVER BANK").Put(44, "C").Put(45, "      40.00").Put(66, "    3,005.00").Text(),
+                  report::Line().Put(1, "1237").Put(6, "Feb 20 86").Put(16, "CITY POWER").Put(44, "C").Put(53, "      30.00").Put(66, "    2,975.00").Text(),
+                  report::Line().Put(1, "1238").Put(6, "Mar  3 86").Put(16, "CORNER MARKET").Put(44, "C").Put(53, "      70.00").Put(66, "    2,905.00").Text(),
                   "",
-                  Cols().At(44, "--------------").Text(),
-                  Cols().At(16, " DEPOSITS: Items=  3  Total=    2,340.00").Text(),
-                  Cols().At(52, "--------------").Text(),
-                  Cols().At(24, "  CHARGES: Items=  6  Total=      435.00").Text(),
+                  report::Line().Put(44, "--------------").Text(),
+                  report::Line().Put(16, " DEPOSITS: Items=  3  Total=    2,340.00").Text(),
+                  report::Line().Put(52, "--------------").Text(),
+                  report::Line().Put(24, "  CHARGES: Items=  6  Total=      435.00").Text(),
                   // 3,305.00 - 1,000.00 - (2,340.00 - 435.00): the transfer of 100.00
                   // to the card and the 500.00 from the salary register.
-                  Cols().At(6, "Changes in Account Balances/Transfers").At(44, "      400.00").At(66, "    3,305.00").Text(),
+                  report::Line().Put(6, "Changes in Account Balances/Transfers").Put(44, "      400.00").Put(66, "    3,305.00").Text(),
               });
 }
 
 TEST(Register, OneMonthCardWhoseNetExplainsTheWholeChange) {
   TxnMachine m;
   const std::vector<std::string> lines = m.ToDisk(m.Select(Mode::kCurrentAccount, listing::kRegister, 2, 2, book::kVisa));
-  EXPECT_EQ(lines[8], Cols().At(1, " ID").At(10, "DATE").At(25, "PAYEE/PAYOR").At(42, "STATUS").At(50, "Payment").At(61, "Charge").At(70, "BALANCE").Text());
+  EXPECT_EQ(lines[8], report::Line().Put(1, " ID").Put(10, "DATE").Put(25, "PAYEE/PAYOR").Put(42, "STATUS").Put(50, "Payment").Put(61, "Charge").Put(70, "BALANCE").Text());
   EXPECT_EQ(lines[10], "     BEGINNING BALANCE" + std::string(43, ' ') + "      200.00");
   // A liability grows with a charge; 200.00 + 45.00 - 100.00 = 145.00, the
   // balance at the end of February: no "Changes" line.
   ExpectLines(BodyAfter(lines, "     BEGINNING BALANCE"),
               {
-                  Cols().At(1, " Chg").At(6, "Feb  3 86").At(16, "CORNER MARKET").At(44, "C").At(53, "      45.00").At(66, "      245.00").Text(),
-                  Cols().At(1, "Pymt").At(6, "Feb 10 86").At(16, "RIVER BANK").At(44, "C").At(45, "     100.00").At(66, "      145.00").Text(),
+                  report::Line().Put(1, " Chg").Put(6, "Feb  3 86").Put(16, "CORNER MARKET").Put(44, "C").Put(53, "      45.00").Put(66, "      245.00").Text(),
+                  report::Line().Put(1, "Pymt").Put(6, "Feb 10 86").Put(16, "RIVER BANK").Put(44, "C").Put(45, "     100.00").Put(66, "      145.00").Text(),
                   "",
-                  Cols().At(44, "--------------").Text(),
-                  Cols().At(16, " PAYMENTS: Items=  1  Total=      100.00").Text(),
-                  Cols().At(52, "--------------").Text(),
-                  Cols().At(24, "  CHARGES: Items=  1  Total=       45.00").Text(),
+                  report::Line().Put(44, "--------------").Text(),
+                  report::Line().Put(16, " PAYMENTS: Items=  1  Total=      100.00").Text(),
+                  report::Line().Put(52, "--------------").Text(),
+                  report::Line().Put(24, "  CHARGES: Items=  1  Total=       45.00").Text(),
               });
 }
 
@@ -90,10 +90,28 @@ TEST(Register, IncomeAccountAsRegister) {
   EXPECT_EQ(lines[10], "     BEGINNING BALANCE" + std::string(43, ' ') + "    2,000.00");
   ExpectLines(BodyAfter(lines, "     BEGINNING BALANCE"),
               {
-                  Cols().At(1, "Decr").At(6, "Feb 28 86").At(44, "C").At(53, "     500.00").At(66, "    2,500.00").Text(),
+                  report::Line().Put(1, "Decr").Put(6, "Feb 28 86").Put(44, "C").Put(53, "     500.00").Put(66, "    2,500.00").Text(),
                   "",
-                  Cols().At(52, "--------------").Text(),
-                  Cols().At(24, "DECREASES: Items=  1  Total=      500.00").Text(),
+                  report::Line().Put(52, "--------------").Text(),
+                  report::Line().Put(24, "DECREASES: Items=  1  Total=      500.00").Text(),
+              });
+}
+
+TEST(Register, ExpenseAccountAsRegister) {
+  TxnMachine m;
+  const std::vector<std::string> lines = m.ToDisk(m.Select(Mode::kCurrentAccount, listing::kRegister, 3, 3, book::kFood));
+  // FOOD at the end of February: 120.00 + 25.00 + 45.00. An expense account
+  // shrinks with a charge, as its balance does: 190.00 - 15.00. The check of
+  // 70.00 to FOOD from the checking register explains the rest of the
+  // change to 245.00.
+  EXPECT_EQ(lines[10], "     BEGINNING BALANCE" + std::string(43, ' ') + "      190.00");
+  ExpectLines(BodyAfter(lines, "     BEGINNING BALANCE"),
+              {
+                  report::Line().Put(1, "Decr").Put(6, "Mar 20 86").Put(44, "C").Put(53, "      15.00").Put(66, "      175.00").Text(),
+                  "",
+                  report::Line().Put(52, "--------------").Text(),
+                  report::Line().Put(24, "DECREASES: Items=  1  Total=       15.00").Text(),
+                  report::Line().Put(6, "Changes in Account Balances/Transfers").Put(44, "       70.00").Put(66, "      245.00").Text(),
               });
 }
 
@@ -102,8 +120,8 @@ TEST(Distributions, JanuaryWithSplitMemoAndTransactionWithoutPayee) {
   const std::vector<std::string> lines =
       m.ToDisk(m.Select(Mode::kCurrentAccount, listing::kDistributions, 1, 1));
   EXPECT_EQ(lines[7], std::string(50, ' ') + "---- AMOUNT ----");
-  EXPECT_EQ(lines[8], Cols().At(1, "CHK #").At(10, "DATE").At(26, "PAYEE/PAYOR").At(43, "STATUS").At(51, "Deposit").At(60, "Charge").At(68, "DISTRIBUTION").Text());
-  EXPECT_EQ(lines[10], Cols().At(6, "BEGINNING BALANCE").At(46, "    1,000.00").Text());
+  EXPECT_EQ(lines[8], report::Line().Put(1, "CHK #").Put(10, "DATE").Put(26, "PAYEE/PAYOR").Put(43, "STATUS").Put(51, "Deposit").Put(60, "Charge").Put(68, "DISTRIBUTION").Text());
+  EXPECT_EQ(lines[10], report::Line().Put(6, "BEGINNING BALANCE").Put(46, "    1,000.00").Text());
   ExpectLines(BodyAfter(lines, "     BEGINNING BALANCE"), JanuaryDistributionsBody());
 }
 
@@ -113,28 +131,28 @@ TEST(Distributions, FebruaryMemoOnlyAfterTheRegisterAccountItself) {
       m.ToDisk(m.Select(Mode::kCurrentAccount, listing::kDistributions, 2, 2));
   ExpectLines(BodyAfter(lines, "     BEGINNING BALANCE"),
               {
-                  Cols().At(1, "1235").At(6, "Feb 12 86").At(16, "CITY POWER").At(45, "V").At(54, "      60.00").Text(),
-                  Cols().At(16, "For :").At(21, "METER 7").Text(),
+                  report::Line().Put(1, "1235").Put(6, "Feb 12 86").Put(16, "CITY POWER").Put(45, "V").Put(54, "      60.00").Text(),
+                  report::Line().Put(16, "For :").Put(21, "METER 7").Text(),
                   Distribution(" chg", "UTILITIES", false, "      60.00"),
-                  Cols().At(6, "Feb 16 86").At(16, "RIVER BANK").At(45, "C").At(47, "      40.00").Text(),
-                  Cols().At(16, "For/From:").At(24, "LOAN 44").Text(),
+                  report::Line().Put(6, "Feb 16 86").Put(16, "RIVER BANK").Put(45, "C").Put(47, "      40.00").Text(),
+                  report::Line().Put(16, "For/From:").Put(24, "LOAN 44").Text(),
                   Distribution(" dep", "GIFTS", true, "      40.00"),
                   // A negative link to the register account itself: the memo alone.
-                  Cols().At(1, "1237").At(6, "Feb 20 86").At(16, "CITY POWER").At(45, "C").At(54, "      30.00").Text(),
-                  Cols().At(16, "For :").At(21, "METER 7").Text(),
-                  Cols().At(1, "memo").At(18, "PAID AT OFFICE").Text(),
+                  report::Line().Put(1, "1237").Put(6, "Feb 20 86").Put(16, "CITY POWER").Put(45, "C").Put(54, "      30.00").Text(),
+                  report::Line().Put(16, "For :").Put(21, "METER 7").Text(),
+                  report::Line().Put(1, "memo").Put(18, "PAID AT OFFICE").Text(),
                   "",
-                  Cols().At(46, "--------------").Text(),
-                  Cols().At(18, " DEPOSITS: Items=  1  Total=       40.00").Text(),
-                  Cols().At(46, "==============").Text(),
-                  Cols().At(53, "--------------").Text(),
-                  Cols().At(25, "  CHARGES: Items=  2  Total=       90.00").Text(),
-                  Cols().At(53, "==============").Text(),
+                  report::Line().Put(46, "--------------").Text(),
+                  report::Line().Put(18, " DEPOSITS: Items=  1  Total=       40.00").Text(),
+                  report::Line().Put(46, "==============").Text(),
+                  report::Line().Put(53, "--------------").Text(),
+                  report::Line().Put(25, "  CHARGES: Items=  2  Total=       90.00").Text(),
+                  report::Line().Put(53, "==============").Text(),
                   // (3,375.00 - 3,025.00) - (40.00 - 90.00) = 400.00, positive: the lower column.
-                  Cols().At(6, "Changes in Account Balances/Transfers").At(46, "      400.00").Text(),
-                  Cols().At(46, "--------------").Text(),
-                  Cols().At(16, "ENDING BALANCE").At(46, "    3,375.00").Text(),
-                  Cols().At(46, "==============").Text(),
+                  report::Line().Put(6, "Changes in Account Balances/Transfers").Put(46, "      400.00").Text(),
+                  report::Line().Put(46, "--------------").Text(),
+                  report::Line().Put(16, "ENDING BALANCE").Put(46, "    3,375.00").Text(),
+                  report::Line().Put(46, "==============").Text(),
               });
 }
 
@@ -144,15 +162,15 @@ TEST(ByBatch, MarchBatchesTheSecondAllDeleted) {
   EXPECT_EQ(lines[3], std::string(28, ' ') + "Transactions by Batch ");
   ExpectLines(BodyAfter(lines, "     BEGINNING BALANCE"),
               {
-                  Cols().At(1, "BATCH #:").At(9, "   5").At(17, "Mar").At(21, "86").Text(),
-                  Cols().At(1, "1238").At(6, "Mar  3 86").At(16, "CORNER MARKET").At(44, "C").At(53, "      70.00").At(66, "    3,305.00").Text(),
-                  Cols().At(11, "Items=").At(16, "   1").At(28, "Net Amount=").At(39, "      -70.00").Text(),
+                  report::Line().Put(1, "BATCH #:").Put(9, "   5").Put(17, "Mar").Put(21, "86").Text(),
+                  report::Line().Put(1, "1238").Put(6, "Mar  3 86").Put(16, "CORNER MARKET").Put(44, "C").Put(53, "      70.00").Put(66, "    3,305.00").Text(),
+                  report::Line().Put(11, "Items=").Put(16, "   1").Put(28, "Net Amount=").Put(39, "      -70.00").Text(),
                   "",
                   // Batch 6 holds only a deleted check: its heading, no footer.
-                  Cols().At(1, "BATCH #:").At(9, "   6").At(17, "Mar").At(21, "86").Text(),
+                  report::Line().Put(1, "BATCH #:").Put(9, "   6").Put(17, "Mar").Put(21, "86").Text(),
                   "",
-                  Cols().At(52, "--------------").Text(),
-                  Cols().At(24, "  CHARGES: Items=  1  Total=       70.00").Text(),
+                  report::Line().Put(52, "--------------").Text(),
+                  report::Line().Put(24, "  CHARGES: Items=  1  Total=       70.00").Text(),
               });
 }
 
@@ -163,13 +181,13 @@ TEST(ByStatus, OutstandingOnlyWithTheTotalFromZero) {
   sel.title = "Transactions by Status (O)";
   const std::vector<std::string> lines = m.ToDisk(sel);
   EXPECT_EQ(lines[3], std::string(26, ' ') + "Transactions by Status (O) ");
-  EXPECT_EQ(lines[8], Cols().At(1, "CHK #").At(10, "DATE").At(22, "PAYEE/PAYOR").At(42, "STATUS").At(50, "Deposit").At(60, "Charge").At(71, "TOTAL").Text());
+  EXPECT_EQ(lines[8], report::Line().Put(1, "CHK #").Put(10, "DATE").Put(22, "PAYEE/PAYOR").Put(42, "STATUS").Put(50, "Deposit").Put(60, "Charge").Put(71, "TOTAL").Text());
   ExpectLines(BodyAfter(lines, std::string(79, '-')),
               {
-                  Cols().At(1, "1234").At(6, "Jan 20 86").At(16, "CORNER MARKET").At(44, "O").At(53, "     150.00").At(66, "     -150.00").Text(),
+                  report::Line().Put(1, "1234").Put(6, "Jan 20 86").Put(16, "CORNER MARKET").Put(44, "O").Put(53, "     150.00").Put(66, "     -150.00").Text(),
                   "",
-                  Cols().At(53, "--------------").Text(),
-                  Cols().At(25, "  CHARGES: Items=  1  Total=      150.00").Text(),
+                  report::Line().Put(53, "--------------").Text(),
+                  report::Line().Put(25, "  CHARGES: Items=  1  Total=      150.00").Text(),
               });
 }
 
@@ -192,35 +210,35 @@ TEST(ByPayee, NameOfBothKindsOverTwoAccounts) {
     const std::vector<std::string> lines = m.ToDisk(sel);
     ASSERT_GE(lines.size(), 10u);
     EXPECT_EQ(lines[4], std::string(25, ' ') + "RIVER BANK For/From:LOAN 44");
-    EXPECT_EQ(lines[8], Cols().At(1, "CHK #").At(9, "DATE").At(29, which == listing::kByPayee ? "PAYEE" : "PAYOR").At(51, "Deposit").At(60, "Charge").At(68, "DISTRIBUTION").Text());
+    EXPECT_EQ(lines[8], report::Line().Put(1, "CHK #").Put(9, "DATE").Put(29, which == listing::kByPayee ? "PAYEE" : "PAYOR").Put(51, "Deposit").Put(60, "Charge").Put(68, "DISTRIBUTION").Text());
     // Month by month, batch by batch: the account heading each time the
     // account changes. No status letter in this mode.
     ExpectLines(BodyAfter(lines, std::string(79, '-')),
                 {
                     "     CHECKING",
                     "     " + std::string(26, '='),
-                    Cols().At(1, "   3").At(6, "Jan 25 86").At(16, "RIVER BANK").At(47, "     300.00").Text(),
-                    Cols().At(16, "For/From:").At(24, "LOAN 44").Text(),
+                    report::Line().Put(1, "   3").Put(6, "Jan 25 86").Put(16, "RIVER BANK").Put(47, "     300.00").Text(),
+                    report::Line().Put(16, "For/From:").Put(24, "LOAN 44").Text(),
                     Distribution(" dep", "GIFTS", true, "     300.00"),
                     "",
                     "     VISA CARD",
                     "     " + std::string(26, '='),
-                    Cols().At(1, "Pymt").At(6, "Feb 10 86").At(16, "RIVER BANK").At(47, "     100.00").Text(),
-                    Cols().At(16, "For/From:").At(24, "LOAN 44").Text(),
+                    report::Line().Put(1, "Pymt").Put(6, "Feb 10 86").Put(16, "RIVER BANK").Put(47, "     100.00").Text(),
+                    report::Line().Put(16, "For/From:").Put(24, "LOAN 44").Text(),
                     Distribution("pymt", "CHECKING", true, "     100.00"),
                     "",
                     "     CHECKING",
                     "     " + std::string(26, '='),
-                    Cols().At(6, "Feb 16 86").At(16, "RIVER BANK").At(47, "      40.00").Text(),
-                    Cols().At(16, "For/From:").At(24, "LOAN 44").Text(),
+                    report::Line().Put(6, "Feb 16 86").Put(16, "RIVER BANK").Put(47, "      40.00").Text(),
+                    report::Line().Put(16, "For/From:").Put(24, "LOAN 44").Text(),
                     Distribution(" dep", "GIFTS", true, "      40.00"),
                     "",
-                    Cols().At(46, "--------------").Text(),
-                    Cols().At(18, " DEPOSITS: Items=  3  Total=      440.00").Text(),
-                    Cols().At(46, "==============").Text(),
-                    Cols().At(46, "--------------").Text(),
-                    Cols().At(15, "TRANSACTIONS: Items=  3  Total=").At(46, "      440.00").Text(),
-                    Cols().At(46, "==============").Text(),
+                    report::Line().Put(46, "--------------").Text(),
+                    report::Line().Put(18, " DEPOSITS: Items=  3  Total=      440.00").Text(),
+                    report::Line().Put(46, "==============").Text(),
+                    report::Line().Put(46, "--------------").Text(),
+                    report::Line().Put(15, "TRANSACTIONS: Items=  3  Total=").Put(46, "      440.00").Text(),
+                    report::Line().Put(46, "==============").Text(),
                 });
   }
 }
@@ -244,6 +262,34 @@ TEST(AllAccounts, EveryRegisterOfFebruaryOnAPageOfItsOwnInNameOrder) {
     EXPECT_EQ(lines[66 * p + 58], std::string(36, ' ') + "Page " + std::to_string(p + 1)) << "page " << p + 1;
   }
   EXPECT_EQ(m.state().CurrentAccount, book::kVisa) << "the last register listed";
+}
+
+TEST(Register, LaterPrintedPagesLeaveTheBeginningBalanceOut) {
+  // Sixty checks of 1.00 in one batch: more than one printed page.
+  std::string book(kFixtureBook);
+  std::string checks = "[[batch]]\nmonth = 4\nregister = \"CHECKING\"\ntransaction = [\n";
+  for (int i = 1; i <= 60; ++i)
+    checks += "  { date = \"1986-04-10\", check = " + std::to_string(2000 + i) +
+              ", status = \"C\", amount = 1.00, account = \"FOOD\" },\n";
+  checks += "]\n";
+  const std::string_view capacity = "transactions = 40";
+  book.replace(book.find(capacity), capacity.size(), "transactions = 80");
+  TxnMachine m(false, book + checks);
+  const std::vector<std::string> lines = m.ToDisk(m.Select(Mode::kCurrentAccount, listing::kRegister, 4, 4));
+  ASSERT_EQ(lines.size(), 2u * 66);
+  EXPECT_EQ(lines[10], "     BEGINNING BALANCE" + std::string(43, ' ') + "    3,305.00");
+  EXPECT_EQ(lines[11].substr(0, 4), "2001");
+  // Page 2: the heading without its last line, then the next check.
+  const std::vector<std::string> page2_heading(lines.begin() + 66, lines.begin() + 75);
+  const std::vector<std::string> page1_heading(lines.begin() + 1, lines.begin() + 10);
+  EXPECT_EQ(page2_heading, page1_heading);
+  EXPECT_EQ(lines[74], std::string(79, '-'));
+  // Page 1: the set-up line, 10 heading lines, then register lines while
+  // the line number is below 56 - 1 (a line needs one line of room): lines
+  // 12..54, checks 2001..2043. Page 2 goes on with 2044 at 3,305.00 - 44.00.
+  EXPECT_EQ(lines[53].substr(0, 4), "2043");
+  EXPECT_EQ(lines[54], "");
+  EXPECT_EQ(lines[75], report::Line().Put(1, "2044").Put(6, "Apr 10 86").Put(44, "C").Put(53, "       1.00").Put(66, "    3,261.00").Text());
 }
 
 TEST(Gather, OneMonthTakesOnlyTheRegistersBatchesOfThatMonth) {

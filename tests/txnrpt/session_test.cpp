@@ -42,9 +42,17 @@ class TxnSession : public ::testing::Test {
       if (m.Row(row).find(text) != std::string::npos) return true;
     return false;
   }
-  TxnMachine m;
+  TxnMachine m{true};
   ModuleRegistry registry;
 };
+
+// Keys that halt a running report with the Space Bar and go on again, once
+// for each of `polls` key polls; then `last` is pressed at the next poll.
+std::string HaltsThen(int polls, std::string_view last) {
+  std::string keys;
+  for (int i = 0; i < polls; ++i) keys += "{Busy}{Space}{Space}";
+  return keys + "{Busy}" + std::string(last);
+}
 
 // The listing menu of the register modes: A range, B output, C register,
 // D status selection, E by status, F by batch, G with distributions.
@@ -66,9 +74,9 @@ TEST_F(TxnSession, DistributionsToADiskFileInOneWholePage) {
       std::string(18, ' ') + std::string(38, '-'),  // 4 more than the range line, centred on 37
       std::string(22, ' ') + "From:January 1986  To:January 1986",
       std::string(50, ' ') + "---- AMOUNT ----",
-      Cols().At(1, "CHK #").At(10, "DATE").At(26, "PAYEE/PAYOR").At(43, "STATUS").At(51, "Deposit").At(60, "Charge").At(68, "DISTRIBUTION").Text(),
+      report::Line().Put(1, "CHK #").Put(10, "DATE").Put(26, "PAYEE/PAYOR").Put(43, "STATUS").Put(51, "Deposit").Put(60, "Charge").Put(68, "DISTRIBUTION").Text(),
       std::string(79, '-'),
-      Cols().At(6, "BEGINNING BALANCE").At(46, "    1,000.00").Text(),
+      report::Line().Put(6, "BEGINNING BALANCE").Put(46, "    1,000.00").Text(),
   };
   for (const std::string& l : JanuaryDistributionsBody()) page.push_back(l);
   page.resize(55);                                 // blank up to line 55
@@ -85,7 +93,7 @@ TEST_F(TxnSession, StatusSelectionWritesItsLetterIntoTheMenu) {
   const std::vector<std::string> lines = m.DiskLines("STAT.PRN");
   ASSERT_GE(lines.size(), 12u);
   EXPECT_EQ(lines[3], std::string(26, ' ') + "Transactions by Status (O) ");
-  EXPECT_EQ(lines[10], Cols().At(1, "1234").At(6, "Jan 20 86").At(16, "CORNER MARKET").At(44, "O").At(53, "     150.00").At(66, "     -150.00").Text());
+  EXPECT_EQ(lines[10], report::Line().Put(1, "1234").Put(6, "Jan 20 86").Put(16, "CORNER MARKET").Put(44, "O").Put(53, "     150.00").Put(66, "     -150.00").Text());
 
   // Scanning wraps from C to F; a letter outside expert mode only beeps.
   EXPECT_EQ(Run("D{Enter}{Left}"), platform::ScriptEnded::kExitStatus);
@@ -130,6 +138,53 @@ TEST_F(TxnSession, StatusLegendOnTheScreenBelowTheSummary) {
   EXPECT_TRUE(ScreenHas("       P-Check to be Printed, R-Check Printed, T-Transmitted, V-Void"));
 }
 
+TEST_F(TxnSession, AllAccountsOnTheScreenOneRegisterAtATime) {
+  m.state().FunctionCode = 53;
+  m.state().RangeStart = 2;
+  m.state().RangeEnd = 2;
+  // The first register ends with its summary and the page prompt; Page
+  // Ahead shows the next register under its whole heading.
+  EXPECT_EQ(Run("C{Enter}"), platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(m.Row(4), std::string(35, ' ') + "CHECKING" + std::string(37, ' '));
+  EXPECT_TRUE(ScreenHas("Changes in Account Balances/Transfers"));
+  EXPECT_TRUE(ScreenHas(" - Page Ahead"));
+  EXPECT_EQ(Run("C{Enter}{PgDn}"), platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(m.Row(4), std::string(36, ' ') + "SALARY" + std::string(38, ' '));
+  EXPECT_EQ(m.Row(10).substr(0, 34), "     BEGINNING BALANCE" + std::string(12, ' '));
+  EXPECT_TRUE(ScreenHas("    2,000.00"));
+  EXPECT_TRUE(ScreenHas(" - Page Ahead")) << "waiting before the card's register";
+  EXPECT_EQ(m.state().CurrentAccount, book::kVisa) << "the register being listed";
+}
+
+TEST_F(TxnSession, AllAccountsOnThePrinterAskForPaperBeforeEachRegister) {
+  m.state().FunctionCode = 53;
+  m.state().RangeStart = 2;
+  m.state().RangeEnd = 2;
+  // B: change output, C: Report to Printer; C: the register. The prompt
+  // comes before the first register and again before the second and third.
+  EXPECT_EQ(Run("B{Enter}C{Enter}C{Enter}{Enter}{Enter}"), platform::ScriptEnded::kExitStatus);
+  EXPECT_NE(m.Row(25).find(" Printer set and paper ready"), std::string::npos) << "asked before the third register";
+  std::filesystem::remove(m.PrinterPath(1));
+  m.state().MenuPath = "DFB";
+  EXPECT_EQ(Run("C{Enter}{Enter}{Enter}{Enter}{Esc}"), kMenuReached) << "the printer stays chosen";
+  std::vector<std::string> lines = CrLfLines(ReadBytes(m.PrinterPath(1)));
+  ASSERT_EQ(lines.size(), 3u * 66);
+  EXPECT_EQ(lines[66 + 3], std::string(36, ' ') + "SALARY");
+  EXPECT_EQ(lines[132 + 3], std::string(35, ' ') + "VISA CARD");
+
+  // Last Menu at the second prompt abandons the report: the first page ends
+  // with the warning block, nothing of the second register is printed.
+  std::filesystem::remove(m.PrinterPath(1));
+  m.state().MenuPath = "DFB";
+  EXPECT_EQ(Run("C{Enter}{Enter}{Esc}{Esc}"), kMenuReached);
+  lines = CrLfLines(ReadBytes(m.PrinterPath(1)));
+  ASSERT_EQ(lines.size(), 66u);
+  EXPECT_EQ(lines[4], std::string(35, ' ') + "CHECKING");
+  EXPECT_EQ(lines[55], std::string(76, '*'));
+  EXPECT_EQ(lines[56], std::string(17, ' ') + "WARNING : REPORT TERMINATED PREMATURELY !!");
+  EXPECT_EQ(lines[57], std::string(21, ' ') + "INFORMATION MAY NOT BE COMPLETE !!");
+}
+
 // The payee/payor mode: A range, B output, C by payee, D by payor.
 TEST_F(TxnSession, PayeeModeNamesTypedAndRefused) {
   m.state().FunctionCode = 58;
@@ -153,7 +208,7 @@ TEST_F(TxnSession, PayeeModeNamesTypedAndRefused) {
   ASSERT_GE(lines.size(), 12u);
   EXPECT_EQ(lines[4], std::string(25, ' ') + "RIVER BANK For/From:LOAN 44");
   EXPECT_EQ(lines[10], "     CHECKING");
-  EXPECT_EQ(lines[12], Cols().At(1, "   3").At(6, "Jan 25 86").At(16, "RIVER BANK").At(47, "     300.00").Text());
+  EXPECT_EQ(lines[12], report::Line().Put(1, "   3").Put(6, "Jan 25 86").Put(16, "RIVER BANK").Put(47, "     300.00").Text());
 }
 
 TEST_F(TxnSession, PayeeWithoutActivityInTheRange) {
@@ -200,6 +255,27 @@ TEST_F(TxnSession, AutomaticReportsOfEveryModeThenTheEndOfTheQueue) {
   // report do not.
   EXPECT_EQ(lines[264 + 3], std::string(28, ' ') + "Transactions by Payee ");
   EXPECT_EQ(lines[264 + 4], std::string(25, ' ') + "RIVER BANK For/From:LOAN 44");
+}
+
+TEST_F(TxnSession, PrintedRegisterAbandonedEndsWithTheWarningBlock) {
+  m.state().TestMode = 0;  // keys are read between lines only outside test mode
+  m.state().PrinterSetup1 = "SETUP";
+  // B: change output, C: Report to Printer; C: the register, ready. The
+  // set-up line, the 10 heading lines and two transaction lines each poll
+  // once; Last Menu at the third transaction line abandons the report.
+  EXPECT_EQ(Run("B{Enter}C{Enter}C{Enter}{Enter}" + HaltsThen(1 + 10 + 2, "{Esc}") + "{Esc}"), kMenuReached);
+  const std::vector<std::string> lines = CrLfLines(ReadBytes(m.PrinterPath(1)));
+  ASSERT_EQ(lines.size(), 66u) << "one whole printed page";
+  EXPECT_EQ(lines[0], "SETUP");
+  EXPECT_EQ(lines[10], "     BEGINNING BALANCE" + std::string(43, ' ') + "    1,000.00");
+  EXPECT_EQ(lines[11].substr(0, 4), " 101");
+  EXPECT_EQ(lines[12].substr(0, 4), " Dep");
+  for (size_t i = 13; i < 55; ++i) EXPECT_EQ(lines[i], "") << "line " << i + 1 << ": nothing after the halt";
+  EXPECT_EQ(lines[55], std::string(76, '*'));
+  EXPECT_EQ(lines[56], std::string(17, ' ') + "WARNING : REPORT TERMINATED PREMATURELY !!");
+  EXPECT_EQ(lines[57], std::string(21, ' ') + "INFORMATION MAY NOT BE COMPLETE !!");
+  EXPECT_EQ(lines[58], std::string(36, ' ') + "Page 1");
+  for (size_t i = 59; i < 66; ++i) EXPECT_EQ(lines[i], "") << "line " << i + 1;
 }
 
 }  // namespace

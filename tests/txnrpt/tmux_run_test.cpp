@@ -64,9 +64,9 @@ TEST(TxnRptRun, DistributionsToADiskFileThroughTheRealPrograms) {
       std::string(18, ' ') + std::string(38, '-'),
       std::string(22, ' ') + "From:January 1986  To:January 1986",
       std::string(50, ' ') + "---- AMOUNT ----",
-      Cols().At(1, "CHK #").At(10, "DATE").At(26, "PAYEE/PAYOR").At(43, "STATUS").At(51, "Deposit").At(60, "Charge").At(68, "DISTRIBUTION").Text(),
+      report::Line().Put(1, "CHK #").Put(10, "DATE").Put(26, "PAYEE/PAYOR").Put(43, "STATUS").Put(51, "Deposit").Put(60, "Charge").Put(68, "DISTRIBUTION").Text(),
       std::string(79, '-'),
-      Cols().At(6, "BEGINNING BALANCE").At(46, "    1,000.00").Text(),
+      report::Line().Put(6, "BEGINNING BALANCE").Put(46, "    1,000.00").Text(),
   };
   for (const std::string& l : JanuaryDistributionsBody()) page.push_back(l);
   page.resize(58);                                 // blank to line 55, three empty footer lines
