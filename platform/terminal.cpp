@@ -19,6 +19,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <clocale>
@@ -144,6 +145,7 @@ struct Terminal::Impl {
   bool too_small = false;
   bool handed_over = false;
   int cursor_mode = -1;  // last curs_set() value
+  std::chrono::steady_clock::time_point tone_end{};  // until then the shown page stays
   // The block cursor is asked for only where the terminal's "very visible"
   // sequence also shows the cursor (screen and tmux entries only change its
   // blinking, so the cursor would stay hidden).
@@ -436,6 +438,11 @@ void Terminal::Present(TextScreen& screen) {
   Impl& t = *impl_;
   t.Resume();
   const bool was_small = t.too_small;
+  // What was on the screen when a tone sounded stays in view as long as the
+  // tone lasts; a screen without changes (as before a key wait) goes at once.
+  bool damaged = false;
+  for (int row = 1; row <= TextScreen::kRows && !damaged; ++row) damaged = screen.RowDamaged(row);
+  if (damaged) std::this_thread::sleep_until(t.tone_end);
   for (int row = 1; row <= TextScreen::kRows; ++row) {
     if (!screen.RowDamaged(row)) continue;
     for (int col = 1; col <= TextScreen::kCols; ++col)
@@ -485,9 +492,13 @@ void Terminal::Tone(int frequency, int duration) {
   // The terminal has one sound, the bell; the pitch is lost. The length is
   // kept (clock ticks of 55 ms, at most a quarter second) because a message
   // shown with a beep stays in view only while the tone sounds.
+  // The wait is not spent here: input goes on being read, and only a new
+  // picture waits for the tone's end (see Present).
   if (frequency <= 0 || duration <= 0) return;
   beep();
-  std::this_thread::sleep_for(std::chrono::milliseconds(std::min(duration, 4) * 55));
+  // Tones in a row follow one another.
+  impl_->tone_end = std::max(impl_->tone_end, std::chrono::steady_clock::now()) +
+                    std::chrono::milliseconds(std::min(duration, 4) * 55);
 }
 
 void Terminal::HandOver() {
