@@ -107,6 +107,7 @@ std::vector<std::string> SplitCommand(std::string_view cmd) {
 struct DosFiles::Channel {
   std::string name;   // the DOS name as opened
   std::string key;    // fault-injection key: upper-case name without drive
+  long* count = nullptr;  // its operation count (a node of op_counts_, which stays put)
   fs::path path;
   Mode mode = Mode::kInput;
   Device device = Device::kNone;
@@ -227,8 +228,10 @@ long DosFiles::OperationCount(std::string_view file) const {
   return it == op_counts_.end() ? 0 : it->second;
 }
 
-void DosFiles::Step(const std::string& key) {
-  const long n = ++op_counts_[key];
+void DosFiles::Step(const std::string& key) { Step(key, ++op_counts_[key]); }
+
+void DosFiles::Step(const std::string& key, long n) {
+  if (faults_.empty()) return;  // the usual case: no map lookup per operation
   auto it = faults_.find(key);
   if (it == faults_.end()) return;
   for (const Fault& f : it->second)
@@ -247,7 +250,7 @@ DosFiles::Channel& DosFiles::Use(int channel, std::string_view) {
     throw FileError(kBadFileNumber, "#" + std::to_string(channel));
   Channel& ch = *channels_[static_cast<size_t>(channel)];
   Alive();
-  Step(ch.key);
+  Step(ch.key, ++*ch.count);
   return ch;
 }
 
@@ -265,7 +268,8 @@ void DosFiles::Open(int channel, std::string_view name, Mode mode, int record_le
   ch->device = DeviceOf(name);
   ch->record_length = std::max(1, record_length);
   Alive();
-  Step(ch->key);
+  ch->count = &op_counts_[ch->key];
+  Step(ch->key, ++*ch->count);
 
   if (ch->device != Device::kNone) {
     if (mode == Mode::kInput || mode == Mode::kRandom) throw FileError(kBadFileMode, ch->name);

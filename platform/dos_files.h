@@ -199,6 +199,7 @@ class DosFiles {
   struct Channel;
   Channel& Use(int channel, std::string_view op);
   void Step(const std::string& key);
+  void Step(const std::string& key, long n);
   void WriteDevice(Channel& ch, std::string_view bytes);
   void WriteRaw(Channel& ch, std::string_view bytes);
   void EnsureLoaded(Channel& ch);
