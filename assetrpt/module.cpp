@@ -153,7 +153,7 @@ class Module : public report::ReportModule {
     report::Report& r = report();
     const SharedState& st = state();
     r.Headings.assign(heading::kCount, std::string());
-    r.Headings[0] = " ";
+    r.Headings[0] = std::string(1, ' ');
     r.Headings[heading::kToday] = report::TodayLine(st, 79);
     r.Headings[heading::kUser] = report::UserLine(st, 39);
     // A title: the engine centres it with the qualifier when first printed.

@@ -287,18 +287,16 @@ void Report::ReadinessPrompt() {
   const SharedState& st = s_.state;
   static constexpr std::array<std::string_view, 5> kReady = {"", "", " Printer set and paper ready",
                                                              " Disk in and Ready", " Printer 2 set and paper ready"};
-  for (;;) {
+  const auto prompt = [&] {
     ClearStatusRows(s_);
     ShowKeyAt(s_, st.StatusRow - 1, 4, st.LastMenuKey.label, " Menu");
     ShowKeyAt(s_, st.StatusRow, 4, st.EnterKey.label, kReady[static_cast<size_t>(device_)]);
     if (!IsExpert(st)) FlushKeys(s_);
-    const std::string key = GetKey(s_);
-    if (key == st.LastMenuKey.key) {
-      CloseFile();
-      throw BackToReportMenu{};
-    }
-    if (key == st.EnterKey.key) return;
-    KeyNotAvailable(s_);
+  };
+  prompt();
+  if (WaitForKey(s_, {st.LastMenuKey.key, st.EnterKey.key}, prompt) == st.LastMenuKey.key) {
+    CloseFile();
+    throw BackToReportMenu{};
   }
 }
 
