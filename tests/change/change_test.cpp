@@ -144,13 +144,20 @@ TEST(CrashHarness, EveryDiskStepLeavesTheBeforeOrTheAfterImage) {
   EXPECT_EQ(after.at("USR0.DAT"), before.at("USR0.DAT"));
   ASSERT_GT(total, 60);
 
-  for (const bool power_cut : {false, true}) {
+  // Killed; power cut losing everything unsynced; two power cuts losing a
+  // part of it, file by file.
+  struct Mode {
+    bool power_cut;
+    unsigned seed;
+  };
+  for (const Mode mode : {Mode{false, 0}, Mode{true, 0}, Mode{true, 11}, Mode{true, 12}}) {
+    const bool power_cut = mode.power_cut;
     int saw_before = 0, saw_after = 0;
     for (long n = 0; n <= total; ++n) {
       test::HeadlessSession m(Core());
       NoDiskErrors(m);
       Restore(m.DataDir(), before);
-      m.files().CrashAfter(n, power_cut);
+      m.files().CrashAfter(n, power_cut, mode.seed == 0 ? 0u : mode.seed + static_cast<unsigned>(n) * 7919u);
       bool crashed = false;
       try {
         StandInWriter(m.session(), {});
@@ -163,7 +170,8 @@ TEST(CrashHarness, EveryDiskStepLeavesTheBeforeOrTheAfterImage) {
       const change::Outcome outcome = NextRunRecovers(m.DataDir());
       const Image now = Snapshot(m.DataDir());
       const bool is_before = now == before, is_after = now == after;
-      EXPECT_TRUE(is_before || is_after) << (power_cut ? "power cut" : "killed") << " after step " << n;
+      EXPECT_TRUE(is_before || is_after)
+          << (power_cut ? "power cut" : "killed") << " (draw " << mode.seed << ") after step " << n;
       if (outcome == change::Outcome::kUndone) {
         EXPECT_TRUE(is_before) << "step " << n;
       }
