@@ -312,6 +312,44 @@ TEST(DamagedJournal, AJournalThatNeverCountedAnEntryIsClearedQuietly) {
   }
 }
 
+TEST(DamagedJournal, NoDosNameReachesTheJournal) {
+  const Stopped stopped = StoppedChange();
+  test::HeadlessSession m(Core());
+  Image d = stopped.files;
+  d[kJournal] = stopped.journal;
+  Restore(m.DataDir(), d);
+  for (const char* name : {"B:.tallywick-journal", "B:.TALLYWICK-JOURNAL", ".tallywick-journal"}) {
+    try {
+      m.files().Open(1, name, DosFiles::Mode::kInput);
+      ADD_FAILURE() << name << " opened";
+    } catch (const platform::FileError& e) {
+      EXPECT_EQ(e.code(), platform::dos_error::kBadFileName) << name;
+    }
+  }
+  EXPECT_EQ(Snapshot(m.DataDir()), d);
+}
+
+TEST(Recovery, ADisketteInsertedAfterTheDialogueIsLockedAndRecoveredBeforeAnyRead) {
+  const Stopped stopped = StoppedChange();
+  test::HeadlessSession m(Core());
+  Image d = stopped.files;
+  d[kJournal] = stopped.journal;
+  const fs::path later = m.root() / "later";
+  m.files().SetDrive('B', later);  // nothing in the drive yet
+  int asked = 0;
+  m.session().disk_error_handler = [&](Session&, const platform::FileError& e) {
+    EXPECT_EQ(e.code(), platform::dos_error::kNotReady);
+    ++asked;
+    fs::create_directories(later);
+    Restore(later, d);
+    return diskerr::Answer::kRetry;
+  };
+  EXPECT_EQ(change::Recover(m.session(), 'B'), change::Outcome::kUndone);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Snapshot(later), SmallDiskette());
+  EXPECT_EQ(m.files().Locks().size(), 1u);
+}
+
 TEST(DamagedJournal, StartUpSaysSoAndEndsTheRun) {
   const Stopped stopped = StoppedChange();
   test::HeadlessSession m(Core());
