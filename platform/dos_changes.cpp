@@ -333,6 +333,12 @@ void DosFiles::BeginChange(char drive, const std::vector<std::string>& names) {
   Alive();
   const fs::path dir = DirKey(drive);
   if (changes_.count(dir)) throw std::logic_error("a change of " + dir.string() + " is already open");
+  // A journal left by an undo that failed in this run (the diskette is
+  // ours while we hold its lock) is played back before the next change.
+  std::error_code ec;
+  if (locks_.count(dir) && fs::exists(dir / std::string(kJournalName), ec) &&
+      RecoverChange(drive) == Recovery::kDamaged)
+    throw FileError(kPathFileAccess, std::string(kJournalName));
   std::vector<fs::path> files;
   for (const std::string& name : names) {
     const fs::path path = Resolve(name);

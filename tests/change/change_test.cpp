@@ -350,6 +350,26 @@ TEST(Recovery, ADisketteInsertedAfterTheDialogueIsLockedAndRecoveredBeforeAnyRea
   EXPECT_EQ(m.files().Locks().size(), 1u);
 }
 
+TEST(Recovery, AJournalLeftInTheRunIsPlayedBackBeforeTheNextChange) {
+  // An undo that failed half-way leaves its journal; the run holds the lock.
+  const Stopped stopped = StoppedChange();
+  test::HeadlessSession m(Core());
+  NoDiskErrors(m);
+  Image d = stopped.files;
+  d[kJournal] = stopped.journal;
+  Restore(m.DataDir(), d);
+  ASSERT_EQ(m.files().LockDrive('B'), DosFiles::Lock::kHeld);
+  {
+    change::Change c(m.session(), {entry::kUser});
+    files::DataFile usr(m.session(), entry::kUser, 10, 254, std::string(254, ' '));
+    usr.WriteRaw(1, std::string(254, 'u'));
+    c.Commit();
+  }
+  Image expected = SmallDiskette();
+  expected["USR0.DAT"] = std::string(254, 'u');
+  EXPECT_EQ(Snapshot(m.DataDir()), expected);
+}
+
 TEST(DamagedJournal, StartUpSaysSoAndEndsTheRun) {
   const Stopped stopped = StoppedChange();
   test::HeadlessSession m(Core());
