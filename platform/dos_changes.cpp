@@ -90,9 +90,10 @@ bool SoundName(std::string_view name) {
 
 // --- Disk steps and the crash simulation ----------------------------------------
 
-void DosFiles::CrashAfter(long steps, bool power_cut) {
+void DosFiles::CrashAfter(long steps, bool power_cut, unsigned seed) {
   crash_after_ = steps;
   power_cut_ = power_cut;
+  cut_seed_ = seed;
   crashed_ = false;
   disk_steps_ = 0;
   durable_.clear();
@@ -138,12 +139,20 @@ void DosFiles::DiskStep(const fs::path& path) {
 }
 
 void DosFiles::PowerCut() {
+  std::mt19937 draw(cut_seed_);
   for (const auto& [path, d] : durable_) {
     std::error_code ec;
-    if (!d.exists) {
+    const bool exists_now = fs::exists(path, ec);
+    // What survives: the state at the last sync, or (partial loss, by draw)
+    // the state of the moment.
+    const bool keep_entry = cut_seed_ != 0 && (draw() & 1) != 0;
+    const bool keep_content = cut_seed_ != 0 && (draw() & 1) != 0;
+    const bool exists = keep_entry ? exists_now : d.exists;
+    if (!exists) {
       fs::remove(path, ec);
       continue;
     }
+    if (keep_content && exists_now) continue;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(d.content.data(), static_cast<std::streamsize>(d.content.size()));
   }
@@ -324,6 +333,12 @@ void DosFiles::BeginChange(char drive, const std::vector<std::string>& names) {
   Alive();
   const fs::path dir = DirKey(drive);
   if (changes_.count(dir)) throw std::logic_error("a change of " + dir.string() + " is already open");
+  // A journal left by an undo that failed in this run (the diskette is
+  // ours while we hold its lock) is played back before the next change.
+  std::error_code ec;
+  if (locks_.count(dir) && fs::exists(dir / std::string(kJournalName), ec) &&
+      RecoverChange(drive) == Recovery::kDamaged)
+    throw FileError(kPathFileAccess, std::string(kJournalName));
   std::vector<fs::path> files;
   for (const std::string& name : names) {
     const fs::path path = Resolve(name);

@@ -188,8 +188,10 @@ class DosFiles {
   // of them the machine stops: the next step and every file operation after
   // it throw SimulatedCrash. With `power_cut`, the stop also loses what a
   // power cut may lose: file contents not synced since their last change
-  // and directory entries not synced since theirs.
-  void CrashAfter(long steps, bool power_cut = false);
+  // and directory entries not synced since theirs. A nonzero `seed` makes
+  // the loss partial: each file's unsynced contents and each unsynced
+  // directory entry is kept or lost by its own draw.
+  void CrashAfter(long steps, bool power_cut = false, unsigned seed = 0);
   long DiskSteps() const { return disk_steps_; }
   // Stops the machine now, as the next disk step would.
   void StopNow();
@@ -260,6 +262,7 @@ class DosFiles {
   long disk_steps_ = 0;
   long crash_after_ = -1;
   bool power_cut_ = false;
+  unsigned cut_seed_ = 0;
   bool crashed_ = false;
   struct Durable {
     bool exists = false;

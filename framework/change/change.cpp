@@ -2,6 +2,7 @@
 #include "framework/change/change.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "framework/diskerr/diskerr.h"
 #include "framework/screen/basic.h"
@@ -64,10 +65,21 @@ void Change::Undo() {
 
 Outcome Recover(Session& s, char drive) {
   platform::DosFiles& files = s.files();
-  switch (files.LockDrive(drive)) {
-    case platform::DosFiles::Lock::kInUse: return Outcome::kInUse;
-    case platform::DosFiles::Lock::kUnavailable: return Outcome::kClean;  // the file dialogues ask for the diskette
-    case platform::DosFiles::Lock::kHeld: break;
+  for (;;) {
+    const auto lock = files.LockDrive(drive);
+    if (lock == platform::DosFiles::Lock::kInUse) return Outcome::kInUse;
+    if (lock == platform::DosFiles::Lock::kHeld) break;
+    std::error_code ec;
+    const auto dir = files.DriveDir(drive);
+    if (dir && std::filesystem::is_directory(*dir, ec)) break;  // there, but cannot be locked: unguarded
+    // No diskette in the drive: the disk-error dialogue asks for it, and
+    // nothing is read before it is this run's.
+    diskerr::Run(s, entry::kUser, diskerr::op::kOpen, [&] {
+      const std::string& name = s.state.ModuleTable[entry::kUser];
+      files.Close(1);
+      files.Open(1, name, platform::DosFiles::Mode::kInput);
+      files.Close(1);
+    });
   }
   if (const auto dir = files.DriveDir(drive)) files.ReleaseLocksExcept(*dir);
   const auto recovery =

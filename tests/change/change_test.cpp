@@ -144,13 +144,20 @@ TEST(CrashHarness, EveryDiskStepLeavesTheBeforeOrTheAfterImage) {
   EXPECT_EQ(after.at("USR0.DAT"), before.at("USR0.DAT"));
   ASSERT_GT(total, 60);
 
-  for (const bool power_cut : {false, true}) {
+  // Killed; power cut losing everything unsynced; two power cuts losing a
+  // part of it, file by file.
+  struct Mode {
+    bool power_cut;
+    unsigned seed;
+  };
+  for (const Mode mode : {Mode{false, 0}, Mode{true, 0}, Mode{true, 11}, Mode{true, 12}}) {
+    const bool power_cut = mode.power_cut;
     int saw_before = 0, saw_after = 0;
     for (long n = 0; n <= total; ++n) {
       test::HeadlessSession m(Core());
       NoDiskErrors(m);
       Restore(m.DataDir(), before);
-      m.files().CrashAfter(n, power_cut);
+      m.files().CrashAfter(n, power_cut, mode.seed == 0 ? 0u : mode.seed + static_cast<unsigned>(n) * 7919u);
       bool crashed = false;
       try {
         StandInWriter(m.session(), {});
@@ -163,7 +170,8 @@ TEST(CrashHarness, EveryDiskStepLeavesTheBeforeOrTheAfterImage) {
       const change::Outcome outcome = NextRunRecovers(m.DataDir());
       const Image now = Snapshot(m.DataDir());
       const bool is_before = now == before, is_after = now == after;
-      EXPECT_TRUE(is_before || is_after) << (power_cut ? "power cut" : "killed") << " after step " << n;
+      EXPECT_TRUE(is_before || is_after)
+          << (power_cut ? "power cut" : "killed") << " (draw " << mode.seed << ") after step " << n;
       if (outcome == change::Outcome::kUndone) {
         EXPECT_TRUE(is_before) << "step " << n;
       }
@@ -302,6 +310,64 @@ TEST(DamagedJournal, AJournalThatNeverCountedAnEntryIsClearedQuietly) {
     EXPECT_EQ(NextRunRecovers(m.DataDir()), change::Outcome::kClean) << journal.size();
     EXPECT_EQ(Snapshot(m.DataDir()), before) << journal.size();
   }
+}
+
+TEST(DamagedJournal, NoDosNameReachesTheJournal) {
+  const Stopped stopped = StoppedChange();
+  test::HeadlessSession m(Core());
+  Image d = stopped.files;
+  d[kJournal] = stopped.journal;
+  Restore(m.DataDir(), d);
+  for (const char* name : {"B:.tallywick-journal", "B:.TALLYWICK-JOURNAL", ".tallywick-journal"}) {
+    try {
+      m.files().Open(1, name, DosFiles::Mode::kInput);
+      ADD_FAILURE() << name << " opened";
+    } catch (const platform::FileError& e) {
+      EXPECT_EQ(e.code(), platform::dos_error::kBadFileName) << name;
+    }
+  }
+  EXPECT_EQ(Snapshot(m.DataDir()), d);
+}
+
+TEST(Recovery, ADisketteInsertedAfterTheDialogueIsLockedAndRecoveredBeforeAnyRead) {
+  const Stopped stopped = StoppedChange();
+  test::HeadlessSession m(Core());
+  Image d = stopped.files;
+  d[kJournal] = stopped.journal;
+  const fs::path later = m.root() / "later";
+  m.files().SetDrive('B', later);  // nothing in the drive yet
+  int asked = 0;
+  m.session().disk_error_handler = [&](Session&, const platform::FileError& e) {
+    EXPECT_EQ(e.code(), platform::dos_error::kNotReady);
+    ++asked;
+    fs::create_directories(later);
+    Restore(later, d);
+    return diskerr::Answer::kRetry;
+  };
+  EXPECT_EQ(change::Recover(m.session(), 'B'), change::Outcome::kUndone);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Snapshot(later), SmallDiskette());
+  EXPECT_EQ(m.files().Locks().size(), 1u);
+}
+
+TEST(Recovery, AJournalLeftInTheRunIsPlayedBackBeforeTheNextChange) {
+  // An undo that failed half-way leaves its journal; the run holds the lock.
+  const Stopped stopped = StoppedChange();
+  test::HeadlessSession m(Core());
+  NoDiskErrors(m);
+  Image d = stopped.files;
+  d[kJournal] = stopped.journal;
+  Restore(m.DataDir(), d);
+  ASSERT_EQ(m.files().LockDrive('B'), DosFiles::Lock::kHeld);
+  {
+    change::Change c(m.session(), {entry::kUser});
+    files::DataFile usr(m.session(), entry::kUser, 10, 254, std::string(254, ' '));
+    usr.WriteRaw(1, std::string(254, 'u'));
+    c.Commit();
+  }
+  Image expected = SmallDiskette();
+  expected["USR0.DAT"] = std::string(254, 'u');
+  EXPECT_EQ(Snapshot(m.DataDir()), expected);
 }
 
 TEST(DamagedJournal, StartUpSaysSoAndEndsTheRun) {
