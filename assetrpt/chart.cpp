@@ -30,7 +30,7 @@ Chart LoadChart(Session& s) {
       const files::AccountRecord& r = books.Account(o.reference);
       line.index = o.reference;
       line.name = r.name;
-      line.detail = r.detail;
+      line.detail = files::DetailOf(r.detail);
       line.balance = r.balance;
     } else {
       line.name = o.reference >= 1 ? text::TrimRight(groups.Read(o.reference).name, text::kBlankOrNul) : std::string();
@@ -39,14 +39,6 @@ Chart LoadChart(Session& s) {
   }
   groups.Close();
   return chart;
-}
-
-bool HasDetail(const files::AccountDetail& d) {
-  for (char c : d.text)
-    if (c != ' ' && c != '\0') return true;
-  for (double a : {d.amount1, d.amount2, d.amount3})
-    if (a != 0) return true;
-  return d.word1 != 0 || d.date2 != 0 || d.date3 != 0 || d.date4 != 0;
 }
 
 std::vector<bool> MarkShown(const Chart& chart, const std::vector<bool>& shown) {
