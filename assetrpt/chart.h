@@ -12,7 +12,10 @@
 
 namespace tw::assetrpt {
 
-inline constexpr int kClassLevel = 1, kGroupLevel = 2, kCategoryLevel = 3, kAccountLevel = 4;
+using files::kAccountLevel;
+using files::kCategoryLevel;
+using files::kClassLevel;
+using files::kGroupLevel;
 
 // One line of the chart in chart order.
 struct ChartLine {
