@@ -49,7 +49,7 @@ TemplateField FieldOf(int kind, int k) {
   return field;
 }
 
-Piece FieldValue(const TemplateField& field, std::string_view account_name, const files::AccountDetail& d) {
+Piece FieldValue(const TemplateField& field, std::string_view account_name, const files::DetailArea& d) {
   // A character put in front of a figure (prefixing with operator+ draws a
   // false -Wrestrict from GCC 12 in optimised builds).
   auto prefixed = [](char c, std::string figure) { return figure.insert(0, 1, c); };
@@ -57,41 +57,36 @@ Piece FieldValue(const TemplateField& field, std::string_view account_name, cons
   const int at = field.value_column;
   switch (field.format) {
     case 'A': return {field.column, PadRight(account_name, 26)};
-    case 'B': return {at, PadLeft(std::to_string(d.word1), 4)};
-    case 'C': {
-      std::string text = PadRight(d.text, 19);
-      for (char& c : text)
-        if (c == '\0') c = ' ';
-      return {at, text};
-    }
-    case 'D': return {at - 1, Figure(d.rate2) + "%"};
-    case 'F': return {at - 1, prefixed('$', Figure(d.rate2))};
-    case 'G': return {at, report::MoneyCommas(d.amount1, 8)};
-    case 'H': return {at, report::MoneyCommas(d.amount2, 8)};
-    case 'M': return {at, report::MoneyCommas(d.amount3, 8)};
-    case 'I': return {at, files::DateText(d.date2)};
-    case 'J': return {at, files::DateText(d.date3)};
-    case 'K': return {at, files::DateText(d.date4)};
-    case 'L': return {at, Figure(d.rate2)};
-    case 'N': return {at, Figure(d.rate1) + "%"};
-    case 'O': return {at, prefixed('$', Figure(d.rate1))};
-    case 'P': return {at, prefixed(' ', Figure(d.rate1))};
+    case 'B': return {at, PadLeft(std::to_string(d.Word(1)), 4)};
+    case 'C': return {at, d.Text()};
+    case 'D': return {at - 1, Figure(d.Rate(2)) + "%"};
+    case 'F': return {at - 1, prefixed('$', Figure(d.Rate(2)))};
+    case 'G': return {at, report::MoneyCommas(d.Amount(1), 8)};
+    case 'H': return {at, report::MoneyCommas(d.Amount(2), 8)};
+    case 'M': return {at, report::MoneyCommas(d.Amount(3), 8)};
+    case 'I': return {at, files::DateText(d.Word(2))};
+    case 'J': return {at, files::DateText(d.Word(3))};
+    case 'K': return {at, files::DateText(d.Word(4))};
+    case 'L': return {at, Figure(d.Rate(2))};
+    case 'N': return {at, Figure(d.Rate(1)) + "%"};
+    case 'O': return {at, prefixed('$', Figure(d.Rate(1)))};
+    case 'P': return {at, prefixed(' ', Figure(d.Rate(1)))};
     default: return {at, ""};
   }
 }
 
 std::array<std::vector<Piece>, kTemplateLines> DetailPieces(std::string_view account_name,
-                                                            const files::AccountDetail& detail) {
+                                                            const files::DetailArea& detail) {
   std::array<std::vector<Piece>, kTemplateLines> lines;
   for (int k = 1; k <= kTemplateFields; ++k) {
-    const TemplateField field = FieldOf(detail.kind, k);
+    const TemplateField field = FieldOf(detail.Kind(), k);
     auto& line = lines[static_cast<size_t>((k - 1) / 3)];
     if (!field.caption.empty()) line.push_back({field.column, std::string(field.caption)});
     Piece value = FieldValue(field, account_name, detail);
     if (!value.text.empty()) line.push_back(std::move(value));
     if (k == 2) {
       line.push_back({kFmtColumn, std::string(kFmt)});
-      line.push_back({kTypeNameColumn, std::string(TypeName(detail.kind))});
+      line.push_back({kTypeNameColumn, std::string(TypeName(detail.Kind()))});
     }
   }
   return lines;

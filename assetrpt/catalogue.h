@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/files/records.h"
+#include "framework/files/detail.h"
 
 namespace tw::assetrpt {
 
@@ -287,13 +287,12 @@ std::string Compose(const std::vector<Piece>& pieces, size_t width = 79);
 
 // The value of a field by its format letter, with the column it starts at
 // (one to the left of the value column for D and F). Empty for E.
-Piece FieldValue(const TemplateField& field, std::string_view account_name,
-                 const files::AccountDetail& detail);
+Piece FieldValue(const TemplateField& field, std::string_view account_name, const files::DetailArea& detail);
 
 // The four lines of an account's detail area: for each field its caption,
 // then its value; "Fmt:" and the type name on line 1. Pieces later in a
 // line's list overwrite earlier ones where they meet.
 std::array<std::vector<Piece>, kTemplateLines> DetailPieces(std::string_view account_name,
-                                                            const files::AccountDetail& detail);
+                                                            const files::DetailArea& detail);
 
 }  // namespace tw::assetrpt

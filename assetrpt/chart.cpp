@@ -2,6 +2,7 @@
 #include "assetrpt/chart.h"
 
 #include "framework/books/books.h"
+#include "framework/books/chart.h"
 #include "framework/files/outline.h"
 #include "framework/text/text.h"
 
@@ -16,7 +17,7 @@ double ChartLine::BalanceOf(int m) const {
 Chart LoadChart(Session& s) {
   const books::Books books = books::LoadBooks(s);
   const files::Outline& outline = books.outline;
-  files::GroupFile groups(s);
+  const std::vector<std::string> names = books::HeadingNames(s, outline);
   Chart chart;
   for (int k = 1; k <= outline.Count(); ++k) {
     const files::OutlineLine o = outline.Line(k);
@@ -30,51 +31,24 @@ Chart LoadChart(Session& s) {
       const files::AccountRecord& r = books.Account(o.reference);
       line.index = o.reference;
       line.name = r.name;
-      line.detail = r.detail;
+      line.detail = files::DetailOf(r.detail);
       line.balance = r.balance;
     } else {
-      line.name = o.reference >= 1 ? text::TrimRight(groups.Read(o.reference).name, text::kBlankOrNul) : std::string();
+      line.name = text::TrimRight(names[static_cast<size_t>(k)], text::kBlankOrNul);
     }
     chart.lines.push_back(std::move(line));
   }
-  groups.Close();
   return chart;
 }
 
-bool HasDetail(const files::AccountDetail& d) {
-  for (char c : d.text)
-    if (c != ' ' && c != '\0') return true;
-  for (double a : {d.amount1, d.amount2, d.amount3})
-    if (a != 0) return true;
-  return d.word1 != 0 || d.date2 != 0 || d.date3 != 0 || d.date4 != 0;
-}
-
 std::vector<bool> MarkShown(const Chart& chart, const std::vector<bool>& shown) {
-  std::vector<bool> marked(chart.lines.size(), false);
-  bool in_category = false, in_group = false, in_class = false;
-  for (size_t i = chart.lines.size(); i-- > 0;) {
-    switch (chart.lines[i].level) {
-      case kAccountLevel:
-        if (i < shown.size() && shown[i]) {
-          marked[i] = true;
-          in_category = in_group = in_class = true;
-        }
-        break;
-      case kCategoryLevel:
-        marked[i] = in_category;
-        in_category = false;
-        break;
-      case kGroupLevel:
-        marked[i] = in_group;
-        in_category = in_group = false;
-        break;
-      default:
-        marked[i] = in_class;
-        in_category = in_group = in_class = false;
-        break;
-    }
-  }
-  return marked;
+  // The chart's lines as an outline of their own, for the framework's walk.
+  files::Outline outline;
+  for (const ChartLine& l : chart.lines) outline.Append({l.number, 0, l.level, 0});
+  const std::vector<bool> marks = books::MarkChart(
+      outline, [&](int k) { return static_cast<size_t>(k - 1) < shown.size() && shown[static_cast<size_t>(k - 1)]; },
+      books::Classes::kAboveShown);
+  return std::vector<bool>(marks.begin() + 1, marks.end());
 }
 
 }  // namespace tw::assetrpt

@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "framework/files/detail.h"
 #include "framework/files/records.h"
 #include "framework/state/session.h"
 
 namespace tw::assetrpt {
 
-inline constexpr int kClassLevel = 1, kGroupLevel = 2, kCategoryLevel = 3, kAccountLevel = 4;
+using files::kAccountLevel;
+using files::kCategoryLevel;
+using files::kClassLevel;
+using files::kGroupLevel;
 
 // One line of the chart in chart order.
 struct ChartLine {
@@ -20,7 +24,7 @@ struct ChartLine {
   std::string name;  // headings trimmed; accounts the 26 characters as stored
   // Account lines only.
   int index = -1;
-  files::AccountDetail detail;
+  files::DetailArea detail;          // kind 0 where the record has none
   std::array<double, 13> balance{};  // stored signs (debit-positive)
 
   bool IsLiability() const { return files::ClassOf(number) == files::kLiabilityClass; }
@@ -36,10 +40,6 @@ struct Chart {
 // The books in memory, cut to the balance-sheet part of the chart, with
 // the names of its headings.
 Chart LoadChart(Session& s);
-
-// The detail area holds something: a text that is not blank, an amount
-// that is not zero or a detail word that is not zero.
-bool HasDetail(const files::AccountDetail& d);
 
 // Which lines to show when `shown` accounts are shown: the accounts
 // themselves, and every class, group and category with a shown account

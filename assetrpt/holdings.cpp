@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "framework/dates/day_numbers.h"
 #include "framework/report/format.h"
 
 namespace tw::assetrpt {
@@ -24,18 +25,18 @@ Valuation Value(const Holding& h, const ReportPeriod& period) {
   const double pxq = PriceTimesQuantity(h.price, h.quantity);
   if (std::fabs(pxq - h.balance) < 0.5) {
     v.value = h.balance;
-  } else if (!h.valued || *h.valued > period.last_day || (h.price == 0 && h.quantity == 0)) {
+  } else if (h.valued == 0 || h.valued > period.last_day || (h.price == 0 && h.quantity == 0)) {
     v.value = h.balance;
     v.mark = kMarkBalance;
   } else {
     v.value = pxq;
     v.mark = kMarkPriceTimesQuantity;
   }
-  const bool valued_in_month = h.valued && *h.valued >= period.first_day && *h.valued <= period.last_day;
-  v.end_day = valued_in_month ? *h.valued : period.last_day;
+  const bool valued_in_month = h.valued >= period.first_day && h.valued <= period.last_day && h.valued != 0;
+  v.end_day = valued_in_month ? h.valued : period.last_day;
   v.days_held = v.end_day - h.acquired;
-  const int limit = h.acquired > period.june_22_1984 ? kShortLimitAfterJune1984 : kShortLimitBefore;
-  v.long_term = v.days_held >= limit;
+  // Here a holding of exactly the limit is long-term.
+  v.long_term = v.days_held >= dates::HoldingPeriodLimit(h.acquired);
   v.appreciation = Appreciation(v.value, h.cost, v.days_held * kYearsPerDay);
   return v;
 }

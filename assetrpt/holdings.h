@@ -9,8 +9,6 @@
 namespace tw::assetrpt {
 
 inline constexpr double kYearsPerDay = 0.0027378508;  // 1 / 365.25
-inline constexpr int kShortLimitAfterJune1984 = 182;
-inline constexpr int kShortLimitBefore = 365;
 
 inline constexpr std::string_view kMarkBalance = "*Bal";
 inline constexpr std::string_view kMarkPriceTimesQuantity = "*PxQ";
@@ -21,9 +19,6 @@ inline constexpr std::string_view kLongTerm = "*LT";
 struct ReportPeriod {
   int first_day = 0;
   int last_day = 0;  // the report date
-  // Day number of 22 June 1984: a holding acquired after it is long-term
-  // after 182 days, otherwise after 365.
-  int june_22_1984 = 0;
 };
 
 struct Holding {
@@ -32,7 +27,7 @@ struct Holding {
   double cost = 0;      // detail amount 1, cents
   double balance = 0;   // month-end balance of the report month, cents
   int acquired = 0;     // day number of detail word 3; 0 when there is none
-  std::optional<int> valued;  // day number of detail word 2
+  int valued = 0;       // day number of detail word 2; 0 when there is none
 };
 
 struct Valuation {

@@ -149,27 +149,30 @@ class Module : public report::ReportModule {
     });
   }
 
+  // Heading lines are built by appending to a string of their own: GCC 12
+  // reports false overlaps under -Wrestrict for assignments from literals
+  // and for operator+ in optimised builds.
   void BuildHeadings(int entry) {
     report::Report& r = report();
     const SharedState& st = state();
     r.Headings.assign(heading::kCount, std::string());
-    r.Headings[0] = std::string(1, ' ');
-    r.Headings[heading::kToday] = report::TodayLine(st, 79);
-    r.Headings[heading::kUser] = report::UserLine(st, 39);
+    auto set = [&r](int e, std::string_view text) { r.Headings[static_cast<size_t>(e)].append(text); };
+    set(0, " ");
+    set(heading::kToday, report::TodayLine(st, 79));
+    set(heading::kUser, report::UserLine(st, 39));
     // A title: the engine centres it with the qualifier when first printed.
-    r.Headings[heading::kItem] = text::TrimRight(kCaptions[static_cast<size_t>(entry)]);
+    set(heading::kItem, text::TrimRight(kCaptions[static_cast<size_t>(entry)]));
     const ReportMonth month = ReportMonthOf(st, month_);
-    r.Headings[heading::kAsOf] = report::CentreOn(
-        39, "As of: " + MonthName(month_) + " " + std::to_string(month.last_day) + ", " + std::to_string(month.year));
-    r.Headings[heading::kLongTermColumns] =
-        std::string(29, ' ') + "DATE       TAX     CURRENT             CASH FLOW %";
-    r.Headings[heading::kLongTermNames] =
-        "   ACCOUNT NAME            PURCHASED   BASIS     VALUE    CASH FLOW  of CUR VAL";
-    r.Headings[heading::kRule] = std::string(79, '-');
-    r.Headings[heading::kSecurityColumns] =
-        "QUANTITY   SECURITY NAME         DATE ACQUIRED  COST     BALANCE   CAT%  TOTAL%";
-    r.Headings[heading::kSecurityNames] =
-        "  PRICE    SYMBOL/CUSIP NO.       DATE VALUED   BASIS   GAIN/LOSS ST/LT APPREC%";
+    std::string as_of = "As of: ";
+    as_of.append(MonthName(month_)).append(" ").append(std::to_string(month.last_day));
+    as_of.append(", ").append(std::to_string(month.year));
+    set(heading::kAsOf, report::CentreOn(39, as_of));
+    set(heading::kLongTermColumns, std::string(29, ' '));
+    set(heading::kLongTermColumns, "DATE       TAX     CURRENT             CASH FLOW %");
+    set(heading::kLongTermNames, "   ACCOUNT NAME            PURCHASED   BASIS     VALUE    CASH FLOW  of CUR VAL");
+    set(heading::kRule, std::string(79, '-'));
+    set(heading::kSecurityColumns, "QUANTITY   SECURITY NAME         DATE ACQUIRED  COST     BALANCE   CAT%  TOTAL%");
+    set(heading::kSecurityNames, "  PRICE    SYMBOL/CUSIP NO.       DATE VALUED   BASIS   GAIN/LOSS ST/LT APPREC%");
     report::SetTerminatedFooter(r, kTerminatedFooter, heading::kStars, heading::kWarning, heading::kNote);
   }
 

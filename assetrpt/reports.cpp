@@ -5,6 +5,7 @@
 
 #include "assetrpt/catalogue.h"
 #include "framework/dates/dates.h"
+#include "framework/dates/day_numbers.h"
 #include "framework/files/encoding.h"
 #include "framework/report/format.h"
 #include "framework/report/headings.h"
@@ -29,28 +30,10 @@ std::string AppreciationField(const std::optional<double>& a) {
   return a ? Percent(*a, 100) : std::string(report::kPercentOverflow);
 }
 
-std::string Text19(std::string_view text) {
-  std::string t(text.substr(0, 19));
-  t.resize(19, ' ');
-  for (char& c : t)
-    if (c == '\0') c = ' ';
-  return t;
-}
-
 std::string Name26(std::string_view name) {
   std::string n(name.substr(0, 26));
   n.resize(26, ' ');
   return n;
-}
-
-// Days from 1 January 1980: 365 a year, one more in every year divisible
-// by four once February is past.
-int DayNumber(int year, int month, int day) {
-  static constexpr std::array<int, 13> kBefore = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-  const int leap_years_before = (year - 1) / 4 - 1979 / 4;
-  int days = (year - 1980) * 365 + leap_years_before + kBefore[static_cast<size_t>(month)] + day - 1;
-  if (year % 4 == 0 && month > 2) ++days;
-  return days;
 }
 
 // The heading of the category a line belongs to: the last category line
@@ -83,16 +66,9 @@ ReportMonth ReportMonthOf(const SharedState& state, int month) {
   r.calendar = cal >= 1 ? cal : r.month;
   r.year = std::clamp(dates::YearOf(state, r.month), 1980, 2079);
   r.last_day = std::clamp(dates::DaysOf(state, r.month), 1, 31);
-  r.period.first_day = DayNumber(r.year, r.calendar, 1);
-  r.period.last_day = DayNumber(r.year, r.calendar, r.last_day);
-  r.period.june_22_1984 = DayNumber(1984, 6, 22);
+  r.period.first_day = dates::DayNumber(r.year, r.calendar, 1);
+  r.period.last_day = dates::DayNumber(r.year, r.calendar, r.last_day);
   return r;
-}
-
-std::optional<int> DayOfPacked(int16_t word) {
-  const std::optional<files::CalendarDate> d = files::UnpackDate(word);
-  if (!d) return std::nullopt;
-  return DayNumber(d->year, d->month, d->day);
 }
 
 // --- Asset & Liability Information ---------------------------------------------------
@@ -101,8 +77,8 @@ void AssetInformation(const Chart& chart, const SharedState& state, const Sink& 
   std::vector<bool> shown(chart.lines.size(), false);
   for (size_t i = 0; i < chart.lines.size(); ++i) {
     const ChartLine& l = chart.lines[i];
-    shown[i] = l.level == kAccountLevel && l.detail.kind != 0 && KnownKind(l.detail.kind) &&
-               report::AccountQualifies(state, l.name) && HasDetail(l.detail);
+    shown[i] = l.level == kAccountLevel && l.detail.Kind() != 0 && report::AccountQualifies(state, l.name) &&
+               l.detail.HoldsSomething();
   }
   const std::vector<bool> marked = MarkShown(chart, shown);
   bool after_class = false;
@@ -148,7 +124,7 @@ LongTermList BuildLongTerm(const Chart& chart, const SharedState& state, const R
   bool any_listed = false;
   for (const ChartLine& l : chart.lines) {
     tracker.See(l);
-    if (l.level != kAccountLevel || l.detail.kind != 12 || !report::AccountQualifies(state, l.name)) continue;
+    if (l.level != kAccountLevel || l.detail.Kind() != 12 || !report::AccountQualifies(state, l.name)) continue;
     if (!any_listed || tracker.category != listed_under) {
       list.categories.push_back({tracker.Name(), {}});
       listed_under = tracker.category;
@@ -191,8 +167,8 @@ void LongTermInvestments(const LongTermList& list, const Sink& out) {
     for (size_t i = 0; i < c.items.size(); ++i) {
       const ChartLine& a = *c.items[i].account;
       if (i > 0) out("", 0);
-      const double basis = a.detail.amount1, value = c.items[i].value, cash_flow = a.detail.amount3;
-      out(LongTermFigures({{1, Name26(a.name)}, {28, files::DateText(a.detail.date3)}}, basis, value, cash_flow), 0);
+      const double basis = a.detail.Amount(1), value = c.items[i].value, cash_flow = a.detail.Amount(3);
+      out(LongTermFigures({{1, Name26(a.name)}, {28, files::DateText(a.detail.Word(3))}}, basis, value, cash_flow), 0);
       totals.Add(basis, value, cash_flow);
     }
     out(Compose({{37, std::string(kLongTermRule)}}), 1);
@@ -212,7 +188,7 @@ namespace {
 bool IsSecurityKind(int kind) { return (kind >= 7 && kind <= 11) || kind == 24; }
 
 // Any field of the detail area filled in, the rates included.
-bool DetailFilled(const files::AccountDetail& d) { return HasDetail(d) || d.rate1 != 0 || d.rate2 != 0; }
+bool DetailFilled(const files::DetailArea& d) { return d.HoldsSomething() || d.Rate(1) != 0 || d.Rate(2) != 0; }
 
 // Gains and the sums of the weighted appreciation, short- and long-term.
 struct TermSums {
@@ -232,7 +208,7 @@ struct SecuritySums {
   double cost = 0, value = 0;
   TermSums short_term, long_term;
   void Add(const Security& s) {
-    const double c = s.account->detail.amount1;
+    const double c = s.account->detail.Amount(1);
     cost += c;
     value += s.valuation.value;
     (s.valuation.long_term ? long_term : short_term).Add(s, c);
@@ -271,24 +247,25 @@ SecurityList BuildSecurities(const Chart& chart, const SharedState& state, const
   bool any_listed = false;
   for (const ChartLine& l : chart.lines) {
     tracker.See(l);
-    if (l.level != kAccountLevel || !IsSecurityKind(l.detail.kind)) continue;
-    if (!report::AccountQualifies(state, l.name) || !DetailFilled(l.detail)) continue;
-    if (l.detail.date4 != 0) {
-      const std::optional<int> sold = DayOfPacked(l.detail.date4);
-      if (sold && *sold <= month.period.last_day) continue;
-    }
+    const files::DetailArea& d = l.detail;
+    if (l.level != kAccountLevel || !IsSecurityKind(d.Kind())) continue;
+    if (!report::AccountQualifies(state, l.name) || !DetailFilled(d)) continue;
+    // Sold by the report date: no longer held. (A damaged sale date reads
+    // as none.)
+    const int sold = dates::DayNumber(d.Word(4));
+    if (sold != 0 && sold <= month.period.last_day) continue;
+    const files::DetailArea signed_rates = files::WithHoldingSigns(d, l.number);
     Security s;
     s.account = &l;
-    const double sign = l.IsLiability() ? -1 : 1;
-    s.price = sign * l.detail.rate1;
-    s.quantity = sign * l.detail.rate2;
+    s.price = signed_rates.Rate(1);
+    s.quantity = signed_rates.Rate(2);
     Holding h;
     h.price = s.price;
     h.quantity = s.quantity;
-    h.cost = l.detail.amount1;
+    h.cost = d.Amount(1);
     h.balance = l.BalanceOf(month.month);
-    h.acquired = DayOfPacked(l.detail.date3).value_or(0);
-    h.valued = DayOfPacked(l.detail.date2);
+    h.acquired = dates::DayNumber(d.Word(3));
+    h.valued = dates::DayNumber(d.Word(2));
     s.valuation = Value(h, month.period);
     if (!any_listed || tracker.category != listed_under) {
       list.categories.push_back({tracker.Name(), {}, 0});
@@ -309,22 +286,22 @@ void MarketableSecurities(const SecurityList& list, const Sink& out, bool legend
     SecuritySums sums;
     for (size_t i = 0; i < c.items.size(); ++i) {
       const Security& s = c.items[i];
-      const files::AccountDetail& d = s.account->detail;
+      const files::DetailArea& d = s.account->detail;
       const Valuation& v = s.valuation;
       if (i > 0) out("", 0);
       std::vector<Piece> first = {{1, report::Figure(s.quantity)},
                                   {9, Name26(s.account->name)},
-                                  {36, files::DateText(d.date3)},
-                                  {45, Dollars(d.amount1)},
+                                  {36, files::DateText(d.Word(3))},
+                                  {45, Dollars(d.Amount(1))},
                                   {56, Dollars(v.value)}};
       PutPercent(first, 72, Percent(v.value, c.value));
       PutPercent(first, 79, Percent(v.value, list.value));
       out(Compose(first), 2);
       std::vector<Piece> second = {{1, report::Figure(s.price)},
-                                   {9, Text19(d.text)},
-                                   {36, d.date2 != 0 ? files::DateText(d.date2) : list.report_date},
+                                   {9, d.Text()},
+                                   {36, d.Word(2) != 0 ? files::DateText(d.Word(2)) : list.report_date},
                                    {51, std::string(v.mark)},
-                                   {56, Dollars(v.value - d.amount1)},
+                                   {56, Dollars(v.value - d.Amount(1))},
                                    {68, std::string(v.long_term ? kLongTerm : kShortTerm)}};
       PutPercent(second, 79, AppreciationField(v.appreciation));
       out(Compose(second), 0);

@@ -35,10 +35,6 @@ struct ReportMonth {
 };
 ReportMonth ReportMonthOf(const SharedState& state, int month);
 
-// Day number (days from 1 January 1980) of a packed date; nullopt for no
-// date or a damaged word.
-std::optional<int> DayOfPacked(int16_t word);
-
 // --- Asset & Liability Information ---------------------------------------------------
 void AssetInformation(const Chart& chart, const SharedState& state, const Sink& out);
 

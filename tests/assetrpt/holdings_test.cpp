@@ -6,15 +6,16 @@
 namespace tw::assetrpt {
 namespace {
 
-// Day numbers from 1 January 1980 (day 0), worked out by hand:
-// 1980..1983 hold 1461 days, January to June 1984 another 182.
-constexpr int kJune22_1984 = 1461 + 182 - 9;  // 1634
-constexpr int kJuly1_1984 = 1461 + 182;       // 1643
-constexpr int kDec1_1984 = kJuly1_1984 + 153;  // 1796
-constexpr int kDec31_1984 = kDec1_1984 + 30;   // 1826
-constexpr ReportPeriod kDecember1984 = {kDec1_1984, kDec31_1984, kJune22_1984};
+// Day numbers (1 January 1980 is day 1), worked out by hand: 1980..1983
+// hold 1461 days, January to June 1984 another 182.
+constexpr int kJune22_1984 = 1461 + 182 - 9 + 1;  // 1635
+constexpr int kJuly1_1984 = 1461 + 182 + 1;       // 1644
+constexpr int kDec1_1984 = kJuly1_1984 + 153;      // 1797
+constexpr int kDec31_1984 = kDec1_1984 + 30;       // 1827
+constexpr ReportPeriod kDecember1984 = {kDec1_1984, kDec31_1984};
+constexpr int kNoDate = 0;
 
-Holding Stock(double balance, std::optional<int> valued) {
+Holding Stock(double balance, int valued) {
   Holding h;
   h.price = 12.5;
   h.quantity = 100;
@@ -36,13 +37,13 @@ TEST(Holdings, CurrentValueAndItsMark) {
   zero_rates.price = 0;
   zero_rates.quantity = 0;
   const Case cases[] = {
-      {"balance equals P x Q", Stock(125000, std::nullopt), 125000, ""},
+      {"balance equals P x Q", Stock(125000, kNoDate), 125000, ""},
       {"valued in the month", Stock(120000, kDec1_1984 + 10), 125000, kMarkPriceTimesQuantity},
-      {"no valuation date", Stock(120000, std::nullopt), 120000, kMarkBalance},
+      {"no valuation date", Stock(120000, kNoDate), 120000, kMarkBalance},
       {"valued after the month", Stock(120000, kDec31_1984 + 1), 120000, kMarkBalance},
       {"valued before the month", Stock(120000, kDec1_1984 - 40), 125000, kMarkPriceTimesQuantity},
       {"price and quantity zero", zero_rates, 120000, kMarkBalance},
-      {"less than half a cent off", Stock(125000.4, std::nullopt), 125000.4, ""},
+      {"less than half a cent off", Stock(125000.4, kNoDate), 125000.4, ""},
   };
   for (const Case& c : cases) {
     const Valuation v = Value(c.h, kDecember1984);
@@ -54,18 +55,18 @@ TEST(Holdings, CurrentValueAndItsMark) {
 TEST(Holdings, HoldingPeriodLimit) {
   struct Case {
     int acquired;
-    std::optional<int> valued;
+    int valued;
     int days;
     bool long_term;
   };
   const Case cases[] = {
       {kJuly1_1984, kDec1_1984 + 28, 181, false},  // valued 29 December
       {kJuly1_1984, kDec1_1984 + 29, 182, true},   // valued 30 December: exactly the limit
-      {kJuly1_1984, std::nullopt, 183, true},      // the report date ends the holding
+      {kJuly1_1984, kNoDate, 183, true},      // the report date ends the holding
       {kJuly1_1984, kDec1_1984 - 1, 183, true},    // valued in November: the report date
       {kJune22_1984, kDec31_1984, 192, false},     // not after 22 June: 365 days
       {kDec31_1984 - 365, kDec31_1984, 365, true},
-      {0, std::nullopt, kDec31_1984, true},        // no acquisition date: day 0
+      {kNoDate, kNoDate, kDec31_1984, true},  // no acquisition date: day 0
   };
   for (const Case& c : cases) {
     Holding h = Stock(125000, c.valued);

@@ -69,7 +69,7 @@ ChartLine Account(int number, std::string name, files::AccountDetail detail, dou
   name.resize(26, ' ');
   l.name = name;
   l.index = number % 100;
-  l.detail = detail;
+  l.detail = files::DetailOf(detail);
   // Stored debit-positive: a liability's balance is negative on disk.
   l.balance[12] = l.IsLiability() ? -december_balance : december_balance;
   return l;
@@ -98,6 +98,8 @@ TEST(AssetInformation, ShowsAccountsWithDetailUnderTheirHeadings) {
   odd.amount1 = 500;
   files::AccountDetail loan = Detail(0);
   loan.amount1 = 99900;
+  files::AccountDetail damaged = Detail(200);  // a kind byte beyond 42 reads as no detail
+  damaged.amount1 = 700;
 
   Chart chart;
   chart.lines = {Heading(1, 0, "ASSETS"),
@@ -109,6 +111,7 @@ TEST(AssetInformation, ShowsAccountsWithDetailUnderTheirHeadings) {
                  Heading(3, 201, "STOCKS"),
                  Account(201, "IBM STOCK", stock),
                  Account(201, "ODDMENTS", odd),
+                 Account(201, "DAMAGED", damaged),
                  Heading(1, 10000, "LIABILITIES"),
                  Heading(2, 10100, "LOANS"),
                  Heading(3, 10101, "CAR"),
