@@ -110,6 +110,8 @@ int Machine::Start(const std::string& keys) {
     status = RunInProcess(m.session(), registry, entry::kFileUtil);
   } catch (const platform::ScriptEnded&) {
     status = platform::ScriptEnded::kExitStatus;
+  } catch (const platform::SimulatedCrash&) {
+    return kCrashed;  // the machine has stopped: no file operation works now
   }
   m.files().CloseAll();
   return status;
