@@ -38,7 +38,8 @@ std::string IndexFile(const std::vector<int>& entries);
 
 class Machine {
  public:
-  Machine();
+  // With `record_frames` every presented screen is kept (m.frames()).
+  explicit Machine(bool record_frames = false);
 
   void WriteAccounts(const AccountBook& book);
   void WriteAccountIndex(const std::vector<int>& entries) { Write("IAC0.IDX", IndexFile(entries)); }
@@ -71,6 +72,9 @@ class Machine {
 
   tw::test::HeadlessSession m;
   ModuleRegistry registry;
+
+  // Whether some presented screen showed `text` at row/column.
+  bool Shown(int row, int col, std::string_view text) const;
 };
 
 class FileUtilTest : public ::testing::Test, public Machine {};
