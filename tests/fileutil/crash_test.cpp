@@ -4,6 +4,7 @@
 // exactly as after it.
 #include <filesystem>
 #include <functional>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@ struct Operation {
   std::function<void(Machine&)> diskette;
   std::string keys;
 };
+
+void PrintTo(const Operation& op, std::ostream* os) { *os << op.name; }
 
 std::string Marked(int length, int k) {
   std::string r(static_cast<size_t>(length), '\0');
