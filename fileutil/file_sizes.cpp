@@ -13,6 +13,7 @@
 #include "framework/files/indexes.h"
 #include "framework/files/transactions.h"
 #include "framework/screen/basic.h"
+#include "framework/text/text.h"
 #include "framework/screen/input.h"
 #include "platform/dos_files.h"
 
@@ -64,9 +65,9 @@ void DrawTable(Session& s, const SizeFigures& f) {
   for (size_t i = 0; i < kSizedFiles; ++i) {
     const int row = kFirstRow + static_cast<int>(i);
     screen::PrintAt(s, row, 20, kSizeTable[i].label);
-    screen::PrintAt(s, row, 35, RightJustified(f.current[i], 5));
-    screen::PrintAt(s, row, 45, RightJustified(f.allocated[i], 5));
-    screen::PrintAt(s, row, 55, RightJustified(kSizeTable[i].maximum, 5));
+    screen::PrintAt(s, row, 35, text::RightAligned(f.current[i], 5));
+    screen::PrintAt(s, row, 45, text::RightAligned(f.allocated[i], 5));
+    screen::PrintAt(s, row, 55, text::RightAligned(kSizeTable[i].maximum, 5));
   }
 }
 
@@ -153,7 +154,7 @@ bool StopKey(Session& s) { return s.state.TestMode == 0 && screen::PollKey(s) ==
 
 void Progress(Session& s, long i, long m) {
   screen::Normal(s);
-  screen::PrintAt(s, kPromptRow, 50, RightJustified(i, 5) + " to " + RightJustified(m, 5));
+  screen::PrintAt(s, kPromptRow, 50, text::RightAligned(i, 5) + " to " + text::RightAligned(m, 5));
 }
 
 long DataRecords(long length, const SizedFile& f) {
@@ -183,7 +184,7 @@ Resize ResizeOne(Session& s, const SizedFile& f, int m) {
         DisketteFull(s);
         const long held = DataRecords(open(), f);
         screen::Normal(s);
-        screen::PrintAt(s, kPromptRow, 50, RightJustified(held, 5) + std::string(9, ' '));
+        screen::PrintAt(s, kPromptRow, 50, text::RightAligned(held, 5) + std::string(9, ' '));
         r.end = Resize::End::kFull;
         r.new_number = static_cast<int>(held);
         break;
@@ -250,7 +251,7 @@ Edit EditNumbers(Session& s, const SizeFigures& f, std::array<int, kSizedFiles>&
     const screen::FieldResult r = screen::NumberEdit(s, row, file.field_column, file.field_length, shown, {}, master);
     if (r.key == st.LastMenuKey.key) {
       screen::Normal(s);
-      screen::PrintAt(s, row, file.field_column, RightJustified(numbers[i], file.field_length));
+      screen::PrintAt(s, row, file.field_column, text::RightAligned(numbers[i], file.field_length));
       if (i == 0) return Edit::kLeave;
       --i;
       continue;

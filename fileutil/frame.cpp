@@ -2,6 +2,7 @@
 #include "fileutil/frame.h"
 
 #include "framework/screen/basic.h"
+#include "framework/text/text.h"
 #include "framework/screen/menu.h"
 
 namespace tw::fileutil {
@@ -11,12 +12,6 @@ std::string ResultHead(std::string_view caption) {
   return padded.substr(0, padded.find("  ")) + "  ";
 }
 
-std::string RightJustified(long value, int width) {
-  std::string text = std::to_string(value);
-  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
-  return text;
-}
-
 TestFrame::TestFrame(Session& s, std::string_view caption, int row) : s_(s), caption_(caption), row_(row) {
   screen::Normal(s_);
   screen::PrintAt(s_, row_, 10, "Checking " + caption_);
@@ -24,7 +19,7 @@ TestFrame::TestFrame(Session& s, std::string_view caption, int row) : s_(s), cap
 
 bool TestFrame::Step(int k, int n) {
   screen::Normal(s_);
-  screen::PrintAt(s_, row_, 19 + static_cast<int>(caption_.size()), RightJustified(k, 3) + " of " + RightJustified(n, 3));
+  screen::PrintAt(s_, row_, 19 + static_cast<int>(caption_.size()), text::RightAligned(k, 3) + " of " + text::RightAligned(n, 3));
   if (s_.state.TestMode != 0) return true;
   return screen::PollKey(s_) != s_.state.LastMenuKey.key;
 }

@@ -16,9 +16,6 @@ namespace tw::fileutil {
 // or with a single trailing blank, loses them), with two blanks appended.
 std::string ResultHead(std::string_view caption);
 
-// A number right-justified in `width` columns (wider numbers are not cut).
-std::string RightJustified(long value, int width);
-
 class TestFrame {
  public:
   // Prints "Checking " + caption at column 10 of `row`; the counter goes

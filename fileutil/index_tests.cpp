@@ -41,7 +41,6 @@ Int& At(std::vector<Int>& list, int k) { return list[static_cast<size_t>(k)]; }
 void ErrorLine(Session& s, const std::string& text) {
   ClearRow(s, kErrorRow);
   screen::PrintAt(s, kErrorRow, 3, text);
-  screen::Beep(s);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "framework/files/data_file.h"
 #include "framework/files/transactions.h"
 #include "framework/screen/basic.h"
+#include "framework/text/text.h"
 #include "framework/screen/input.h"
 
 namespace tw::fileutil {
@@ -35,7 +36,7 @@ void MoveDown(Session& s, files::DataFile& file, long from, long to, long count,
   for (long i = 1; i <= count; ++i) {
     const std::string record = file.ReadRaw(from + i - 1);
     screen::Normal(s);
-    screen::PrintAt(s, row, 38, RightJustified(i, 5) + " of " + RightJustified(count, 5));
+    screen::PrintAt(s, row, 38, text::RightAligned(i, 5) + " of " + text::RightAligned(count, 5));
     diskerr::Run(s, file.Identity(), diskerr::op::kWrite, [&] {
       if (!s.files().IsOpen(file.Channel())) file.Open();
       PutRecord(s, file.Channel(), to + i - 1, record);

@@ -15,10 +15,13 @@ std::string Upper(std::string_view text) {
   return out;
 }
 
-std::string Number3(long n) {
+std::string RightAligned(long n, int width) {
   std::string t = std::to_string(n);
-  return t.size() < 3 ? std::string(3 - t.size(), ' ') + t : t;
+  const size_t w = width > 0 ? static_cast<size_t>(width) : 0;
+  return t.size() < w ? std::string(w - t.size(), ' ') + t : t;
 }
+
+std::string Number3(long n) { return RightAligned(n, 3); }
 
 std::optional<int> Number3At(std::string_view fields, int pos) {
   if (pos < 1) return std::nullopt;

@@ -20,8 +20,10 @@ std::string TrimRight(std::string_view text, std::string_view pad = kBlank);
 // "a".."z" become "A".."Z"; every other byte is kept.
 std::string Upper(std::string_view text);
 
-// A number right-aligned in a three-character field; a longer number keeps
-// all its digits.
+// A number right-aligned in a field of `width` characters; a longer number
+// keeps all its digits.
+std::string RightAligned(long n, int width);
+// The same in a three-character field.
 std::string Number3(long n);
 // The three-character field `pos` (1-based) of `fields`: its value, 0 for an
 // all-blank field, nullopt when the field is short or holds anything but

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "framework/files/encoding.h"
+#include "framework/text/text.h"
 #include "tests/files/fixture.h"
 
 namespace tw::files::test {
@@ -250,3 +251,13 @@ TEST(PackedDate, DaysOfTheMonth) {
 
 }  // namespace
 }  // namespace tw::files::test
+
+TEST(RightAligned, NumbersFillTheirFieldFromTheRight) {
+  struct Case {
+    long n;
+    int width;
+    std::string_view text;
+  } cases[] = {{7, 3, "  7"}, {120, 5, "  120"}, {32767, 5, "32767"}, {123456, 5, "123456"}, {-5, 4, "  -5"}, {0, 0, "0"}};
+  for (const Case& c : cases) EXPECT_EQ(tw::text::RightAligned(c.n, c.width), c.text) << c.n << " in " << c.width;
+  EXPECT_EQ(tw::text::Number3(42), " 42");
+}

@@ -38,7 +38,8 @@ std::string IndexFile(const std::vector<int>& entries) {
   return bytes;
 }
 
-Machine::Machine() {
+Machine::Machine(bool record_frames)
+    : m(tw::test::HeadlessSession::Options{.fill_block = tw::test::FillLauncherBlock, .record_frames = record_frames}) {
   SharedState& st = m.state();
   registry.Add(st.ModuleTable[entry::kFileUtil], &FileUtil);
   registry.Add(st.ModuleTable[entry::kMainMenu], &MenuReached);
@@ -110,9 +111,17 @@ int Machine::Start(const std::string& keys) {
     status = RunInProcess(m.session(), registry, entry::kFileUtil);
   } catch (const platform::ScriptEnded&) {
     status = platform::ScriptEnded::kExitStatus;
+  } catch (const platform::SimulatedCrash&) {
+    return kCrashed;  // the machine has stopped: no file operation works now
   }
   m.files().CloseAll();
   return status;
+}
+
+bool Machine::Shown(int row, int col, std::string_view text) const {
+  for (const platform::TextScreen& f : m.frames())
+    if (f.RowText(row).substr(static_cast<size_t>(col - 1), text.size()) == text) return true;
+  return false;
 }
 
 bool Machine::ScreenHas(std::string_view text) const {

@@ -19,8 +19,10 @@ namespace tw::fileutil::test {
 inline constexpr int kNetIncomeNumber = 9999;
 inline constexpr int kNetWorthNumber = 19999;
 
-// A run of the module that reached mainmenu ends with this status.
+// A run of the module that reached mainmenu ends with this status; one
+// stopped by a simulated crash with kCrashed.
 inline constexpr int kMenuReached = 42;
+inline constexpr int kCrashed = -9;
 
 // The account file: records 1 and 2 the totals records, account index k
 // at record k + 2, every other slot blank up to `allocated` accounts.
@@ -36,7 +38,8 @@ std::string IndexFile(const std::vector<int>& entries);
 
 class Machine {
  public:
-  Machine();
+  // With `record_frames` every presented screen is kept (m.frames()).
+  explicit Machine(bool record_frames = false);
 
   void WriteAccounts(const AccountBook& book);
   void WriteAccountIndex(const std::vector<int>& entries) { Write("IAC0.IDX", IndexFile(entries)); }
@@ -51,7 +54,7 @@ class Machine {
   void Write(const std::string& name, std::string_view bytes);
   std::string Read(const std::string& name) const;
   bool Exists(const std::string& name) const;
-  // Every file of the diskette, by name.
+  // Every file of the diskette, by name (the change journal too).
   std::map<std::string, std::string> Snapshot() const;
 
   // Record n (from 1) of a file of records of `length` bytes.
@@ -69,6 +72,9 @@ class Machine {
 
   tw::test::HeadlessSession m;
   ModuleRegistry registry;
+
+  // Whether some presented screen showed `text` at row/column.
+  bool Shown(int row, int col, std::string_view text) const;
 };
 
 class FileUtilTest : public ::testing::Test, public Machine {};

@@ -74,6 +74,31 @@ TEST(RunTest, TheCorrectedBooksAreInBalanceForTheTrialBalance) {
   EXPECT_EQ(after.find(kOutOfBalance), std::string::npos) << after;
 }
 
+TEST(RunTest, TheTrialBalanceReadsTheSameBooksAfterTheFilesAreResized) {
+  tw::test::HeadlessSession m;
+  m.InstallAllPrograms();
+  const auto books = disktool::LoadDescription(fs::path(TALLYWICK_SOURCE_DIR) / "samples" / "household.toml");
+  disktool::WriteDiskette(disktool::BuildDiskette(books), m.DataDir(), true);
+  // Transactions 10000 -> 3000, distributions 8000 -> 8100, accounts 255 ->
+  // 200, payees 999 -> 100; then out of fileutil to the master menu.
+  const std::string resize = "C{Enter}B{Enter}B{Enter}YY3000{Enter}8100{Enter}{Enter}{Enter}200{Enter}100{Enter}Y"
+                             "{Enter}{Esc}{Esc}";
+  m.keys().Type(std::string(kStart) + TrialBalance("BEFORE") + resize + TrialBalance("AFTER") + kExit);
+  EXPECT_EQ(RunInProcess(m.session(), outside::AllPrograms(), entry::kMainMenu), 0) << m.ScreenDump();
+  EXPECT_EQ(ReadBytes(m.DataDir() / "TRN0.DAT").size(), 3000u * 14);
+  EXPECT_EQ(ReadBytes(m.DataDir() / "DIS0.DAT").size(), 8100u * 7);
+  EXPECT_EQ(ReadBytes(m.DataDir() / "ACT0.DAT").size(), 202u * 128);
+  EXPECT_EQ(ReadBytes(m.DataDir() / "PAY0.DAT").size(), 101u * 64);
+  const std::string header = ReadBytes(m.DataDir() / "BAT0.IDX").substr(0, 32);
+  EXPECT_EQ(files::GetWord(header, 16), 3000);
+  EXPECT_EQ(files::GetWord(header, 18), 8100);
+  EXPECT_EQ(files::GetWord(header, 24), 100);
+  EXPECT_EQ(files::GetWord(header, 26), 200);
+  const std::string before = ReadBytes(m.DataDir() / "BEFORE.PRN");
+  ASSERT_NE(before.find("TOTAL"), std::string::npos);
+  EXPECT_EQ(ReadBytes(m.DataDir() / "AFTER.PRN"), before);
+}
+
 TEST(RunInTmux, TestAndCorrectThenTheTrialBalanceThroughTheRealPrograms) {
   if (!tw::test::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
   tw::test::TmuxSession tmux;

@@ -95,6 +95,35 @@ TEST_F(SizesTest, LengtheningAppendsBlankRecords) {
   EXPECT_EQ(Read("TRN0.DAT").size(), 100u * 14);
 }
 
+TEST(SizesProgress, EachResizeShowsItsCaptionAndCounter) {
+  Machine f(true);
+  files::BatchHeader h;
+  for (int w = 1; w <= 8; ++w) h.SetWord(w, 1);
+  h.SetWord(9, 3);
+  h.SetWord(13, 4);
+  for (int w : {10, 11, 12, 14}) h.SetWord(w, 2);
+  f.WriteRecords("TRN0.DAT", 3, [](int k) { return Marked(14, k); });
+  f.WriteRecords("DIS0.DAT", 2, [](int k) { return Marked(7, k); });
+  f.WriteRecords("MEM0.DAT", 2, [](int k) { return Marked(28, k); });
+  f.WriteRecords("BAT0.IDX", 10, [](int) { return std::string(4, '\0'); });
+  f.WriteHeader(h);
+  f.WriteRecords("ACT0.DAT", 4, [](int k) { return Marked(128, k); });
+  f.WriteRecords("PAY0.DAT", 5, [](int k) { return Marked(64, k); });
+  f.WriteAccountIndex({});
+  f.WritePayeeIndex({});
+  // Transactions 3 -> 5, payees 4 -> 2. The screen is shown at each
+  // record's Last Menu check, so the counter of every record but the last
+  // of a file is seen.
+  f.Start(std::string(kChangeKeys) + "5{Enter}{Enter}{Enter}{Enter}{Enter}2{Enter}Y");
+  EXPECT_TRUE(f.Shown(20, 20, "Change Transaction file size"));
+  EXPECT_TRUE(f.Shown(20, 50, "    4 to     5"));
+  EXPECT_FALSE(f.Shown(20, 50, "    3 to     5")) << "only the records written";
+  EXPECT_TRUE(f.Shown(20, 20, "Change Payee/Payor file size"));
+  EXPECT_TRUE(f.Shown(20, 50, "    1 to     2")) << "the header record is copied without a count";
+  EXPECT_EQ(f.Read("PAY0.DAT"), Marked(64, 1) + Marked(64, 2) + Marked(64, 3));
+  EXPECT_EQ(f.TextAt(20, 20, 32), "All file sizes have been changed");
+}
+
 TEST_F(SizesTest, ShorteningKeepsTheFirstRecordsAndLeavesNoTemporaryFile) {
   // A temporary file left by an earlier stopped shortening is not carried over.
   WriteRecords("PAY0.TMP", 300, [](int) { return std::string(64, 'J'); });
