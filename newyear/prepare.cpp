@@ -1,8 +1,11 @@
 // newyear: the preparation of the new year's diskette.
 #include "newyear/prepare.h"
 
+#include <algorithm>
+#include <array>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -87,6 +90,22 @@ std::vector<files::Payee> PlanPayees(Session& s, files::PayeeFile& file) {
   return out;
 }
 
+// The double rule and the Last Menu prompt; waits at row/col for Last Menu
+// or Enter, every other key clicks.
+void WaitToLeave(Session& s, int row, int col) {
+  const SharedState& st = s.state;
+  screen::CursorOff(s);
+  screen::DoubleRule(s);
+  screen::ClearStatusRows(s);
+  screen::ShowKeyAt(s, 24, 4, st.LastMenuKey.label, " Menu");
+  for (;;) {
+    screen::Locate(s, row, col);
+    const std::string key = screen::GetKey(s);
+    if (key == st.LastMenuKey.key || key == st.EnterKey.key) return;
+    screen::Click(s);
+  }
+}
+
 }  // namespace
 
 void Prepare(Session& s, const Answers& a) {
@@ -124,8 +143,10 @@ void Prepare(Session& s, const Answers& a) {
   } catch (const files::EncodingError&) {
     s.files().CloseAll();
     screen::Normal(s);
-    screen::PrintAt(s, 22, 1, "A total is too large to carry into the new year: nothing was changed.");
+    const std::string_view text = "A total is too large to carry into the new year: nothing was changed.";
+    screen::PrintAt(s, 21, 1, text);
     screen::Beep(s);
+    WaitToLeave(s, 21, static_cast<int>(text.size()) + 2);
     return;
   }
   plan.payees = PlanPayees(s, payees);
@@ -204,16 +225,7 @@ void Prepare(Session& s, const Answers& a) {
   screen::Normal(s);
   screen::PrintAt(s, 21, 10, "Your diskette is now ready to use for " + st.MonthNames.substr(36, 4));
   screen::Click(s);
-  screen::CursorOff(s);
-  screen::DoubleRule(s);
-  screen::ClearStatusRows(s);
-  screen::ShowKeyAt(s, 24, 4, st.LastMenuKey.label, " Menu");
-  for (;;) {
-    screen::Locate(s, 21, 52);
-    const std::string key = screen::GetKey(s);
-    if (key == st.LastMenuKey.key || key == st.EnterKey.key) break;
-    screen::Click(s);
-  }
+  WaitToLeave(s, 21, 52);
 }
 
 }  // namespace tw::newyear
