@@ -90,20 +90,11 @@ std::vector<files::Payee> PlanPayees(Session& s, files::PayeeFile& file) {
   return out;
 }
 
-// The double rule and the Last Menu prompt; waits at row/col for Last Menu
-// or Enter, every other key clicks.
+// The double rule and the Last Menu prompt, the cursor waiting at row/col.
 void WaitToLeave(Session& s, int row, int col) {
-  const SharedState& st = s.state;
   screen::CursorOff(s);
   screen::DoubleRule(s);
-  screen::ClearStatusRows(s);
-  screen::ShowKeyAt(s, 24, 4, st.LastMenuKey.label, " Menu");
-  for (;;) {
-    screen::Locate(s, row, col);
-    const std::string key = screen::GetKey(s);
-    if (key == st.LastMenuKey.key || key == st.EnterKey.key) return;
-    screen::Click(s);
-  }
+  screen::LastMenuWait(s, row, col);
 }
 
 }  // namespace
