@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "framework/change/change.h"
+#include "framework/diskerr/diskerr.h"
 #include "tests/newyear/fixture.h"
 
 namespace tw::newyear::test {
@@ -108,6 +109,36 @@ TEST(CrashTest, TheRecoveredBooksGoIntoTheNewYearAsIfNothingHadHappened) {
   // its message), then the preparation runs again.
   EXPECT_EQ(next.Start(std::string("{Enter}") + kKeys), kMenuReached) << next.m.ScreenDump();
   EXPECT_EQ(next.Snapshot(), after);
+}
+
+TEST(CrashTest, AFullDiskInTheMiddleIsRetriedAndTheResultIsTheSame) {
+  const std::vector<std::string> names = {"ACT0.DAT", "PAY0.DAT", "TRN0.DAT", "BAT0.IDX", "USR0.DAT"};
+  std::map<std::string, std::string> after;
+  std::map<std::string, long> operations;
+  {
+    Machine full;
+    full.Write(LastYear());
+    ASSERT_EQ(full.Start(kKeys), kMenuReached);
+    after = full.Snapshot();
+    for (const std::string& n : names) operations[n] = full.m.files().OperationCount(n);
+  }
+  // The last operation on each file, well inside the preparation, fails
+  // once with a full disk; the disk-error dialogue is answered Retry.
+  for (const std::string& n : names) {
+    SCOPED_TRACE(n);
+    ASSERT_GT(operations[n], 1);
+    Machine run;
+    run.Write(LastYear());
+    std::vector<int> errors;
+    run.m.session().disk_error_handler = [&](Session&, const platform::FileError& e) {
+      errors.push_back(e.code());
+      return diskerr::Answer::kRetry;
+    };
+    run.m.files().InjectFault(n, operations[n], platform::dos_error::kDiskFull);
+    ASSERT_EQ(run.Start(kKeys), kMenuReached) << run.m.ScreenDump();
+    EXPECT_EQ(errors, std::vector<int>{platform::dos_error::kDiskFull});
+    EXPECT_EQ(run.Snapshot(), after);
+  }
 }
 
 }  // namespace
