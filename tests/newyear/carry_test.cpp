@@ -281,6 +281,26 @@ TEST_F(CarryTest, AnAccountListedTwiceOrBeyondTheFileIsTakenOnceOrNotAtAll) {
   EXPECT_EQ(Read("ACT0.DAT").size(), act_before.size());
 }
 
+TEST_F(CarryTest, ALargeNetIncomeIsCarriedWithItsOverflowMultiplier) {
+  Book last = LastYear();
+  // 100 units before and 10 units plus 5.00 last year: 110 units and 5.00,
+  // beyond the four bytes, within the multiplier.
+  last.net_income.balance = All(0);
+  last.net_income.balance[0] = 100 * files::kOverflowUnit;
+  for (int m = 1; m <= 12; ++m) last.net_income.balance[static_cast<size_t>(m)] = 10 * files::kOverflowUnit + 500;
+  Write(last);
+  ASSERT_EQ(Start(kNewYearKeep), kMenuReached) << m.ScreenDump();
+  const std::string rec = Record("ACT0.DAT", files::kAccountLength, 1);
+  EXPECT_EQ(rec[2], '/') << "the record carries multipliers";
+  EXPECT_EQ(files::GetByte(rec, files::MultiplierOffset(files::Area::kB, 0)), 110);
+  EXPECT_EQ(files::GetAmount(rec, files::AccountAmountOffset(files::Area::kB, 0)), 500);
+  const files::AccountRecord ni = files::DecodeAccount(rec, 1);
+  std::array<double, 13> expected = All(0);
+  expected[0] = 110 * files::kOverflowUnit + 500;
+  EXPECT_EQ(ni.balance, expected);
+  for (int m = 1; m <= 12; ++m) EXPECT_EQ(files::GetByte(rec, files::MultiplierOffset(files::Area::kB, m)), 0) << m;
+}
+
 TEST_F(CarryTest, ATotalBeyondItsOverflowMultiplierChangesNothing) {
   Book last = LastYear();
   // 120 and 10 units of the multipliers fit; their sum, 130, does not.
