@@ -299,7 +299,7 @@ std::string TemporaryName(std::string_view name) {
 
 void DisplayFileSizes(Session& s) {
   SizeScreen(s);
-  LastMenuWait(s);
+  screen::LastMenuWait(s);
 }
 
 void ChangeFileSizes(Session& s) {
@@ -382,7 +382,7 @@ void ChangeFileSizes(Session& s) {
     }
   }
   screen::CursorOff(s);
-  LastMenuWait(s);
+  screen::LastMenuWait(s);
 }
 
 }  // namespace tw::fileutil

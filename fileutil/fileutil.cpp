@@ -11,6 +11,7 @@
 #include "fileutil/last_year.h"
 #include "fileutil/net_worth.h"
 #include "framework/change/change.h"
+#include "framework/screen/basic.h"
 #include "framework/screen/menu.h"
 #include "framework/state/loader.h"
 
@@ -82,16 +83,16 @@ void Act(Session& s, int entry) {
     case item::kChangeSizes: ChangeFileSizes(s); break;
     case item::kDeleteLastYear: DeleteLastYear(s); break;
     case item::kNetWorth:
-      if (NetWorthTest(s, caption)) LastMenuWait(s);
+      if (NetWorthTest(s, caption)) screen::LastMenuWait(s);
       break;
     case item::kPayeeIndex:
-      if (PayeeIndexTest(s, caption)) LastMenuWait(s);
+      if (PayeeIndexTest(s, caption)) screen::LastMenuWait(s);
       break;
     case item::kAccountIndex:
-      if (AccountIndexTest(s, caption)) LastMenuWait(s);
+      if (AccountIndexTest(s, caption)) screen::LastMenuWait(s);
       break;
     case item::kChartIndex:
-      if (ChartIndexTest(s, caption)) LastMenuWait(s);
+      if (ChartIndexTest(s, caption)) screen::LastMenuWait(s);
       break;
     default: break;
   }

@@ -31,19 +31,6 @@ void TestFrame::Result(bool corrected, std::string_view tail) {
   else screen::Click(s_);
 }
 
-void LastMenuWait(Session& s) {
-  const SharedState& st = s.state;
-  screen::ClearStatusRows(s);
-  screen::ShowKeyAt(s, 24, 4, st.LastMenuKey.label, " Menu");
-  for (;;) {
-    const std::string key = screen::GetKey(s);
-    if (key == st.LastMenuKey.key || key == st.EnterKey.key) break;
-    if (key == st.HelpKey.key) continue;
-    screen::Click(s);
-  }
-  screen::ClearStatusRows(s);
-}
-
 void ClearRow(Session& s, int row) {
   screen::Normal(s);
   screen::PrintAt(s, row, 1, std::string(79, ' '));

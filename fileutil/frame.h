@@ -36,11 +36,6 @@ class TestFrame {
   int row_;
 };
 
-// The closing prompt of every entry of the module: the Last Menu label on
-// the status rows; Last Menu or Enter return, Help is ignored, any other key
-// clicks.
-void LastMenuWait(Session& s);
-
 // Clears `row` from column 1 to 79.
 void ClearRow(Session& s, int row);
 

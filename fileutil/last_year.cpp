@@ -57,7 +57,7 @@ void DeleteLastYear(Session& s) {
     screen::PrintAt(s, 22, 1, "No transactions from last year!");
     screen::Click(s);
     screen::CursorOff(s);
-    LastMenuWait(s);
+    screen::LastMenuWait(s);
     return;
   }
 
@@ -76,7 +76,7 @@ void DeleteLastYear(Session& s) {
     screen::PrintAt(s, 22, 1, "The counters of BAT0.IDX do not match the files: nothing was moved.");
     screen::Beep(s);
     screen::CursorOff(s);
-    LastMenuWait(s);
+    screen::LastMenuWait(s);
     return;
   }
 
@@ -104,7 +104,7 @@ void DeleteLastYear(Session& s) {
   change.Commit();
   for (int w : {1, 4, 5, 8}) s.state.BatchHeader[static_cast<size_t>(w)] = h.Word(w);
   screen::CursorOff(s);
-  LastMenuWait(s);
+  screen::LastMenuWait(s);
 }
 
 }  // namespace tw::fileutil

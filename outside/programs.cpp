@@ -6,6 +6,7 @@
 #include "framework/state/module_table.h"
 #include "listrpt/listrpt.h"
 #include "mainmenu/mainmenu.h"
+#include "newyear/newyear.h"
 #include "outside/auto_reports.h"
 #include "outside/standins.h"
 #include "stmtrpt/stmtrpt.h"
@@ -32,6 +33,7 @@ ModuleRegistry Build() {
   r.Add(table[entry::kTxnRpt], &txnrpt::TxnRpt);
   r.Add(table[entry::kFileUtil], &fileutil::FileUtil);
   r.Add(table[entry::kListRpt], &listrpt::ListRpt);
+  r.Add(table[entry::kNewYear], &newyear::NewYear);
   AddStandIns<17, 22, 23, 24, 25, 26, 28, 31, 32, 35>(r, table);
   r.Add(table[entry::kAutoReportModule], &AutoReportSetup);
   return r;

@@ -105,4 +105,19 @@ std::string WaitForKey(Session& s, std::initializer_list<std::string_view> keys,
   }
 }
 
+void LastMenuWait(Session& s, int row, int col) {
+  const SharedState& st = s.state;
+  ClearStatusRows(s);
+  ShowKeyAt(s, 24, 4, st.LastMenuKey.label, " Menu");
+  for (;;) {
+    if (row > 0 && col > 0) Locate(s, row, col);
+    const std::string key = GetKey(s);
+    if ((!st.LastMenuKey.key.empty() && key == st.LastMenuKey.key) || (!st.EnterKey.key.empty() && key == st.EnterKey.key))
+      break;
+    if (!st.HelpKey.key.empty() && key == st.HelpKey.key) continue;
+    Click(s);
+  }
+  ClearStatusRows(s);
+}
+
 }  // namespace tw::screen

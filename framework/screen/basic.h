@@ -59,4 +59,10 @@ std::string PollKey(Session& s);
 std::string WaitForKey(Session& s, std::initializer_list<std::string_view> keys,
                        const std::function<void()>& redraw = {});
 
+// The closing prompt of a finished operation: the status rows cleared, the
+// Last Menu label and " Menu" at row 24, column 4. Returns on Last Menu or
+// Enter, the status rows cleared again; Help is passed over and every other
+// key clicks. With `row` and `col` the cursor waits there.
+void LastMenuWait(Session& s, int row = 0, int col = 0);
+
 }  // namespace tw::screen

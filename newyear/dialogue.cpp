@@ -1,0 +1,212 @@
+// newyear: the questions before the preparation.
+#include "newyear/dialogue.h"
+
+#include <string>
+#include <string_view>
+
+#include "framework/dates/dates.h"
+#include "framework/screen/basic.h"
+#include "framework/screen/input.h"
+#include "framework/screen/menu.h"
+
+namespace tw::newyear {
+
+namespace {
+
+constexpr int kColumn = 10;       // every question starts here
+constexpr int kLabelColumn = 15;  // the numbered choices
+constexpr int kChoiceColumn = 57;  // the answer to a numbered choice
+
+constexpr std::string_view kChoicePrompt = "Press the number corresponding to your choice: ";
+
+void ClearRows(Session& s, int first, int last) {
+  screen::Normal(s);
+  for (int row = first; row <= last; ++row) screen::PrintAt(s, row, 1, std::string(79, ' '));
+}
+
+// A yes/no question at row `row`; the answer stands one blank after "(Y/N)".
+std::string YesNo(Session& s, int row, std::string_view question) {
+  ClearRows(s, row, row);
+  screen::PrintAt(s, row, kColumn, question);
+  const size_t yn = question.find("(Y/N)");
+  return screen::AskYesNo(s, row, kColumn + static_cast<int>(yn) + 6);
+}
+
+// A numbered choice: "( 1 )" with the digit in key-label colours, then its text.
+void Choice(Session& s, int row, int number, std::string_view text) {
+  screen::ShowKeyAt(s, row, kLabelColumn, " " + std::to_string(number) + " ", text);
+}
+
+bool IsLastMenu(const Session& s, const std::string& key) {
+  return !s.state.LastMenuKey.key.empty() && key == s.state.LastMenuKey.key;
+}
+
+// The year at the end of MonthNames plus the mode, in four characters.
+std::string ProposedTaxYear(const Session& s, Mode mode) {
+  std::string year = std::to_string(dates::StartYear(s.state) + static_cast<int>(mode));
+  if (year.size() < 4) year.insert(0, 4 - year.size(), ' ');
+  return year.substr(year.size() - 4);
+}
+
+std::string FirstMonth(const Session& s) { return dates::MonthName(s.state.MonthNames, 1); }
+
+// The steps of the dialogue, in the order they are asked.
+enum class Step { kNewYear, kStartOver, kCopy, kStartMonth, kTaxYear, kTransactions, kBudget, kReady };
+
+}  // namespace
+
+void DrawTitle(Session& s) {
+  screen::Normal(s);
+  screen::ClearScreen(s);
+  screen::MenuFrame(s, s.state.ItemCaption.empty() ? std::string("Begin a New Year") : s.state.ItemCaption);
+}
+
+std::optional<Answers> AskQuestions(Session& s) {
+  Answers a;
+  a.start_month = FirstMonth(s);
+  DrawTitle(s);
+  Step step = Step::kNewYear;
+  for (;;) {
+    switch (step) {
+      case Step::kNewYear: {
+        const std::string r = YesNo(s, 8, "Do you want to start a data diskette for a new year? (Y/N)  ");
+        if (r == "Y") {
+          a.mode = Mode::kNewYear;
+          step = Step::kCopy;
+        } else if (r == "N") {
+          ClearRows(s, 8, 8);
+          step = Step::kStartOver;
+        } else {
+          return std::nullopt;
+        }
+        break;
+      }
+      case Step::kStartOver: {
+        const std::string r = YesNo(s, 8, "Do you want to start the year over again? (Y/N)  ");
+        if (r != "Y") return std::nullopt;
+        a.mode = Mode::kStartOver;
+        step = Step::kCopy;
+        break;
+      }
+      case Step::kCopy: {
+        const std::string r = YesNo(s, 10, "Have you made a copy of your data diskette? (Y/N)  ");
+        if (r == "N") return std::nullopt;
+        if (r == "Y") {
+          step = Step::kStartMonth;
+        } else {
+          ClearRows(s, 10, 10);
+          step = Step::kNewYear;
+        }
+        break;
+      }
+      case Step::kStartMonth: {
+        const std::string r =
+            YesNo(s, 12, "Do you want to start the new tax year in " + a.start_month + "? (Y/N)  ");
+        if (r == "Y") {
+          a.tax_year = ProposedTaxYear(s, a.mode);
+          step = Step::kTaxYear;
+        } else if (r == "N") {
+          screen::PrintAt(s, 13, kColumn, "Enter the starting month of the new tax year:");
+          const screen::FieldResult f = screen::MonthNameField(s, 13, 56, a.start_month);
+          if (!IsLastMenu(s, f.key)) a.start_month = f.value;
+          ClearRows(s, 12, 13);
+        } else {
+          ClearRows(s, 12, 12);
+          step = Step::kCopy;
+        }
+        break;
+      }
+      case Step::kTaxYear: {
+        const std::string r = YesNo(s, 14, "Do you want your new tax year to be " + a.tax_year + "? (Y/N) ");
+        if (r == "Y") {
+          step = Step::kTransactions;
+        } else if (r == "N") {
+          screen::PrintAt(s, 15, kColumn, "Enter your tax year: " + a.tax_year.substr(0, 2));
+          const screen::FieldResult f = screen::TwoDigitField(s, 15, 33, a.tax_year.substr(2, 2));
+          if (!IsLastMenu(s, f.key) && f.value.size() == 2) a.tax_year.replace(2, 2, f.value);
+          ClearRows(s, 14, 15);
+        } else {
+          ClearRows(s, 14, 14);
+          a.start_month = FirstMonth(s);
+          step = Step::kStartMonth;
+        }
+        break;
+      }
+      case Step::kTransactions: {
+        if (a.mode == Mode::kNewYear) {
+          screen::PrintAt(s, 16, kColumn, "To assist with reconciliation, do you want to save on");
+          screen::PrintAt(s, 17, kColumn, "your new diskette all of last year's transactions that");
+          const std::string r = YesNo(s, 18, "are not cleared? (Y/N)  ");
+          if (r == "Y" || r == "N") {
+            a.keep_uncleared = r == "Y";
+            a.balances = Balances::kCarried;
+            step = Step::kBudget;
+          } else {
+            ClearRows(s, 16, 18);
+            a.tax_year = ProposedTaxYear(s, a.mode);
+            step = Step::kTaxYear;
+          }
+        } else {
+          a.keep_uncleared = false;
+          ClearRows(s, 16, 19);
+          screen::PrintAt(s, 16, kColumn, "For the starting balances, please select one of the following:");
+          Choice(s, 17, 1, " Starting balances same as before");
+          Choice(s, 18, 2, " Zero starting balances");
+          screen::Normal(s);
+          screen::PrintAt(s, 19, kColumn, kChoicePrompt);
+          const std::string r = screen::ChooseOne(s, 19, kChoiceColumn, "12");
+          if (r == "1" || r == "2") {
+            a.balances = r == "1" ? Balances::kSame : Balances::kZero;
+            step = Step::kBudget;
+          } else {
+            ClearRows(s, 16, 19);
+            a.tax_year = ProposedTaxYear(s, a.mode);
+            step = Step::kTaxYear;
+          }
+        }
+        break;
+      }
+      case Step::kBudget: {
+        ClearRows(s, 20, 24);
+        screen::PrintAt(s, 20, kColumn, "For the new year's budget amounts, please select one of the following:");
+        Choice(s, 21, 1, " Budget amounts from last year");
+        Choice(s, 22, 2, " Actual amounts from last year");
+        Choice(s, 23, 3, " Zero budget amounts");
+        screen::Normal(s);
+        screen::PrintAt(s, 24, kColumn, kChoicePrompt);
+        const std::string r = screen::ChooseOne(s, 24, kChoiceColumn, "123");
+        if (r == "1" || r == "2" || r == "3") {
+          a.budget = static_cast<Budget>(r[0] - '0');
+          step = Step::kReady;
+        } else {
+          ClearRows(s, 20, 24);
+          step = Step::kTransactions;
+        }
+        break;
+      }
+      case Step::kReady: {
+        DrawTitle(s);
+        screen::PrintAt(s, 8, kColumn, "Before continuing, please make sure that you have:");
+        screen::PrintAt(s, 10, kLabelColumn, "1. A copy of last year's data diskette to");
+        screen::PrintAt(s, 11, kLabelColumn, "   keep for your records.");
+        screen::PrintAt(s, 13, kLabelColumn, "2. A copy of last year's data diskette to");
+        screen::PrintAt(s, 14, kLabelColumn, "   prepare for the new year's transactions.");
+        screen::PrintAt(s, 16, kColumn, "When you are ready, your new data diskette will");
+        screen::PrintAt(s, 17, kColumn, "be prepared by destroying last year's information.");
+        screen::PrintAt(s, 19, kColumn, "Are you ready to prepare your new year's data");
+        screen::PrintAt(s, 20, kColumn, "diskette now? (Y/N) ");
+        const std::string r = screen::AskYesNo(s, 20, 30);
+        if (r == "Y") return a;
+        if (r == "N") return std::nullopt;
+        // Last Menu: every question again, from the first.
+        a = Answers{};
+        a.start_month = FirstMonth(s);
+        DrawTitle(s);
+        step = Step::kNewYear;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace tw::newyear
