@@ -415,7 +415,8 @@ class TwelveChangeWalk : public TwoPassChangeWalk {
     double total = 0;
     for (int j = 1; j <= m_; ++j) {
       const size_t i = static_cast<size_t>(j);
-      v[i - 1] = RoundDollars(a.balance[i] - a.balance[i - 1]);
+      // Unrounded: the group adds whole dollars, the class adds cents.
+      v[i - 1] = a.balance[i] - a.balance[i - 1];
       total += v[i - 1];
     }
     v[12] = total;
@@ -433,7 +434,7 @@ class TwelveChangeWalk : public TwoPassChangeWalk {
   }
 
  private:
-  // A row of month cells j = 1..m with their sum as the row total.
+  // A row of month cells j = 1..m (the row total is added as it prints).
   std::vector<double> Cells(const std::function<double(size_t)>& f) const {
     std::vector<double> row(13, 0.0);
     for (int j = 1; j <= m_; ++j) {

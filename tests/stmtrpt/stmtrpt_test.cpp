@@ -386,6 +386,97 @@ TEST_F(StatementTest, QualifiedChangeInNetWorth) {
             Cols({{1, "TOTAL CHANGE IN NET WORTH/HOME"}, {36, "$"}, {37, "         0"}, {63, "$"}, {64, "         0"}}));
 }
 
+// --- Twelve-month rows: rounding -----------------------------------------------------------------
+
+// Two expenses of 10.50 and one of 0.40 every month against a salary of
+// 1,000.00; the bank takes the net income of 978.60 a month.
+Book CentsBook() {
+  Book b;
+  std::array<double, 13> bank{};
+  for (int j = 0; j <= 12; ++j) bank[static_cast<size_t>(j)] = 100000 + 97860.0 * j;
+  b.Class(0, "ASSETS")
+      .Group(100, "CASH")
+      .Account({101, "BANK", bank})
+      .Class(20000, "INCOME")
+      .Group(20100, "EARNINGS")
+      .Account({20101, "SALARY", Book::Cumulative(100000)})
+      .Class(30000, "EXPENSES")
+      .Group(30100, "LIVING")
+      .Account({30101, "LUNCH", Book::Cumulative(1050), Book::Cumulative(1050)})
+      .Account({30102, "BUS", Book::Cumulative(1050), Book::Cumulative(1050)})
+      .Account({30103, "STAMPS", Book::Cumulative(40), Book::Cumulative(40)});
+  return b;
+}
+
+// A twelve-month row: the label, the month cells from column 28 every 8
+// columns, the row total at 124.
+std::string TwelveRow(const std::string& label, const std::vector<std::string>& cells, const std::string& total) {
+  std::vector<std::pair<int, std::string>> parts = {{1, label}};
+  for (size_t j = 0; j < cells.size(); ++j) parts.emplace_back(28 + 8 * static_cast<int>(j), Right(cells[j], 8));
+  parts.emplace_back(124, Right(total, 8));
+  std::string line;
+  for (const auto& [col, text] : parts) {
+    const size_t at = static_cast<size_t>(col - 1);
+    if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
+    line.replace(at, text.size(), text);
+  }
+  return line;
+}
+
+TEST_F(StatementTest, TwelveMonthClassTotalsAddUnroundedValues) {
+  CentsBook().Write(m.h);
+  // Report 4 for March: each expense rounds on its own (11, 11, 0; the
+  // year to date 31.50, 31.50, 1.20 as 32, 32, 1), the group adds whole
+  // dollars (22; 65), the class adds cents: 21.40 a month is 21, 64.20 is 64.
+  const std::vector<std::string> four = PageBody(Run(rpt::kMonthAndYtd, Group::kIncome, 3), 1);
+  EXPECT_EQ(FindLine(four, "TOTAL LIVING"), Cols({{1, "TOTAL LIVING"}, {31, "$"}, {32, Right("22", 10)}, {43, "$"},
+                                              {44, Right("22", 10)}, {56, "$"}, {57, Right("65", 10)}, {68, "$"},
+                                              {69, Right("65", 10)}}));
+  EXPECT_EQ(FindLine(four, "TOTAL EXPENSES"), Cols({{1, "TOTAL EXPENSES"}, {31, "$"}, {32, Right("21", 10)}, {43, "$"},
+                                                {44, Right("21", 10)}, {56, "$"}, {57, Right("64", 10)}, {68, "$"},
+                                                {69, Right("64", 10)}}));
+  // 1,000.00 - 21.40 = 978.60 for the month, 3,000.00 - 64.20 = 2,935.80
+  // for the year; no income budget: -21.40 and -64.20.
+  EXPECT_EQ(FindLine(four, "NET INCOME"), Cols({{1, "NET INCOME"}, {31, "$"}, {32, Right("979", 10)}, {43, "$"},
+                                            {44, Right("-21", 10)}, {56, "$"}, {57, Right("2,936", 10)}, {68, "$"},
+                                            {69, Right("-64", 10)}}));
+  EXPECT_TRUE(Contains(four, "    STAMPS"));
+
+  // Report 8 for March: the same month figures in the first three columns;
+  // every row total is the sum of its printed cells.
+  const std::vector<std::string> eight = PageBody(Run(rpt::kTwelveMonth, Group::kIncome, 3), 1);
+  EXPECT_EQ(FindLine(eight, "LUNCH"), TwelveRow("LUNCH", {"11", "11", "11"}, "33"));
+  // 0.40 a month: shown as 0, but not left out.
+  EXPECT_EQ(FindLine(eight, "STAMPS"), TwelveRow("STAMPS", {"0", "0", "0"}, "0"));
+  EXPECT_EQ(FindLine(eight, "TOTAL LIVING"), TwelveRow("TOTAL LIVING", {"22", "22", "22"}, "66"));
+  EXPECT_EQ(FindLine(eight, "TOTAL EXPENSES"), TwelveRow("TOTAL EXPENSES", {"21", "21", "21"}, "63"));
+  EXPECT_EQ(FindLine(eight, "NET INCOME"), TwelveRow("NET INCOME", {"979", "979", "979"}, "2937"));
+
+  // Report 9: the month budgets of all twelve months.
+  const std::vector<std::string> nine = PageBody(Run(rpt::kTwelveMonthBudget, Group::kIncome, 3), 1);
+  const std::vector<std::string> zeros(12, "0"), budget(12, "21"), net(12, "-21");
+  EXPECT_EQ(FindLine(nine, "STAMPS"), TwelveRow("STAMPS", zeros, "0"));
+  EXPECT_EQ(FindLine(nine, "TOTAL LIVING"), TwelveRow("TOTAL LIVING", std::vector<std::string>(12, "22"), "264"));
+  EXPECT_EQ(FindLine(nine, "TOTAL EXPENSES"), TwelveRow("TOTAL EXPENSES", budget, "252"));
+  EXPECT_EQ(FindLine(nine, "NET INCOME"), TwelveRow("NET INCOME", net, "-252"));
+  EXPECT_FALSE(Contains(nine, "SALARY"));  // no budget at all
+}
+
+TEST_F(StatementTest, TwelveMonthChangeRowsAddTheirPrintedCells) {
+  CentsBook().Write(m.h);
+  const std::vector<std::string> body = PageBody(Run(rpt::kTwelveMonthChange, Group::kBalance, 3), 1);
+  EXPECT_EQ(FindLine(body, "STAMPS"), TwelveRow("STAMPS", {"0", "0", "0"}, "0"));
+  EXPECT_EQ(FindLine(body, "TOTAL EXPENSES"), TwelveRow("TOTAL EXPENSES", {"21", "21", "21"}, "63"));
+  // The net income of the totals record, 978.60 a month: three cells of 979
+  // add to 2,937 (the unrounded 2,935.80 would print 2,936).
+  EXPECT_EQ(FindLine(body, "NET INCOME"), TwelveRow("NET INCOME", {"979", "979", "979"}, "2937"));
+  EXPECT_EQ(FindLine(body, "OWNER'S EQUITY"), TwelveRow("OWNER'S EQUITY", {"0", "0", "0"}, "0"));
+  EXPECT_EQ(FindLine(body, "CHANGES IN ACCT"), TwelveRow("CHANGES IN ACCT BALANCES", {"0", "0", "0"}, "0"));
+  EXPECT_EQ(FindLine(body, "TOTAL CHANGE IN NET WORTH"),
+            TwelveRow("TOTAL CHANGE IN NET WORTH", {"979", "979", "979"}, "2937"));
+  EXPECT_EQ(FindLine(body, "TOTAL ASSET CHANGE"), TwelveRow("TOTAL ASSET CHANGE", {"979", "979", "979"}, "2937"));
+}
+
 // --- Whole reports ----------------------------------------------------------------------------------------
 
 TEST_F(StatementTest, GoldenReports) {
