@@ -119,11 +119,17 @@ class AnalysisWalk : public Walker {
       out.Output(Amounts(Line(80).Put(1, TotalLabel(c)), t[0], true, true).Text());
     }
   }
+  // "TOTAL WORKING ASSETS" stands where the walk first meets an asset entry
+  // numbered 600 or more, before that group, whether or not a working asset
+  // was printed; at the latest it closes the asset class.
   void BeforeEntry(const WalkEntry& e) override {
     if (e.kind == kind::kGroup) group_number_ = e.number;
-    if (cls == 0 && e.number >= 600 && class_lines) WorkingAssets();
+    if (cls == 0 && e.number >= 600) WorkingAssets();
   }
   void BeforeClassTotal(int c) override {
+    if (c == 0) WorkingAssets();
+  }
+  void AfterClass(int c) override {
     if (c == 0) WorkingAssets();
   }
   void ClassStart(int c) override {
@@ -154,6 +160,8 @@ class AnalysisWalk : public Walker {
   void WorkingAssets() {
     if (working_done_) return;
     working_done_ = true;
+    EnsureHeaded();
+    PrintPendingTitle();
     const MonthlyTotals& t = st.Totals();
     Line line(80);
     line.Put(1, kWorkingAssets).Put(kBalanceField.column - 1, "$");

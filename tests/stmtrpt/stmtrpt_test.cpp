@@ -239,6 +239,59 @@ TEST_F(StatementTest, QualifiedNetWorthSectionHasOnlyTheTotals) {
   EXPECT_TRUE(Contains(body, "BALANCE SHEET ANALYSIS/AUTO"));
 }
 
+TEST_F(StatementTest, WorkingAssetsTotalStandsBeforeTheFirstAssetFrom600) {
+  // No working asset prints (SAVINGS 0; TINY and CRUMBS are below half a
+  // cent): the total still stands where the walk meets group 700, under the
+  // class title and before the group's heading. The working assets are 0.7
+  // cents of 75,000.7: "0" and "    .0".
+  Book b = StandardBook();
+  b.Replace(120, Book::Flat(0));
+  b.Write(m.h);
+  const std::string working = Cols({{1, "TOTAL WORKING ASSETS"}, {49, "$"}, {50, "         0"}, {63, "    .0"}, {69, "%"}});
+  std::vector<std::string> body = PageBody(Run(rpt::kAnalysis, Group::kBalance, 3), 1);
+  size_t at = 0;
+  while (at < body.size() && body[at] != std::string(11, ' ') + "ASSETS") ++at;
+  ASSERT_LT(at + 4, body.size());
+  EXPECT_EQ(body[at + 1], std::string(7, ' ') + "----------");
+  EXPECT_EQ(body[at + 2], working);
+  EXPECT_EQ(body[at + 3], "INVESTMENTS");
+  EXPECT_EQ(body[at + 4].substr(0, 10), "    STOCKS");
+
+  // No asset passes the qualifier: the asset class prints no account, and
+  // the total of working assets still stands before the liabilities.
+  m.b().AccountQualifier = "AUTO";
+  body = PageBody(Run(rpt::kAnalysis, Group::kBalance, 3), 1);
+  size_t total = 0, liabilities = 0;
+  for (size_t i = 0; i < body.size(); ++i) {
+    if (body[i].rfind("TOTAL WORKING ASSETS", 0) == 0) total = i;
+    if (body[i] == std::string(8, ' ') + "LIABILITIES" && !liabilities) liabilities = i;
+  }
+  ASSERT_GT(total, 0u) << "the line is there";
+  EXPECT_EQ(body[total], working);
+  EXPECT_LT(total, liabilities);
+}
+
+TEST_F(StatementTest, EmptyLineBeforeACaptionTakesTheCaptionsReserve) {
+  // Balance sheet analysis, page 1: the set-up line and 8 heading lines
+  // (1-9), the class title and its rule (10, 11), the group heading (12),
+  // the first caption (13), 37 accounts (14-50). The empty line before the
+  // second caption lands on line 51, which its reserve of 4 allows
+  // (51 < 56 - 4); the caption itself (52) goes to the top of page 2.
+  Book b;
+  b.Class(0, "ASSETS").Group(100, "CASH").Caption(101, "First");
+  for (int i = 0; i < 37; ++i) b.Account({102 + i, "ACCOUNT " + std::to_string(i + 1), Book::Flat(100)});
+  b.Caption(150, "Second").Account({151, "LAST", Book::Flat(100)});
+  b.Class(10000, "LIABILITIES").Group(10100, "LOANS").Account({10101, "LOAN", Book::Flat(100)});
+  b.Write(m.h);
+  const std::vector<std::string> lines = Run(rpt::kAnalysis, Group::kBalance, 3);
+  ASSERT_GE(lines.size(), 132u);
+  EXPECT_EQ(lines[49].substr(0, 14), "    ACCOUNT 37");  // line 50
+  EXPECT_EQ(lines[50], "");                             // line 51: the empty line
+  // Page 2: eight heading lines, then the caption with nothing before it.
+  EXPECT_EQ(lines[66 + 8], "  Second:");
+  EXPECT_EQ(lines[66 + 9].substr(0, 8), "    LAST");
+}
+
 TEST_F(StatementTest, StartingBalancesShowNoCurrentYear) {
   const std::vector<std::string> body = PageBody(Run(rpt::kStartingBalances, Group::kBalance, 3), 1);
   EXPECT_TRUE(Contains(body, "As of: January 1,1988"));
@@ -257,6 +310,11 @@ TEST_F(StatementTest, CostBasisShowsTheDifference) {
             Cols({{5, "SAVINGS"}, {44, "$"}, {45, "          0"}, {56, "$"}, {57, "        250"}, {68, "$"}, {69, "        250"}}));
   EXPECT_FALSE(Contains(body, "CAR LOAN"));  // assets only
   EXPECT_FALSE(Contains(body, "NET WORTH"));
+  // The column captions stand over their figures: "BASIS" ends at column
+  // 53 within the basis field (45-55), "BALANCE" at 65 (57-67),
+  // "DIFFERENCE" at 79 (69-79).
+  EXPECT_EQ(FindLine(body, "      ASSETS   "),
+            "      ASSETS   " + std::string(33, ' ') + "BASIS     BALANCE    DIFFERENCE");
 }
 
 // --- The income statements -----------------------------------------------------------------------------
@@ -384,6 +442,43 @@ TEST_F(StatementTest, QualifiedChangeInNetWorth) {
   EXPECT_EQ(FindLine(body, "& CHANGES"), Cols({{1, "& CHANGES IN ACCT BALANCES/HOME"}, {37, "       750"}, {64, "     2,250"}}));
   EXPECT_EQ(FindLine(body, "TOTAL CHANGE IN NET WORTH/HOME"),
             Cols({{1, "TOTAL CHANGE IN NET WORTH/HOME"}, {36, "$"}, {37, "         0"}, {63, "$"}, {64, "         0"}}));
+}
+
+TEST_F(StatementTest, GatheringPollsTheKeysAndAnAbandonThereEndsThePageWithTheWarning) {
+  m.b().TestMode = 0;
+  // Last Menu pressed while the first report of the run gathers: the disk
+  // report is abandoned and its only page carries the terminated-report
+  // lines, although no heading was printed.
+  {
+    Statements st(m.s());
+    st.group = Group::kBalance;
+    st.SetMonth(3);
+    m.h.keys().Type("{Enter}{Busy}{Esc}");  // disk in and ready, then Last Menu
+    EXPECT_EQ(st.Run(rpt::kAnalysis), report::ReportOutcome::kBackToMenu);
+    const std::vector<std::string> lines = m.TakeReport();
+    ASSERT_EQ(lines.size(), 66u);
+    for (size_t i = 1; i < 55; ++i) EXPECT_EQ(lines[i], "") << "line " << i + 1;
+    EXPECT_EQ(lines[55], std::string(76, '*'));
+    EXPECT_EQ(lines[56], std::string(17, ' ') + "WARNING : REPORT TERMINATED PREMATURELY !!");
+    EXPECT_EQ(lines[57], std::string(21, ' ') + "INFORMATION MAY NOT BE COMPLETE !!");
+    EXPECT_EQ(lines[58], std::string(36, ' ') + "Page 1");
+  }
+  // The keys are read between the accounts of the gathering: the Space Bar
+  // there halts the report before anything is summed.
+  Statements st(m.s());
+  st.group = Group::kBalance;
+  st.SetMonth(3);
+  // Ready; a halt at the set-up line and on again; a halt at the first account.
+  m.h.keys().Type("{Enter}{Busy}{Space}{Space}{Busy}{Space}");
+  EXPECT_THROW(st.Run(rpt::kAnalysis), platform::ScriptEnded);
+  EXPECT_EQ(m.h.TextAt(25, 32, 13), " Disk Halted ");
+  EXPECT_DOUBLE_EQ(st.Totals().asset[3], 0);
+  m.TakeReport();
+  // Totals left half gathered are gathered again: the next run is whole.
+  m.h.keys().Type("{Enter}");
+  EXPECT_EQ(st.Run(rpt::kAnalysis), report::ReportOutcome::kEnded);
+  EXPECT_EQ(FindLine(PageBody(m.TakeReport(), 1), "TOTAL WORKING ASSETS"),
+            Cols({{1, "TOTAL WORKING ASSETS"}, {49, "$"}, {50, "       250"}, {63, "  25.0"}, {69, "%"}}));
 }
 
 // --- Twelve-month rows: rounding -----------------------------------------------------------------
