@@ -6,6 +6,8 @@
 #include "framework/report/line.h"
 #include "framework/text/text.h"
 #include "tests/stmtrpt/book.h"
+#include "tools/disktool/builder.h"
+#include "tools/disktool/generate.h"
 
 namespace tw::stmtrpt::test {
 namespace {
@@ -570,6 +572,55 @@ TEST_F(StatementTest, TwelveMonthChangeRowsAddTheirPrintedCells) {
   EXPECT_EQ(FindLine(body, "TOTAL CHANGE IN NET WORTH"),
             TwelveRow("TOTAL CHANGE IN NET WORTH", {"979", "979", "979"}, "2937"));
   EXPECT_EQ(FindLine(body, "TOTAL ASSET CHANGE"), TwelveRow("TOTAL ASSET CHANGE", {"979", "979", "979"}, "2937"));
+}
+
+// --- Whole books ---------------------------------------------------------------------------------
+
+// A whole-dollar field read back as a number of dollars (commas and blanks
+// dropped); nullopt when it holds anything else.
+std::optional<long> Dollars(std::string_view field) {
+  std::string digits;
+  for (char c : field)
+    if (c != ' ' && c != ',') digits += c;
+  if (digits.empty() || digits == "-") return std::nullopt;
+  size_t used = 0;
+  const long v = std::stol(digits, &used);
+  if (used != digits.size()) return std::nullopt;
+  return v;
+}
+
+TEST_F(StatementTest, NetIncomeOfEveryMonthAgreesAcrossTheReportsOfGeneratedBooks) {
+  // For every month m the twelve-month income statement's NET INCOME cell
+  // of m, the month column of the month and year-to-date income statement
+  // for m, the month column of the change in net worth for m and the cell
+  // of m of the twelve-month change in net worth are one figure.
+  for (const uint64_t seed : {1u, 7u, 42u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    disktool::WriteDiskette(disktool::BuildDiskette(disktool::GenerateDescription(disktool::GenerateSize::kSmall, seed)),
+                            m.h.DataDir(), true);
+    const std::string twelve = tw::test::LineStarting(Run(rpt::kTwelveMonth, Group::kIncome, 12), "NET INCOME");
+    const std::string change12 =
+        tw::test::LineStarting(Run(rpt::kTwelveMonthChange, Group::kBalance, 12), "NET INCOME");
+    ASSERT_FALSE(twelve.empty());
+    ASSERT_FALSE(change12.empty());
+    long total = 0;
+    for (int month = 1; month <= 12; ++month) {
+      SCOPED_TRACE("month " + std::to_string(month));
+      const std::string four = tw::test::LineStarting(Run(rpt::kMonthAndYtd, Group::kIncome, month), "NET INCOME");
+      const std::string five =
+          tw::test::LineStarting(Run(rpt::kChangeMonthAndYtd, Group::kBalance, month), "NET INCOME");
+      const auto a = Dollars(tw::test::Field(four, 32, 10));
+      ASSERT_TRUE(a.has_value()) << four;
+      const size_t cell = static_cast<size_t>(27 + 8 * (month - 1));
+      EXPECT_EQ(Dollars(twelve.substr(cell, 8)), a) << twelve;
+      EXPECT_EQ(Dollars(tw::test::Field(five, 37, 10)), a) << five;
+      EXPECT_EQ(Dollars(change12.substr(cell, 8)), a) << change12;
+      total += *a;
+    }
+    // And each twelve-month row total adds its cells.
+    EXPECT_EQ(Dollars(twelve.substr(123, 8)), total);
+    EXPECT_EQ(Dollars(change12.substr(123, 8)), total);
+  }
 }
 
 // --- Whole reports ----------------------------------------------------------------------------------------
