@@ -8,6 +8,7 @@
 #include "framework/dates/dates.h"
 #include "framework/diskerr/diskerr.h"
 #include "framework/files/files.h"
+#include "framework/report/output.h"
 #include "framework/state/module_table.h"
 #include "outside/auto_reports.h"
 #include "outside/programs.h"
@@ -19,6 +20,15 @@ namespace {
 
 constexpr std::array<std::string_view, 6> kModules = {"", "stmtrpt", "txnrpt", "listrpt", "assetrpt", "trialrpt"};
 constexpr std::array<std::string_view, 5> kDevices = {"", "screen", "printer", "disk", "printer2"};
+
+// "report 2 (stmtrpt menu 2 report 13)": an entry of the list as the user wrote it.
+std::string Describe(size_t n, const report::QueueEntry& e) {
+  const std::string module = e.module >= 0 && static_cast<size_t>(e.module) < kModules.size()
+                                 ? std::string(kModules[static_cast<size_t>(e.module)])
+                                 : std::to_string(e.module);
+  return "report " + std::to_string(n) + " (" + module + " menu " + std::to_string(e.menu_code) + " report " +
+         std::to_string(e.report) + ")";
+}
 
 template <size_t N>
 int Position(const std::array<std::string_view, N>& table, std::string_view word) {
@@ -47,7 +57,10 @@ void LoadDiskette(Session& s) {
   if (!(stem.size() >= 2 && stem[1] == ':') && data_file.size() >= 2 && data_file[1] == ':')
     stem = data_file.substr(0, 2) + stem;
   b.DiskReportFile = stem;
-  b.TodayDate = dates::ClockDate(s);
+  // Without a set clock the headings carry the diskette's date of last use,
+  // the date start-up would offer.
+  const std::string clock = dates::ClockDate(s);
+  b.TodayDate = clock.empty() ? files::DateText(user.last_use_date) : clock;
   b.HandoverText = dates::BuildFullMonthNames(b.MonthNames);
   files::LoadAccountList(s);
   files::LoadPayeeList(s);
@@ -145,6 +158,20 @@ int RunUnattended(SharedState& block, const platform::MachineConfig& machine, st
   }
   for (report::QueueEntry& e : list)
     if (e.device == 1) e.device = 3;  // nobody reads the screen: the report goes to the disk file
+  // A device the settings do not offer is refused before anything prints
+  // (a report module would show it on the screen and wait there).
+  bool to_disk = false, to_printer[2] = {false, false};
+  for (size_t n = 0; n < list.size(); ++n) {
+    const int d = list[n].device;
+    if (!report::DeviceOffered(block, d)) {
+      const std::string device = d >= 1 && d <= 4 ? std::string(kDevices[static_cast<size_t>(d)]) : std::to_string(d);
+      message = Describe(n + 1, list[n]) + ": the device " + device + " is not offered by the settings";
+      return 1;
+    }
+    to_disk |= d == report::device::kDisk;
+    if (d == report::device::kPrinter) to_printer[0] = true;
+    if (d == report::device::kPrinter2) to_printer[1] = true;
+  }
   PrepareQueue(block, list);
   block.EntryState = 0;
   block.TimeLogOff = 1;
@@ -165,7 +192,22 @@ int RunUnattended(SharedState& block, const platform::MachineConfig& machine, st
     message = "a report module of the list is not installed";
     return 1;
   }
-  message = undone + std::to_string(list.size()) + " report(s) printed; disk reports go to " + block.DiskReportFile + "PRN";
+  message = undone + std::to_string(list.size()) + " report(s) printed";
+  for (const std::string& note : session.report_notes) message += "; " + note;
+  // The files written, by their real paths.
+  std::vector<std::string> written;
+  if (to_disk) {
+    std::string path = block.DiskReportFile + "PRN";
+    try {
+      path = headless.platform.files.Resolve(path).string();
+    } catch (const platform::FileError&) {
+      // The name as the report modules used it.
+    }
+    written.push_back(path);
+  }
+  for (int p = 1; p <= 2; ++p)
+    if (to_printer[p - 1]) written.push_back("printer " + std::to_string(p) + " " + headless.platform.files.Printer(p));
+  for (size_t i = 0; i < written.size(); ++i) message += (i == 0 ? "; written: " : ", ") + written[i];
   return status;
 }
 

@@ -119,11 +119,17 @@ class AnalysisWalk : public Walker {
       out.Output(Amounts(Line(80).Put(1, TotalLabel(c)), t[0], true, true).Text());
     }
   }
+  // "TOTAL WORKING ASSETS" stands where the walk first meets an asset entry
+  // numbered 600 or more, before that group, whether or not a working asset
+  // was printed; at the latest it closes the asset class.
   void BeforeEntry(const WalkEntry& e) override {
     if (e.kind == kind::kGroup) group_number_ = e.number;
-    if (cls == 0 && e.number >= 600 && class_lines) WorkingAssets();
+    if (cls == 0 && e.number >= 600) WorkingAssets();
   }
   void BeforeClassTotal(int c) override {
+    if (c == 0) WorkingAssets();
+  }
+  void AfterClass(int c) override {
     if (c == 0) WorkingAssets();
   }
   void ClassStart(int c) override {
@@ -154,6 +160,8 @@ class AnalysisWalk : public Walker {
   void WorkingAssets() {
     if (working_done_) return;
     working_done_ = true;
+    EnsureHeaded();
+    PrintPendingTitle();
     const MonthlyTotals& t = st.Totals();
     Line line(80);
     line.Put(1, kWorkingAssets).Put(kBalanceField.column - 1, "$");
@@ -415,7 +423,8 @@ class TwelveChangeWalk : public TwoPassChangeWalk {
     double total = 0;
     for (int j = 1; j <= m_; ++j) {
       const size_t i = static_cast<size_t>(j);
-      v[i - 1] = RoundDollars(a.balance[i] - a.balance[i - 1]);
+      // Unrounded: the group adds whole dollars, the class adds cents.
+      v[i - 1] = a.balance[i] - a.balance[i - 1];
       total += v[i - 1];
     }
     v[12] = total;
@@ -433,7 +442,7 @@ class TwelveChangeWalk : public TwoPassChangeWalk {
   }
 
  private:
-  // A row of month cells j = 1..m with their sum as the row total.
+  // A row of month cells j = 1..m (the row total is added as it prints).
   std::vector<double> Cells(const std::function<double(size_t)>& f) const {
     std::vector<double> row(13, 0.0);
     for (int j = 1; j <= m_; ++j) {

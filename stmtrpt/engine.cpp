@@ -69,7 +69,7 @@ constexpr std::array<FixedHeading, 33> kFixedHeadings = {{
     {43, "                                                                 -- Variance --"},
     {44, "      INCOME                    Actual     %      Budget    %     Amount    %"},
     {45, "    ----------                ---------- -----  --------- -----  -------- -----"},
-    {46, "      ASSETS                                 BASIS     BALANCE    DIFFERENCE"},
+    {46, "      ASSETS                                    BASIS     BALANCE    DIFFERENCE"},
     {47, "    ----------                              ----------- ----------- -----------"},
     {48, "                                            =========== =========== ==========="},
     {49, "BALANCE SHEET ANALYSIS"},
@@ -188,11 +188,12 @@ std::string Statements::EquityName() {
   return text::TrimRight(accounts_.Read(files::kEquityIndex, 1).name, text::kBlankOrNul);
 }
 
-void Statements::Gather() {
+void Statements::Gather(bool poll) {
   if (!chart_loaded_) LoadChart();
   totals_ = MonthlyTotals{};
   for (const WalkEntry& e : walk_) {
     if (e.kind != kind::kAccount) continue;
+    if (poll) report_.PollForHalt();
     const std::optional<Account> a = ReadAccount(e.reference);
     if (!a) continue;
     const int cls = ClassOf(a->number);
@@ -217,9 +218,15 @@ void Statements::Gather() {
   }
 }
 
-void Statements::EnsureGathered() {
+void Statements::EnsureGathered(bool poll) {
   if (!chart_loaded_) LoadChart();
-  if (watch_.Changed(s_.state)) Gather();
+  if (!watch_.Changed(s_.state)) return;
+  try {
+    Gather(poll);
+  } catch (...) {
+    watch_.Forget();  // abandoned half way: not gathered
+    throw;
+  }
 }
 
 // --- Months and headings ----------------------------------------------------------------------
@@ -301,10 +308,15 @@ report::ReportOutcome Statements::Run(int number) {
     report::PrinterOnly(s_);
     return report::ReportOutcome::kBackToMenu;
   }
-  EnsureGathered();
+  // The terminated-report lines are there from the opening on; the body
+  // builds the headings again for every start.
+  BuildHeadings();
   return report::RunReport(report_, IsWide(number) ? 132 : 80, [&] {
     BuildHeadings();
     report_.HeadingLayout = Layout(number);
+    // The totals are gathered inside the run, with its terminated-report
+    // lines ready, so an abandon while gathering ends the page with them.
+    EnsureGathered(true);
     Body(number);
   });
 }
@@ -419,19 +431,23 @@ void Walker::AccountEntry(const WalkEntry& e) {
   AccountLine(*a, v, first);
 }
 
+void Walker::PrintPendingTitle() {
+  if (!title_pending_) return;
+  title_pending_ = false;
+  const std::string title = ClassTitle(class_name_);
+  out.Output(Centred(title, 28), 7);
+  out.Output(Centred(std::string(title.size() + 4, '-'), 24), 6);
+}
+
 void Walker::PrintPending() {
-  if (title_pending_) {
-    title_pending_ = false;
-    const std::string title = ClassTitle(class_name_);
-    out.Output(Centred(title, 28), 7);
-    out.Output(Centred(std::string(title.size() + 4, '-'), 24), 6);
-  }
+  PrintPendingTitle();
   if (group_open && group_heading_pending_) {
     group_heading_pending_ = false;
     out.Output(group_name, 5);
   }
   for (const std::string& caption : captions_) {
-    if (!first_caption_) out.Output("", 5);
+    // The empty line takes the caption's reserve.
+    if (!first_caption_) out.Output("", 4);
     first_caption_ = false;
     std::string text = caption;
     if (text.find(':') == std::string::npos) text += ":";

@@ -185,13 +185,19 @@ constexpr int kTwelveLabel = 26;
 
 }  // namespace
 
-// Shared with the twelve-month change in net worth.
+// Shared with the twelve-month change in net worth. The cells are values
+// in cents, rounded when printed; the row total is the sum of the printed
+// cells, so every row adds up as it reads.
 std::string TwelveMonthRow(std::string_view label, const std::vector<double>& cells, int shown) {
   Line line(131);
   line.Put(1, std::string(label.substr(0, std::min<size_t>(label.size(), kTwelveLabel))));
-  for (int j = 1; j <= 12; ++j)
-    if (j <= shown) line.Put(kTwelveFirstCol + kTwelveStep * (j - 1), report::WholeDollars(cells[static_cast<size_t>(j - 1)], 8));
-  line.Put(kTwelveTotalCol, report::WholeDollars(cells[12], 8));
+  double total = 0;
+  for (int j = 1; j <= std::min(shown, 12); ++j) {
+    const double cell = cells[static_cast<size_t>(j - 1)];
+    line.Put(kTwelveFirstCol + kTwelveStep * (j - 1), report::WholeDollars(cell, 8));
+    total += RoundDollars(cell);
+  }
+  line.Put(kTwelveTotalCol, report::WholeDollars(total, 8));
   return line.Text();
 }
 
@@ -221,7 +227,7 @@ class TwelveWalk : public Walker {
       double cell = 0;
       if (budget_) cell = a.budget[i] - a.budget[i - 1];
       else if (j <= shown_) cell = a.balance[i] - a.balance[i - 1];
-      cell = RoundDollars(cell);
+      // Unrounded: the group adds whole dollars, the class adds cents.
       v[i - 1] = cell;
       total += cell;
     }

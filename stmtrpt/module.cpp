@@ -63,10 +63,10 @@ constexpr report::ModuleTables kTables = {.module_code = report::module_code::kS
 constexpr int kFunctionIncome = 60;
 constexpr int kFunctionBalance = 61;
 
-// "Select Another Month": the names at column 35 framed by one blank, the
+// "Select Another Month": the names at column 34 followed by one blank, the
 // bar as wide, the report month marked " Active " and a right arrow at
 // column 22.
-constexpr dates::MonthRowLayout kReportMonthLayout = {35, 1, 1, 1, 1};
+constexpr dates::MonthRowLayout kReportMonthLayout = {34, 0, 1, 0, 1};
 constexpr int kReportMarkColumn = 22;
 constexpr std::string_view kReportMark = " Active \x1a ";
 
@@ -75,10 +75,9 @@ class Module : public report::ReportModule {
   explicit Module(Session& s) : ReportModule(s, kTables), st_(s, report()) { st_.LoadChart(); }
 
  protected:
-  // The group from FunctionCode, its totals gathered.
+  // The group from FunctionCode; the totals are gathered by the first report.
   void Setup() override {
     st_.group = session().state.FunctionCode == kFunctionIncome ? Group::kIncome : Group::kBalance;
-    st_.EnsureGathered();
   }
   const report::MenuDef& Menu(int number) const override {
     const auto& menus = st_.group == Group::kIncome ? kIncomeMenus : kBalanceMenus;
@@ -116,8 +115,6 @@ class Module : public report::ReportModule {
     if (session().state.FunctionCode == kFunctionIncome) st_.group = Group::kIncome;
     else if (session().state.FunctionCode == kFunctionBalance) st_.group = Group::kBalance;
   }
-
-  void QualifierChanged() override { st_.EnsureGathered(); }
 
  private:
   // "Select Another Month": the report month for this run.

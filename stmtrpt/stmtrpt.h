@@ -109,9 +109,11 @@ class Statements {
   int Count() const { return static_cast<int>(walk_.size()); }
 
   // The monthly totals: gathered when first needed and again after the
-  // qualifier changed.
-  void Gather();
-  void EnsureGathered();
+  // qualifier changed. Inside a report run `poll` reads the keyboard between
+  // accounts, so a long gathering can be halted or abandoned like the
+  // report; totals left half gathered are gathered again next time.
+  void Gather(bool poll = false);
+  void EnsureGathered(bool poll = false);
   const MonthlyTotals& Totals() const { return totals_; }
 
   // --- Month and headings ------------------------------------------------------------

@@ -62,6 +62,9 @@ class Walker {
 
   // Prints the pending class title, group heading and captions.
   void PrintPending();
+  // Prints only the pending class title (a line of the class that stands
+  // before any group).
+  void PrintPendingTitle();
   void CloseGroup();
   void CloseClass();
 

@@ -190,7 +190,7 @@ std::vector<ListingEntry> ListingEntries(const books::Books& books, int index, i
       out.push_back(e);
       return;
     }
-    if (!books::IsSplit(t)) {
+    if (!books::IsSplit(books, t)) {
       if (t.account != index) return;
       e.column = payment ? 0 : 1;
       out.push_back(e);
@@ -222,7 +222,7 @@ std::vector<std::vector<ListingEntry>> ListingEntriesByAccount(const books::Book
     const int reg = t.register_account;
     e.column = payment ? 1 : 0;
     out[static_cast<size_t>(reg & 255)].push_back(e);
-    if (!books::IsSplit(t)) {
+    if (!books::IsSplit(books, t)) {
       if (t.account == reg) return;
       e.column = payment ? 0 : 1;
       out[static_cast<size_t>(t.account & 255)].push_back(e);

@@ -156,11 +156,21 @@ class Module : public report::ReportModule {
     if (!account) return;
     const int first = st.RangeStart, last = st.RangeEnd;
     const std::vector<ListingEntry> entries = ListingEntries(books, *account, first, last);
+    BuildListingHeadings(session(), report(), first, last, std::string(kCaptions[item::kByAccount]));
     if (entries.empty()) {
-      if (!automatic) ShowNoActivity(session(), first, last);
+      if (!automatic) {
+        ShowNoActivity(session(), first, last);
+        return;
+      }
+      // Nobody may be watching an automatic report: the file says so.
+      const std::string text = "No Activity " + report::RangeText(state(), first, last);
+      session().report_notes.push_back(std::string(kCaptions[item::kByAccount]) + ": " + text);
+      RunDefined(*FindReport(item::kByAccount), [&] {
+        report().PrintHeading();
+        report().Output(text);
+      });
       return;
     }
-    BuildListingHeadings(session(), report(), first, last, std::string(kCaptions[item::kByAccount]));
     report().FooterLayout = std::string(kMultipleFooterLayout);
     RunDefined(*FindReport(item::kByAccount),
                [&] { PrintListing(session(), report(), books, *account, first, last, entries, true); });

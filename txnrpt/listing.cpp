@@ -217,7 +217,9 @@ class Printer {
       distribution(t.account, t.amount);
       return;
     }
-    if (link < 0 && t.account != t.register_account) distribution(t.account, t.amount);
+    // A negative link whose memo chain leads on to distribution records is
+    // a split: those records are its distributions, not the single one.
+    if (link < 0 && t.account != t.register_account && !books::IsSplit(books_, t)) distribution(t.account, t.amount);
     books::ForEachInChain(books_, t, [&](const files::ChainItem& item) {
       if (item.memo) Out(Line().Put(1, "memo").Put(18, item.memo_record.text).Text(), 1);
       else distribution(item.distribution.account, item.distribution.amount);

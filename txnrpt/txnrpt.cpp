@@ -214,29 +214,40 @@ class Module : public report::ReportModule {
     }
 
     const Gathered g = Gather(s, books, sel);
+    BuildHeadings(s, report(), sel);
     if (g.Listed() == 0) {
-      if (!automatic) NothingListed(books, sel, g);
+      if (!automatic) {
+        NothingListed(books, sel, g);
+        return;
+      }
+      // Nobody may be watching an automatic listing: the file says so.
+      std::string text = text::TrimRight(NothingText(books, sel, g));
+      if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+      s.report_notes.push_back(sel.title + ": " + text);
+      RunDefined(*FindReport(e), [&] {
+        report().PrintHeading();
+        report().Output(text);
+      });
       return;
     }
-    BuildHeadings(s, report(), sel);
     RunDefined(*FindReport(e), [&] { PrintListing(s, report(), books, sel, g); });
+  }
+
+  // The message that replaces a listing without a listed transaction.
+  std::string NothingText(const books::Books& books, const Selection& sel, const Gathered& g) const {
+    const std::string range = report::RangeText(state(), sel.first, sel.last);
+    if (sel.mode == Mode::kPayee) return "No Activity " + range;
+    if (sel.mode == Mode::kCurrentAccount && !g.account_has_batch)
+      return " No Entries For " + text::TrimRight(books.Account(sel.account).name) + " This Year! ";
+    return " No Entries " + range + " ";
   }
 
   // What replaces a listing without a listed transaction.
   void NothingListed(const books::Books& books, const Selection& sel, const Gathered& g) {
     Session& s = session();
     const SharedState& st = s.state;
-    const std::string range = report::RangeText(st, sel.first, sel.last);
-    bool this_year = false;
-    std::string text;
-    if (sel.mode == Mode::kPayee) {
-      text = "No Activity " + range;
-    } else if (sel.mode == Mode::kCurrentAccount && !g.account_has_batch) {
-      text = " No Entries For " + text::TrimRight(books.Account(sel.account).name) + " This Year! ";
-      this_year = true;
-    } else {
-      text = " No Entries " + range + " ";
-    }
+    const bool this_year = sel.mode == Mode::kCurrentAccount && !g.account_has_batch;
+    const std::string text = NothingText(books, sel, g);
     screen::ClearStatusRows(s);
     screen::Bar(s);
     const int column = sel.mode == Mode::kPayee ? 19 : std::max(1, 41 - static_cast<int>(text.size()) / 2);

@@ -117,8 +117,19 @@ void ForEachMemo(const Books& books, const files::TransactionRecord& t,
   });
 }
 
+bool IsSplit(const Books& books, const files::TransactionRecord& t) {
+  const int link = t.DistributionLink();
+  if (link >= 0) return link > 0;
+  bool distributions = false;
+  ForEachInChain(books, t, [&](const files::ChainItem& item) {
+    distributions = !item.memo;
+    return !distributions;
+  });
+  return distributions;
+}
+
 std::optional<double> ShareOf(const Books& books, const files::TransactionRecord& t, int account) {
-  if (!IsSplit(t)) return std::nullopt;
+  if (!IsSplit(books, t)) return std::nullopt;
   std::optional<double> share;
   ForEachDistribution(books, t, [&](const files::DistributionRecord& d) {
     if (d.account == account) share = share.value_or(0.0) + d.amount;
@@ -143,11 +154,12 @@ Activity ScanActivity(const Books& books, MonthRange months, const Poll& poll) {
     const files::TransactionRecord& t = p.record;
     const int r = t.register_account;
     // A split posts its register side here and its lines below.
-    const int d = IsSplit(t) ? r : t.account;
+    const bool split = IsSplit(books, t);
+    const int d = split ? r : t.account;
     const double sign = t.IsDeposit() ? 1.0 : -1.0;
     activity.Add(r, sign * t.amount);
     if (d != r) activity.Add(d, -sign * t.amount);
-    if (!IsSplit(t)) return;
+    if (!split) return;
     ForEachDistribution(books, t,
                         [&](const files::DistributionRecord& dist) { activity.Add(dist.account, dist.amount); });
   });

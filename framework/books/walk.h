@@ -97,9 +97,13 @@ class Walk {
 std::span<const files::TransactionRecord> TransactionsOf(const Books& books, const Batch& batch);
 
 // --- Chains -------------------------------------------------------------------------
-// A transaction is split when its link names a distribution record; a
-// negative link (memo lines after the single distribution) is not a split.
-inline bool IsSplit(const files::TransactionRecord& t) { return t.DistributionLink() > 0; }
+// A transaction is split when its chain holds distribution records: a
+// positive link names the first one; a negative link starts the chain with
+// memo records, and when they lead on to distribution records those are
+// the transaction's distributions just the same. A negative link whose
+// chain holds only memo records is one distribution (the single-
+// distribution account, the whole amount) with memo lines.
+bool IsSplit(const Books& books, const files::TransactionRecord& t);
 
 // The distribution and memo records behind a transaction's link, in chain
 // order, bounded against links outside the files and loops. `visit`

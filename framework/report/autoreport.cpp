@@ -137,8 +137,10 @@ AutoTake TakeAutoReport(Session& s, Report& report, int my_module) {
   st.AccountIndex = static_cast<Int>(e.account);
   st.CurrentAccount = static_cast<Int>(e.account);
   st.PayeeNumber = static_cast<Int>(e.payee);
-  take.qualifier_changed = st.AccountQualifier != e.qualifier;
-  st.AccountQualifier = e.qualifier;
+  // The Personal edition has no account qualifier: its reports run unqualified.
+  const std::string qualifier = IsPersonal(st) ? std::string() : e.qualifier;
+  take.qualifier_changed = st.AccountQualifier != qualifier;
+  st.AccountQualifier = qualifier;
 
   if (function_code == 17 || function_code == 18) {
     if (my_module == module_code::kStmtRpt) {

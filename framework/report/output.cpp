@@ -106,9 +106,13 @@ bool Report::ChooseDevice(int d) {
 bool Report::EnterDiskFileName() {
   SharedState& st = s_.state;
   DosFiles& files = s_.files();
-  // The report file goes on the drive its stem names, else the data drive.
-  std::string drive = DrivePrefix(st.DiskReportFile);
-  if (drive.empty()) drive = DrivePrefix(st.ModuleTable[entry::kAccounts]);
+  // The report file goes on the drive the name typed names, else on the
+  // drive of the stem, else on the data drive.
+  std::string stem_drive = DrivePrefix(st.DiskReportFile);
+  if (stem_drive.empty()) stem_drive = DrivePrefix(st.ModuleTable[entry::kAccounts]);
+  // The name the prompt offers: the stem's, then the one last typed.
+  std::string offered = st.DiskReportFile.substr(DrivePrefix(st.DiskReportFile).size());
+  if (!offered.empty() && offered.back() == '.') offered.pop_back();
   const auto clear_row = [&] {
     Normal(s_);
     PrintAt(s_, 20, 1, std::string(79, ' '));
@@ -116,17 +120,20 @@ bool Report::EnterDiskFileName() {
   enum class Found { kNew, kExists, kBadName };
 
   for (;;) {
-    std::string current = st.DiskReportFile.substr(DrivePrefix(st.DiskReportFile).size());
-    if (!current.empty() && current.back() == '.') current.pop_back();
     clear_row();
     PrintAt(s_, 20, 5, "Enter name of Disk file:           .PRN");
     st.FieldLength = 10;
-    const LineEditResult edit = LineEdit(s_, 20, 30, current, false);
+    const LineEditResult edit = LineEdit(s_, 20, 30, offered, false);
     if (edit.key == st.LastMenuKey.key) {
       clear_row();
       return false;
     }
-    const std::string name = text::Upper(text::TrimRight(edit.value));
+    const std::string typed = text::Upper(text::TrimRight(edit.value));
+    offered = typed;
+    // "A:RPT" names its own drive.
+    const std::string typed_drive = DrivePrefix(typed);
+    const std::string drive = typed_drive.empty() ? stem_drive : typed_drive;
+    const std::string name = typed.substr(typed_drive.size());
     if (name.empty()) {
       Beep(s_);
       continue;
@@ -163,6 +170,8 @@ bool Report::EnterDiskFileName() {
       for (size_t q = 0; q < kQuestions.size(); ++q) {
         PrintAt(s_, 20, 45, std::string(kQuestions[0].size(), ' '));
         PrintAt(s_, 20, 45, kQuestions[q]);
+        // Keys typed ahead do not answer the question (test mode keeps them).
+        if (!IsExpert(st)) FlushKeys(s_);
         std::string key;
         for (;;) {
           Click(s_);
@@ -242,7 +251,11 @@ void Report::Emit(std::string_view text) {
 
 void Report::Trap(const FileError& error) {
   if (device_ == device::kDisk) {
-    const diskerr::ReportErrorAction action = diskerr::ReportErrorDialogue(s_, error, DeviceName);
+    std::string name = DeviceName;
+    const diskerr::ReportErrorAction action = diskerr::ReportErrorDialogue(s_, error, name);
+    // The dialogue sets the name back to the stem's; a stem without a drive
+    // is on the data drive, as everywhere else.
+    if (name != DeviceName) DeviceName = DiskFileStem() + "PRN";
     CloseFile();
     if (action == diskerr::ReportErrorAction::kRestartReport) throw RestartReport{};
     throw BackToReportMenu{};
@@ -261,8 +274,8 @@ void Report::PrinterErrorRecovery() {
     Normal(s_);
     const std::string key = GetKey(s_);
     if (key == st.LastMenuKey.key) {
-      // An automatic report given up here counts as abandoned.
-      GiveUp();
+      // Back to the report menu; only an abandon on paper stops the
+      // automatic-report queue to ask.
       CloseFile();
       throw BackToReportMenu{};
     }
@@ -454,8 +467,12 @@ void Report::EndOfPrintedPage() {
   }
   LineOnPage = 1;
 
-  if (PageMode == Paging::kRunning) PrintHeading();
-  if (!abandoning_) PollForHalt();
+  // A key pressed once the report has ended halts nothing: the report is
+  // complete.
+  if (PageMode == Paging::kRunning) {
+    PrintHeading();
+    if (!abandoning_) PollForHalt();
+  }
 }
 
 void Report::ScreenPageFull() {
@@ -501,7 +518,6 @@ void Report::ScreenPageFull() {
     if (key == st.LastMenuKey.key) {
       CloseFile();
       if (PageMode == Paging::kEnded) return;  // the report had ended
-      GiveUp();
       PageMode = Paging::kEnded;
       throw BackToReportMenu{};
     }
@@ -574,9 +590,10 @@ void Report::AskPrinterReady() {
 }
 
 void Report::Abandon() {
-  GiveUp();
   PageMode = Paging::kEnded;
   if (OnPaper()) {
+    // Only an abandon on printer or disk stops the automatic-report queue.
+    GiveUp();
     // The last page is finished with the terminated-report lines.
     abandoning_ = true;
     EndOfPrintedPage();

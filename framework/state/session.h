@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/state/state.h"
 #include "platform/platform.h"
@@ -38,6 +39,9 @@ struct Session {
   DiskErrorHandler disk_error_handler{};
   // The help topic of the screen on view; the Help key opens it.
   int help_topic = 0;
+  // What automatic reports tell whoever started them beside their files
+  // ("No Activity ..."): the unattended run's closing summary.
+  std::vector<std::string> report_notes{};
 
   platform::TextScreen& screen() { return platform.console.Screen(); }
   platform::Console& console() { return platform.console; }

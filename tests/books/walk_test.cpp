@@ -160,8 +160,8 @@ TEST(Chains, OrderKindsSharesAndDamagedLinks) {
   books::ForEachMemo(b, memo_only, [&](const files::MemoRecord& m) { memos.push_back(text::TrimRight(m.text)); });
   EXPECT_EQ(memos, (std::vector<std::string>{"SECOND MEMO"}));
 
-  EXPECT_TRUE(books::IsSplit(split));
-  EXPECT_FALSE(books::IsSplit(memo_only));
+  EXPECT_TRUE(books::IsSplit(b, split));
+  EXPECT_FALSE(books::IsSplit(b, memo_only));
   EXPECT_EQ(books::ShareOf(b, split, 6), 200.0) << "120 + 80 go to account 6";
   EXPECT_EQ(books::ShareOf(b, split, 9), std::nullopt);
   EXPECT_EQ(books::ShareOf(b, memo_only, 6), std::nullopt) << "a memo chain is not a split";
@@ -174,6 +174,32 @@ TEST(Chains, OrderKindsSharesAndDamagedLinks) {
   EXPECT_EQ(visits, 1);
   looping.link = 40;
   EXPECT_EQ(books::ForEachInChain(b, looping, [](const files::ChainItem&) { return true; }), files::ChainEnd::kOutside);
+}
+
+TEST(Chains, NegativeLinkLeadingOnToDistributionsIsASplit) {
+  // T6, a payment of 80 in register 4 in February, links -1: memo M1, which
+  // leads on to D2 (80 to account 6). Its single-distribution byte names
+  // account 9, which the split does not use.
+  Books b = Fixture();
+  b.transactions.push_back(Txn(4, 2, 0, 104, -1, 9, 80));
+  b.batches.push_back(MakeBatch(5, 2, 4, 6, 1));
+  const files::TransactionRecord& t6 = b.transactions[6];
+  EXPECT_TRUE(books::IsSplit(b, t6));
+  EXPECT_FALSE(books::IsSplit(b, b.transactions[4])) << "M2 alone: one distribution and a memo line";
+  EXPECT_EQ(books::ShareOf(b, t6, 6), 80.0);
+  EXPECT_EQ(books::ShareOf(b, t6, 9), std::nullopt);
+  std::vector<double> amounts;
+  books::ForEachDistribution(b, t6, [&](const files::DistributionRecord& d) { amounts.push_back(d.amount); });
+  EXPECT_EQ(amounts, (std::vector<double>{80}));
+
+  // February: T5 payment 500 from 2 to 5; T6 takes 80 from 4 and D2 gives
+  // account 6 its stored +80; account 9 has no activity.
+  const books::Activity feb = books::ScanActivity(b, {2, 2});
+  EXPECT_EQ(feb.Of(2), -500.0);
+  EXPECT_EQ(feb.Of(5), 500.0);
+  EXPECT_EQ(feb.Of(4), -80.0);
+  EXPECT_EQ(feb.Of(6), 80.0);
+  EXPECT_EQ(feb.Of(9), std::nullopt);
 }
 
 TEST(Activity, ScanOverTheFixtureWorkedByHand) {

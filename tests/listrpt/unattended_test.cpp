@@ -42,7 +42,7 @@ TEST(ListUnattended, AccountAndPayeeListsOnTheDemoBooks) {
   // names) report 5: the module sets itself up again for the second menu.
   std::string message;
   EXPECT_EQ(outside::RunUnattended(m.state(), machine, {Entry(4, 4, 1), Entry(5, 5, 3), Entry(3, 6, 3)}, message), 0) << message;
-  EXPECT_EQ(message, "3 report(s) printed; disk reports go to B:REPORT.PRN");
+  EXPECT_EQ(message, "3 report(s) printed; written: " + (m.DataDir() / "REPORT.PRN").string());
 
   std::ifstream in(m.DataDir() / "REPORT.PRN", std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), {});

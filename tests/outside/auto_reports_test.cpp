@@ -202,7 +202,7 @@ TEST(Unattended, PrintsTheListAcrossModulesToTheDiskFileAndEnds) {
   trial.range_last = 12;
   std::string message;
   EXPECT_EQ(RunUnattended(m.state(), machine, {analysis, trial}, message), 0) << message;
-  EXPECT_EQ(message, "2 report(s) printed; disk reports go to B:REPORT.PRN");
+  EXPECT_EQ(message, "2 report(s) printed; written: " + (m.DataDir() / "REPORT.PRN").string());
   EXPECT_EQ(m.state().ModuleTable[entry::kMainMenu], "MNUTWICK") << "entry 30 names mainmenu again";
 
   fs::path report;
@@ -235,7 +235,7 @@ TEST(Unattended, PrintsTheAssetReportsBetweenOtherModules) {
   for (QueueEntry* e : {&analysis, &information, &securities}) e->month = 12;
   std::string message;
   EXPECT_EQ(RunUnattended(m.state(), machine, {analysis, information, securities}, message), 0) << message;
-  EXPECT_EQ(message, "3 report(s) printed; disk reports go to B:REPORT.PRN");
+  EXPECT_EQ(message, "3 report(s) printed; written: " + (m.DataDir() / "REPORT.PRN").string());
   EXPECT_EQ(m.state().ModuleTable[entry::kMainMenu], "MNUTWICK");
 
   std::ifstream in(m.DataDir() / "REPORT.PRN", std::ios::binary);
@@ -266,7 +266,7 @@ TEST(Unattended, PrintsTheTransactionListingsOfEveryEntryMode) {
   QueueEntry all = Entry(2, 10, 1, 3);           // "All Accounts": the register of each
   std::string message;
   EXPECT_EQ(RunUnattended(m.state(), machine, {distributions, all}, message), 0) << message;
-  EXPECT_EQ(message, "2 report(s) printed; disk reports go to B:REPORT.PRN");
+  EXPECT_EQ(message, "2 report(s) printed; written: " + (m.DataDir() / "REPORT.PRN").string());
   std::ifstream in(m.DataDir() / "REPORT.PRN", std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), {});
   const size_t d = text.find("Transactions with Distributions"), r = text.find("Transactions Register");
@@ -274,6 +274,124 @@ TEST(Unattended, PrintsTheTransactionListingsOfEveryEntryMode) {
   EXPECT_NE(r, std::string::npos);
   EXPECT_LT(d, r) << "the reports come in the order of the list";
   EXPECT_NE(text.find("BEGINNING BALANCE"), std::string::npos);
+}
+
+// A small book: CHECKING pays FOOD 10.00 in January; SAVINGS is never used.
+constexpr std::string_view kSmallBook = R"(
+owner = "PAT SAMPLE"
+first_month = 1
+year = 1986
+
+[capacity]
+transactions = 10
+distributions = 5
+memos = 5
+batches = 5
+payees = 5
+accounts = 8
+
+[equity]
+name = "OWNERS EQUITY"
+number = 19998
+start = 0.00
+
+[[group]]
+number = 100
+name = "CASH"
+[[category]]
+number = 102
+name = "Checking"
+[[category]]
+number = 103
+name = "Savings"
+[[group]]
+number = 30100
+name = "HOUSING"
+[[category]]
+number = 30104
+name = "Food"
+
+[[account]]
+name = "CHECKING"
+category = 102
+start = 1000.00
+[[account]]
+name = "SAVINGS"
+category = 103
+start = 0.00
+[[account]]
+name = "FOOD"
+category = 30104
+
+[[payee]]
+name = "CORNER MARKET"
+
+[[batch]]
+month = 1
+register = "CHECKING"
+transaction = [
+  { date = "1986-01-05", check = 101, status = "C", payee = "CORNER MARKET", amount = 10.00, account = "FOOD" },
+]
+)";
+
+class UnattendedSmallBook : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m.InstallAllPrograms();
+    disktool::WriteDiskette(disktool::BuildDiskette(disktool::ParseDescription(kSmallBook, "small book")), m.DataDir(), true);
+    machine.drives['A'] = m.SystemDir();
+    machine.drives['B'] = m.DataDir();
+    machine.program_dir = m.ProgramDir();
+    machine.fixed_clock = "03-15-1986 10:30:00";
+  }
+  std::string Report() const {
+    std::ifstream in(m.DataDir() / "REPORT.PRN", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  }
+  test::HeadlessSession m;
+  platform::MachineConfig machine;
+};
+
+TEST_F(UnattendedSmallBook, ADeviceTheSettingsDoNotOfferIsRefusedByName) {
+  m.state().PrinterCount = 1;  // no second printer
+  QueueEntry analysis = Entry(1, 2, 13, 3);
+  QueueEntry second = Entry(1, 2, 11, 4);
+  std::string message;
+  EXPECT_EQ(RunUnattended(m.state(), machine, {analysis, second}, message), 1);
+  EXPECT_EQ(message, "report 2 (stmtrpt menu 2 report 11): the device printer2 is not offered by the settings");
+  EXPECT_FALSE(fs::exists(m.DataDir() / "REPORT.PRN")) << "refused before anything prints";
+}
+
+TEST_F(UnattendedSmallBook, NoActivityIsPrintedInTheFileAndNamedInTheSummary) {
+  // Transactions by Account for SAVINGS (index 3), January to March.
+  QueueEntry savings = Entry(5, 7, 8, 3);
+  savings.account = 3;
+  QueueEntry analysis = Entry(1, 2, 13, 3);
+  std::string message;
+  EXPECT_EQ(RunUnattended(m.state(), machine, {savings, analysis}, message), 0) << message;
+  const std::string no_activity = "No Activity From:January 1986  To:March 1986";
+  EXPECT_EQ(message, "2 report(s) printed; Transactions by Account: " + no_activity + "; written: " +
+                         (m.DataDir() / "REPORT.PRN").string());
+  const std::string text = Report();
+  const size_t at = text.find("\r\n" + no_activity + "\r\n");
+  ASSERT_NE(at, std::string::npos) << text.substr(0, 400);
+  EXPECT_LT(at, text.find("BALANCE SHEET ANALYSIS")) << "in the order of the list";
+}
+
+TEST_F(UnattendedSmallBook, WithTheClockNotSetTheHeadingsCarryTheDateOfLastUse) {
+  // The diskette was last used on March 10, 1986; the clock reads 01-01-1980.
+  const std::string bytes = test::ReadBytes(m.DataDir() / "USR0.DAT");
+  const size_t first = files::EncodeUserRecord(files::BlankUserRecord()).first.size();
+  files::UserRecord user = files::DecodeUserRecord(bytes.substr(0, first), bytes.substr(first));
+  user.last_use_date = files::PackDate(1986, 3, 10);
+  const auto [r1, r2] = files::EncodeUserRecord(user);
+  test::WriteBytes(m.DataDir() / "USR0.DAT", r1 + r2);
+  machine.fixed_clock = "01-01-1980 00:00:00";
+  std::string message;
+  EXPECT_EQ(RunUnattended(m.state(), machine, {Entry(1, 2, 13, 3)}, message), 0) << message;
+  // Heading entry 1: the full month name, the day, ", 19" and the year,
+  // right-aligned to column 79.
+  EXPECT_NE(Report().find("\r\n" + std::string(65, ' ') + "March 10, 1986\r\n"), std::string::npos);
 }
 
 }  // namespace

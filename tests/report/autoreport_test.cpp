@@ -142,6 +142,28 @@ TEST_F(AutoReportTest, TakesOwnEntriesAndMovesMarker) {
   EXPECT_EQ(m.state.ModuleTable[entry::kMainMenu], "MNUTWICK");
 }
 
+TEST_F(AutoReportTest, PersonalEditionTakesNoQualifier) {
+  // The Personal edition has no account qualifier: an entry that carries
+  // one runs the report unqualified. Test mode keeps the qualifier.
+  struct Case {
+    int edition, test_mode;
+    std::string qualifier;
+  };
+  for (const Case& c : {Case{0, 0, ""}, Case{1, 0, "HOME"}, Case{0, 1, "HOME"}}) {
+    Machine mm;
+    mm.state.FunctionCode = 60;
+    mm.state.Edition = static_cast<Int>(c.edition);
+    mm.state.TestMode = static_cast<Int>(c.test_mode);
+    QueueEntry e = Entry(module_code::kStmtRpt, 1, 4, device::kDisk);
+    e.qualifier = "HOME";
+    mm.state.ReportQueue = Queue({e});
+    Report r(mm.session);
+    const AutoTake take = TakeAutoReport(mm.session, r, module_code::kStmtRpt);
+    ASSERT_EQ(take.kind, AutoTake::Kind::kReport);
+    EXPECT_EQ(mm.state.AccountQualifier, c.qualifier) << "edition " << c.edition << ", test mode " << c.test_mode;
+  }
+}
+
 TEST_F(AutoReportTest, SpecialMenuCodes) {
   struct Case {
     int module, menu, report;

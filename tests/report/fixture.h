@@ -17,6 +17,7 @@ class Machine : public HeadlessParts {
 
   std::filesystem::path PrinterPath(int n) const { return machine_.PrinterPath(n); }
   std::filesystem::path DataDir() const { return machine_.DataDir(); }
+  std::filesystem::path SystemDir() const { return machine_.SystemDir(); }
   std::filesystem::path ProgramDir() const { return machine_.ProgramDir(); }
   // Bytes of a host file ("" when missing) and its CR LF lines.
   static std::string ReadBytes(const std::filesystem::path& path) { return test::ReadBytes(path); }

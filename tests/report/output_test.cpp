@@ -283,6 +283,56 @@ TEST_F(OutputTest, AbandonOnScreenReturnsAtOnce) {
   EXPECT_FALSE(m.files.IsOpen(1));
 }
 
+TEST_F(OutputTest, KeyAtTheVeryEndKeepsTheCompleteReport) {
+  // Last Menu pressed while the last page is being finished: the report is
+  // complete, so it is neither abandoned nor given a terminated page.
+  Report r(m.session);
+  SetUpHeadings(r);
+  r.AutoReport = AutoRun::kRunning;
+  const auto outcome = RunLines(r, 40, 80, [&](int i) { if (i == 40) m.keys.Type("{Busy}{Esc}"); });
+  EXPECT_EQ(outcome, ReportOutcome::kEnded);
+  EXPECT_EQ(m.Printed(1), Page(FirstPage(40), 1));
+  EXPECT_EQ(r.AutoReport, AutoRun::kRunning) << "nothing was abandoned";
+}
+
+TEST_F(OutputTest, OnlyAnAbandonOnPaperMarksAnAutomaticReportAbandoned) {
+  struct Case {
+    std::string what;
+    int device;
+    std::function<void(Machine&)> arrange;
+    std::function<void(Machine&, int)> after_line;
+  };
+  const std::vector<Case> cases = {
+      {"Last Menu at a halt on the screen", device::kScreen, [](Machine&) {},
+       [](Machine& mm, int i) { if (i == 5) mm.keys.Type("{Busy} {Esc}"); }},
+      {"Last Menu at a full screen page", device::kScreen, [](Machine& mm) { mm.keys.Type("{Esc}"); },
+       [](Machine&, int) {}},
+      {"Last Menu at PRINTER NOT AVAILABLE", device::kPrinter,
+       [](Machine& mm) {
+         mm.files.InjectFault("LPT1:", 11, platform::dos_error::kDeviceFault);
+         mm.keys.Type("{Esc}");
+       },
+       [](Machine&, int) {}},
+  };
+  for (const Case& c : cases) {
+    Machine mm;
+    mm.state.OutputDevice = static_cast<Int>(c.device);
+    Report r(mm.session);
+    SetUpHeadings(r);
+    r.AutoReport = AutoRun::kRunning;
+    c.arrange(mm);
+    EXPECT_EQ(RunLines(r, 40, 80, [&](int i) { c.after_line(mm, i); }), ReportOutcome::kBackToMenu) << c.what;
+    EXPECT_EQ(r.AutoReport, AutoRun::kRunning) << c.what << ": the queue goes on without asking";
+    EXPECT_FALSE(mm.files.IsOpen(1)) << c.what;
+  }
+  // On the printer the same halt abandons the automatic report.
+  Report r(m.session);
+  SetUpHeadings(r);
+  r.AutoReport = AutoRun::kRunning;
+  RunLines(r, 40, 80, [&](int i) { if (i == 5) m.keys.Type("{Busy} {Esc}"); });
+  EXPECT_EQ(r.AutoReport, AutoRun::kAbandoned);
+}
+
 TEST_F(OutputTest, PrinterFailureRetriesTheFailedStep) {
   // Operation 1 on LPT1: is the open, operation L + 1 prints page line L.
   for (const int line : {1, 3, 30, 50, 57, 59, 62, 66}) {
@@ -506,6 +556,74 @@ TEST_F(DiskTest, DiskErrorGoesToReportErrorDialogue) {
   EXPECT_FALSE(m.files.IsOpen(1));
   EXPECT_EQ(m.Printed(1).size(), 0u);
   EXPECT_EQ(Machine::Lines(FileBytes("REPORT.PRN")).size(), 3u) << "open, then three lines before the failure";
+}
+
+TEST_F(DiskTest, LastMenuAfterPleaseCorrectKeepsTheDataDrive) {
+  // The stem as start-up leaves it, without a drive: the file is on B:.
+  m.state.DiskReportFile = "REPORT.";
+  m.state.OutputDevice = device::kDisk;
+  Report r(m.session);
+  SetUpHeadings(r);
+  ASSERT_EQ(r.DeviceName, "B:REPORT.PRN");
+  m.files.InjectFault("REPORT.PRN", 3, platform::dos_error::kDeviceIo);
+  m.keys.Type("{Enter}{Esc}");  // ready; Last Menu at " Please correct : "
+  EXPECT_EQ(RunLines(r, 5), ReportOutcome::kBackToMenu);
+  EXPECT_EQ(r.DeviceName, "B:REPORT.PRN");
+  // The next run writes the file on the data drive again.
+  m.keys.Type("{Enter}");
+  m.state.TestMode = 1;
+  std::filesystem::remove(m.DataDir() / "REPORT.PRN");
+  EXPECT_EQ(RunLines(r, 1), ReportOutcome::kEnded);
+  EXPECT_EQ(FileBytes("REPORT.PRN"), JoinLines(Page(FirstPage(1), 1)));
+  EXPECT_FALSE(std::filesystem::exists(m.SystemDir() / "REPORT.PRN")) << "nothing on drive A:";
+}
+
+TEST_F(DiskTest, NameWithADriveGoesToThatDrive) {
+  m.state.EntryChars += ":";  // the launcher allows every printable character
+  Report r(m.session);
+  m.keys.Type("a:rpt{Enter}");
+  ASSERT_TRUE(r.ChooseDevice(device::kDisk));
+  EXPECT_EQ(r.DeviceName, "A:RPT.PRN");
+  EXPECT_EQ(m.state.DiskReportFile, "A:RPT.");
+  EXPECT_EQ(r.OutputCaption(), "Change Report Output From A:RPT.PRN ");
+  SetUpHeadings(r);
+  m.state.TestMode = 1;
+  m.keys.Type("{Enter}");
+  EXPECT_EQ(RunLines(r, 1), ReportOutcome::kEnded);
+  EXPECT_EQ(Machine::ReadBytes(m.SystemDir() / "RPT.PRN"), JoinLines(Page(FirstPage(1), 1)));
+  // The prompt offers the name without its drive, and keeps the drive.
+  m.keys.Type("{Enter}y");
+  ASSERT_TRUE(r.ChooseDevice(device::kDisk));
+  EXPECT_EQ(r.DeviceName, "A:RPT.PRN");
+}
+
+TEST_F(DiskTest, QuestionsFlushTypeAheadUnlessExpertOrTestMode) {
+  struct Case {
+    std::string what;
+    int expert, test_mode;
+    bool appended;
+  };
+  // "y" typed ahead while the disk is looked at, then "n" and "y" at the
+  // questions: flushed, the "y" is lost and the file is overwritten.
+  for (const Case& c : {Case{"plain", 0, 0, false}, Case{"expert mode", 1, 0, true}, Case{"test mode", 0, 1, true}}) {
+    Machine mm;
+    std::ofstream(mm.DataDir() / "REPORT.PRN", std::ios::binary) << "OLD\r\n";
+    mm.state.ExpertMode = static_cast<Int>(c.expert);
+    mm.state.TestMode = static_cast<Int>(c.test_mode);
+    Report r(mm.session);
+    mm.keys.Type("{Enter}{Busy}yny");
+    ASSERT_TRUE(r.ChooseDevice(device::kDisk)) << c.what;
+    EXPECT_EQ(Machine::ReadBytes(mm.DataDir() / "REPORT.PRN") == "OLD\r\n", c.appended) << c.what;
+  }
+}
+
+TEST_F(DiskTest, NoThenNoOffersTheNameJustTyped) {
+  std::ofstream(m.DataDir() / "OTHER.PRN", std::ios::binary) << "OLD\r\n";
+  Report r(m.session);
+  m.keys.Type("other{Enter}nn");
+  EXPECT_THROW(r.ChooseDevice(device::kDisk), platform::ScriptEnded);
+  EXPECT_EQ(m.TextAt(20, 5, 39), "Enter name of Disk file: OTHER     .PRN");
+  EXPECT_EQ(FileBytes("OTHER.PRN"), "OLD\r\n");
 }
 
 TEST_F(DiskTest, WriteProtectedOpenRestartsReport) {

@@ -147,11 +147,13 @@ TEST_F(SessionTest, MenusFollowTheFunctionCodeAndTheEdition) {
 TEST_F(SessionTest, MonthSelectionScreen) {
   m.b().FunctionCode = 61;
   EXPECT_EQ(RunModule("A{Enter}"), platform::ScriptEnded::kExitStatus);
-  EXPECT_EQ(m.h.TextAt(8, 35, 7), "January");
-  EXPECT_EQ(m.h.TextAt(19, 35, 8), "December");
+  // The names start at column 34 of rows 8 to 19.
+  EXPECT_EQ(m.h.TextAt(8, 33, 9), " January ");
+  EXPECT_EQ(m.h.TextAt(19, 34, 8), "December");
   EXPECT_EQ(m.h.TextAt(10, 22, 10), std::string(" Active ") + '\x1a' + " ");
-  // The bar on the report month (March, row 10).
-  EXPECT_EQ(m.h.screen().Shown(10, 35).attr, m.h.screen().Shown(10, 22).attr);
+  // The bar on the report month (March, row 10), from the name's column.
+  EXPECT_EQ(m.h.screen().Shown(10, 34).attr, m.h.screen().Shown(10, 22).attr);
+  EXPECT_NE(m.h.screen().Shown(10, 33).attr, m.h.screen().Shown(10, 34).attr);
 }
 
 TEST_F(SessionTest, ChosenMonthRenamesTheMenuEntries) {

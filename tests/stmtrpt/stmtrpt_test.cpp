@@ -6,6 +6,8 @@
 #include "framework/report/line.h"
 #include "framework/text/text.h"
 #include "tests/stmtrpt/book.h"
+#include "tools/disktool/builder.h"
+#include "tools/disktool/generate.h"
 
 namespace tw::stmtrpt::test {
 namespace {
@@ -239,6 +241,59 @@ TEST_F(StatementTest, QualifiedNetWorthSectionHasOnlyTheTotals) {
   EXPECT_TRUE(Contains(body, "BALANCE SHEET ANALYSIS/AUTO"));
 }
 
+TEST_F(StatementTest, WorkingAssetsTotalStandsBeforeTheFirstAssetFrom600) {
+  // No working asset prints (SAVINGS 0; TINY and CRUMBS are below half a
+  // cent): the total still stands where the walk meets group 700, under the
+  // class title and before the group's heading. The working assets are 0.7
+  // cents of 75,000.7: "0" and "    .0".
+  Book b = StandardBook();
+  b.Replace(120, Book::Flat(0));
+  b.Write(m.h);
+  const std::string working = Cols({{1, "TOTAL WORKING ASSETS"}, {49, "$"}, {50, "         0"}, {63, "    .0"}, {69, "%"}});
+  std::vector<std::string> body = PageBody(Run(rpt::kAnalysis, Group::kBalance, 3), 1);
+  size_t at = 0;
+  while (at < body.size() && body[at] != std::string(11, ' ') + "ASSETS") ++at;
+  ASSERT_LT(at + 4, body.size());
+  EXPECT_EQ(body[at + 1], std::string(7, ' ') + "----------");
+  EXPECT_EQ(body[at + 2], working);
+  EXPECT_EQ(body[at + 3], "INVESTMENTS");
+  EXPECT_EQ(body[at + 4].substr(0, 10), "    STOCKS");
+
+  // No asset passes the qualifier: the asset class prints no account, and
+  // the total of working assets still stands before the liabilities.
+  m.b().AccountQualifier = "AUTO";
+  body = PageBody(Run(rpt::kAnalysis, Group::kBalance, 3), 1);
+  size_t total = 0, liabilities = 0;
+  for (size_t i = 0; i < body.size(); ++i) {
+    if (body[i].rfind("TOTAL WORKING ASSETS", 0) == 0) total = i;
+    if (body[i] == std::string(8, ' ') + "LIABILITIES" && !liabilities) liabilities = i;
+  }
+  ASSERT_GT(total, 0u) << "the line is there";
+  EXPECT_EQ(body[total], working);
+  EXPECT_LT(total, liabilities);
+}
+
+TEST_F(StatementTest, EmptyLineBeforeACaptionTakesTheCaptionsReserve) {
+  // Balance sheet analysis, page 1: the set-up line and 8 heading lines
+  // (1-9), the class title and its rule (10, 11), the group heading (12),
+  // the first caption (13), 37 accounts (14-50). The empty line before the
+  // second caption lands on line 51, which its reserve of 4 allows
+  // (51 < 56 - 4); the caption itself (52) goes to the top of page 2.
+  Book b;
+  b.Class(0, "ASSETS").Group(100, "CASH").Caption(101, "First");
+  for (int i = 0; i < 37; ++i) b.Account({102 + i, "ACCOUNT " + std::to_string(i + 1), Book::Flat(100)});
+  b.Caption(150, "Second").Account({151, "LAST", Book::Flat(100)});
+  b.Class(10000, "LIABILITIES").Group(10100, "LOANS").Account({10101, "LOAN", Book::Flat(100)});
+  b.Write(m.h);
+  const std::vector<std::string> lines = Run(rpt::kAnalysis, Group::kBalance, 3);
+  ASSERT_GE(lines.size(), 132u);
+  EXPECT_EQ(lines[49].substr(0, 14), "    ACCOUNT 37");  // line 50
+  EXPECT_EQ(lines[50], "");                             // line 51: the empty line
+  // Page 2: eight heading lines, then the caption with nothing before it.
+  EXPECT_EQ(lines[66 + 8], "  Second:");
+  EXPECT_EQ(lines[66 + 9].substr(0, 8), "    LAST");
+}
+
 TEST_F(StatementTest, StartingBalancesShowNoCurrentYear) {
   const std::vector<std::string> body = PageBody(Run(rpt::kStartingBalances, Group::kBalance, 3), 1);
   EXPECT_TRUE(Contains(body, "As of: January 1,1988"));
@@ -257,6 +312,11 @@ TEST_F(StatementTest, CostBasisShowsTheDifference) {
             Cols({{5, "SAVINGS"}, {44, "$"}, {45, "          0"}, {56, "$"}, {57, "        250"}, {68, "$"}, {69, "        250"}}));
   EXPECT_FALSE(Contains(body, "CAR LOAN"));  // assets only
   EXPECT_FALSE(Contains(body, "NET WORTH"));
+  // The column captions stand over their figures: "BASIS" ends at column
+  // 53 within the basis field (45-55), "BALANCE" at 65 (57-67),
+  // "DIFFERENCE" at 79 (69-79).
+  EXPECT_EQ(FindLine(body, "      ASSETS   "),
+            "      ASSETS   " + std::string(33, ' ') + "BASIS     BALANCE    DIFFERENCE");
 }
 
 // --- The income statements -----------------------------------------------------------------------------
@@ -384,6 +444,183 @@ TEST_F(StatementTest, QualifiedChangeInNetWorth) {
   EXPECT_EQ(FindLine(body, "& CHANGES"), Cols({{1, "& CHANGES IN ACCT BALANCES/HOME"}, {37, "       750"}, {64, "     2,250"}}));
   EXPECT_EQ(FindLine(body, "TOTAL CHANGE IN NET WORTH/HOME"),
             Cols({{1, "TOTAL CHANGE IN NET WORTH/HOME"}, {36, "$"}, {37, "         0"}, {63, "$"}, {64, "         0"}}));
+}
+
+TEST_F(StatementTest, GatheringPollsTheKeysAndAnAbandonThereEndsThePageWithTheWarning) {
+  m.b().TestMode = 0;
+  // Last Menu pressed while the first report of the run gathers: the disk
+  // report is abandoned and its only page carries the terminated-report
+  // lines, although no heading was printed.
+  {
+    Statements st(m.s());
+    st.group = Group::kBalance;
+    st.SetMonth(3);
+    m.h.keys().Type("{Enter}{Busy}{Esc}");  // disk in and ready, then Last Menu
+    EXPECT_EQ(st.Run(rpt::kAnalysis), report::ReportOutcome::kBackToMenu);
+    const std::vector<std::string> lines = m.TakeReport();
+    ASSERT_EQ(lines.size(), 66u);
+    for (size_t i = 1; i < 55; ++i) EXPECT_EQ(lines[i], "") << "line " << i + 1;
+    EXPECT_EQ(lines[55], std::string(76, '*'));
+    EXPECT_EQ(lines[56], std::string(17, ' ') + "WARNING : REPORT TERMINATED PREMATURELY !!");
+    EXPECT_EQ(lines[57], std::string(21, ' ') + "INFORMATION MAY NOT BE COMPLETE !!");
+    EXPECT_EQ(lines[58], std::string(36, ' ') + "Page 1");
+  }
+  // The keys are read between the accounts of the gathering: the Space Bar
+  // there halts the report before anything is summed.
+  Statements st(m.s());
+  st.group = Group::kBalance;
+  st.SetMonth(3);
+  // Ready; a halt at the set-up line and on again; a halt at the first account.
+  m.h.keys().Type("{Enter}{Busy}{Space}{Space}{Busy}{Space}");
+  EXPECT_THROW(st.Run(rpt::kAnalysis), platform::ScriptEnded);
+  EXPECT_EQ(m.h.TextAt(25, 32, 13), " Disk Halted ");
+  EXPECT_DOUBLE_EQ(st.Totals().asset[3], 0);
+  m.TakeReport();
+  // Totals left half gathered are gathered again: the next run is whole.
+  m.h.keys().Type("{Enter}");
+  EXPECT_EQ(st.Run(rpt::kAnalysis), report::ReportOutcome::kEnded);
+  EXPECT_EQ(FindLine(PageBody(m.TakeReport(), 1), "TOTAL WORKING ASSETS"),
+            Cols({{1, "TOTAL WORKING ASSETS"}, {49, "$"}, {50, "       250"}, {63, "  25.0"}, {69, "%"}}));
+}
+
+// --- Twelve-month rows: rounding -----------------------------------------------------------------
+
+// Two expenses of 10.50 and one of 0.40 every month against a salary of
+// 1,000.00; the bank takes the net income of 978.60 a month.
+Book CentsBook() {
+  Book b;
+  std::array<double, 13> bank{};
+  for (int j = 0; j <= 12; ++j) bank[static_cast<size_t>(j)] = 100000 + 97860.0 * j;
+  b.Class(0, "ASSETS")
+      .Group(100, "CASH")
+      .Account({101, "BANK", bank})
+      .Class(20000, "INCOME")
+      .Group(20100, "EARNINGS")
+      .Account({20101, "SALARY", Book::Cumulative(100000)})
+      .Class(30000, "EXPENSES")
+      .Group(30100, "LIVING")
+      .Account({30101, "LUNCH", Book::Cumulative(1050), Book::Cumulative(1050)})
+      .Account({30102, "BUS", Book::Cumulative(1050), Book::Cumulative(1050)})
+      .Account({30103, "STAMPS", Book::Cumulative(40), Book::Cumulative(40)});
+  return b;
+}
+
+// A twelve-month row: the label, the month cells from column 28 every 8
+// columns, the row total at 124.
+std::string TwelveRow(const std::string& label, const std::vector<std::string>& cells, const std::string& total) {
+  std::vector<std::pair<int, std::string>> parts = {{1, label}};
+  for (size_t j = 0; j < cells.size(); ++j) parts.emplace_back(28 + 8 * static_cast<int>(j), Right(cells[j], 8));
+  parts.emplace_back(124, Right(total, 8));
+  std::string line;
+  for (const auto& [col, text] : parts) {
+    const size_t at = static_cast<size_t>(col - 1);
+    if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
+    line.replace(at, text.size(), text);
+  }
+  return line;
+}
+
+TEST_F(StatementTest, TwelveMonthClassTotalsAddUnroundedValues) {
+  CentsBook().Write(m.h);
+  // Report 4 for March: each expense rounds on its own (11, 11, 0; the
+  // year to date 31.50, 31.50, 1.20 as 32, 32, 1), the group adds whole
+  // dollars (22; 65), the class adds cents: 21.40 a month is 21, 64.20 is 64.
+  const std::vector<std::string> four = PageBody(Run(rpt::kMonthAndYtd, Group::kIncome, 3), 1);
+  EXPECT_EQ(FindLine(four, "TOTAL LIVING"), Cols({{1, "TOTAL LIVING"}, {31, "$"}, {32, Right("22", 10)}, {43, "$"},
+                                              {44, Right("22", 10)}, {56, "$"}, {57, Right("65", 10)}, {68, "$"},
+                                              {69, Right("65", 10)}}));
+  EXPECT_EQ(FindLine(four, "TOTAL EXPENSES"), Cols({{1, "TOTAL EXPENSES"}, {31, "$"}, {32, Right("21", 10)}, {43, "$"},
+                                                {44, Right("21", 10)}, {56, "$"}, {57, Right("64", 10)}, {68, "$"},
+                                                {69, Right("64", 10)}}));
+  // 1,000.00 - 21.40 = 978.60 for the month, 3,000.00 - 64.20 = 2,935.80
+  // for the year; no income budget: -21.40 and -64.20.
+  EXPECT_EQ(FindLine(four, "NET INCOME"), Cols({{1, "NET INCOME"}, {31, "$"}, {32, Right("979", 10)}, {43, "$"},
+                                            {44, Right("-21", 10)}, {56, "$"}, {57, Right("2,936", 10)}, {68, "$"},
+                                            {69, Right("-64", 10)}}));
+  EXPECT_TRUE(Contains(four, "    STAMPS"));
+
+  // Report 8 for March: the same month figures in the first three columns;
+  // every row total is the sum of its printed cells.
+  const std::vector<std::string> eight = PageBody(Run(rpt::kTwelveMonth, Group::kIncome, 3), 1);
+  EXPECT_EQ(FindLine(eight, "LUNCH"), TwelveRow("LUNCH", {"11", "11", "11"}, "33"));
+  // 0.40 a month: shown as 0, but not left out.
+  EXPECT_EQ(FindLine(eight, "STAMPS"), TwelveRow("STAMPS", {"0", "0", "0"}, "0"));
+  EXPECT_EQ(FindLine(eight, "TOTAL LIVING"), TwelveRow("TOTAL LIVING", {"22", "22", "22"}, "66"));
+  EXPECT_EQ(FindLine(eight, "TOTAL EXPENSES"), TwelveRow("TOTAL EXPENSES", {"21", "21", "21"}, "63"));
+  EXPECT_EQ(FindLine(eight, "NET INCOME"), TwelveRow("NET INCOME", {"979", "979", "979"}, "2937"));
+
+  // Report 9: the month budgets of all twelve months.
+  const std::vector<std::string> nine = PageBody(Run(rpt::kTwelveMonthBudget, Group::kIncome, 3), 1);
+  const std::vector<std::string> zeros(12, "0"), budget(12, "21"), net(12, "-21");
+  EXPECT_EQ(FindLine(nine, "STAMPS"), TwelveRow("STAMPS", zeros, "0"));
+  EXPECT_EQ(FindLine(nine, "TOTAL LIVING"), TwelveRow("TOTAL LIVING", std::vector<std::string>(12, "22"), "264"));
+  EXPECT_EQ(FindLine(nine, "TOTAL EXPENSES"), TwelveRow("TOTAL EXPENSES", budget, "252"));
+  EXPECT_EQ(FindLine(nine, "NET INCOME"), TwelveRow("NET INCOME", net, "-252"));
+  EXPECT_FALSE(Contains(nine, "SALARY"));  // no budget at all
+}
+
+TEST_F(StatementTest, TwelveMonthChangeRowsAddTheirPrintedCells) {
+  CentsBook().Write(m.h);
+  const std::vector<std::string> body = PageBody(Run(rpt::kTwelveMonthChange, Group::kBalance, 3), 1);
+  EXPECT_EQ(FindLine(body, "STAMPS"), TwelveRow("STAMPS", {"0", "0", "0"}, "0"));
+  EXPECT_EQ(FindLine(body, "TOTAL EXPENSES"), TwelveRow("TOTAL EXPENSES", {"21", "21", "21"}, "63"));
+  // The net income of the totals record, 978.60 a month: three cells of 979
+  // add to 2,937 (the unrounded 2,935.80 would print 2,936).
+  EXPECT_EQ(FindLine(body, "NET INCOME"), TwelveRow("NET INCOME", {"979", "979", "979"}, "2937"));
+  EXPECT_EQ(FindLine(body, "OWNER'S EQUITY"), TwelveRow("OWNER'S EQUITY", {"0", "0", "0"}, "0"));
+  EXPECT_EQ(FindLine(body, "CHANGES IN ACCT"), TwelveRow("CHANGES IN ACCT BALANCES", {"0", "0", "0"}, "0"));
+  EXPECT_EQ(FindLine(body, "TOTAL CHANGE IN NET WORTH"),
+            TwelveRow("TOTAL CHANGE IN NET WORTH", {"979", "979", "979"}, "2937"));
+  EXPECT_EQ(FindLine(body, "TOTAL ASSET CHANGE"), TwelveRow("TOTAL ASSET CHANGE", {"979", "979", "979"}, "2937"));
+}
+
+// --- Whole books ---------------------------------------------------------------------------------
+
+// A whole-dollar field read back as a number of dollars (commas and blanks
+// dropped); nullopt when it holds anything else.
+std::optional<long> Dollars(std::string_view field) {
+  std::string digits;
+  for (char c : field)
+    if (c != ' ' && c != ',') digits += c;
+  if (digits.empty() || digits == "-") return std::nullopt;
+  size_t used = 0;
+  const long v = std::stol(digits, &used);
+  if (used != digits.size()) return std::nullopt;
+  return v;
+}
+
+TEST_F(StatementTest, NetIncomeOfEveryMonthAgreesAcrossTheReportsOfGeneratedBooks) {
+  // For every month m the twelve-month income statement's NET INCOME cell
+  // of m, the month column of the month and year-to-date income statement
+  // for m, the month column of the change in net worth for m and the cell
+  // of m of the twelve-month change in net worth are one figure.
+  for (const uint64_t seed : {1u, 7u, 42u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    disktool::WriteDiskette(disktool::BuildDiskette(disktool::GenerateDescription(disktool::GenerateSize::kSmall, seed)),
+                            m.h.DataDir(), true);
+    const std::string twelve = tw::test::LineStarting(Run(rpt::kTwelveMonth, Group::kIncome, 12), "NET INCOME");
+    const std::string change12 =
+        tw::test::LineStarting(Run(rpt::kTwelveMonthChange, Group::kBalance, 12), "NET INCOME");
+    ASSERT_FALSE(twelve.empty());
+    ASSERT_FALSE(change12.empty());
+    long total = 0;
+    for (int month = 1; month <= 12; ++month) {
+      SCOPED_TRACE("month " + std::to_string(month));
+      const std::string four = tw::test::LineStarting(Run(rpt::kMonthAndYtd, Group::kIncome, month), "NET INCOME");
+      const std::string five =
+          tw::test::LineStarting(Run(rpt::kChangeMonthAndYtd, Group::kBalance, month), "NET INCOME");
+      const auto a = Dollars(tw::test::Field(four, 32, 10));
+      ASSERT_TRUE(a.has_value()) << four;
+      const size_t cell = static_cast<size_t>(27 + 8 * (month - 1));
+      EXPECT_EQ(Dollars(twelve.substr(cell, 8)), a) << twelve;
+      EXPECT_EQ(Dollars(tw::test::Field(five, 37, 10)), a) << five;
+      EXPECT_EQ(Dollars(change12.substr(cell, 8)), a) << change12;
+      total += *a;
+    }
+    // And each twelve-month row total adds its cells.
+    EXPECT_EQ(Dollars(twelve.substr(123, 8)), total);
+    EXPECT_EQ(Dollars(change12.substr(123, 8)), total);
+  }
 }
 
 // --- Whole reports ----------------------------------------------------------------------------------------

@@ -10,7 +10,7 @@
 namespace tw::test {
 namespace {
 
-constexpr int kChecking = 2, kVisa = 4, kUtilities = 7;
+constexpr int kChecking = 2, kSavings = 3, kVisa = 4, kUtilities = 7, kFood = 8;
 
 std::vector<std::string> ByAccount(TrialMachine& m, int index, int first, int last) {
   report::Report r(m.session(), report::ReportOptions{false, report::PageLinePlace::kColumn37, false});
@@ -69,6 +69,32 @@ TEST(ByAccount, SplitShareIsMarkedAndTheFooterExplainsIt) {
   EXPECT_TRUE(LineStarting(lines, "     Changes in Account Balances").empty());
   EXPECT_EQ(Field(LineStarting(lines, std::string(28, ' ') + "INCREASES"), 57), "      190.00");
   ExpectGolden(lines, "trialrpt/golden/by_account_utilities_jan_mar.prn");
+}
+
+TEST(ByAccount, SplitWhoseChainStartsWithAMemoListsItsShares) {
+  TrialMachine m;
+  m.MemoBeforeSplit(3, 9, "NEW SCALE", kSavings);
+  // FOOD's share of check 102 is 120.00 of the 150.00, marked as a share.
+  std::vector<std::string> lines = ByAccount(m, kFood, 1, 1);
+  const std::string share = TransactionLine(lines, " Chg Jan 20 86");
+  EXPECT_EQ(Field(share, 56, 1), "*");
+  EXPECT_EQ(Field(share, 58, 11), "     120.00");
+  EXPECT_FALSE(LineStarting(lines, "*  PART OF A MULTIPLE DISTRIBUTION").empty());
+  EXPECT_TRUE(LineStarting(lines, "     Changes in Account Balances").empty());
+  lines = ByAccount(m, kUtilities, 1, 1);
+  EXPECT_EQ(Field(TransactionLine(lines, " Chg Jan 20 86"), 58, 11), "      30.00");
+  EXPECT_TRUE(LineStarting(lines, "     Changes in Account Balances").empty());
+  // The single-distribution byte is not a distribution of a split.
+  EXPECT_TRUE(TransactionLine(ByAccount(m, kSavings, 1, 1), " 102 Jan 20 86").empty());
+  // The one pass over every account gives each the same entries.
+  const books::Books books = books::LoadBooks(m.session());
+  const auto all = trialrpt::ListingEntriesByAccount(books, 1, 1);
+  for (int index : {kChecking, kSavings, kUtilities, kFood}) {
+    const auto own = trialrpt::ListingEntries(books, index, 1, 1);
+    ASSERT_EQ(all[static_cast<size_t>(index)].size(), own.size()) << "account " << index;
+    for (size_t i = 0; i < own.size(); ++i) EXPECT_EQ(all[static_cast<size_t>(index)][i].amount, own[i].amount);
+  }
+  EXPECT_TRUE(all[kSavings].empty());
 }
 
 TEST(ByAccount, UnexplainedChangeAndLiabilityColumns) {

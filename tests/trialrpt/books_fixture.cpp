@@ -174,6 +174,20 @@ void TrialMachine::AddToBalance(int index, int month, double cents) const {
   WriteRecord("ACT0.DAT", r, files::kAccountLength, rec);
 }
 
+void TrialMachine::MemoBeforeSplit(long transaction, long memo, const std::string& text, int single_account) const {
+  files::TransactionRecord t =
+      files::DecodeTransaction(ReadRecord("TRN0.DAT", transaction, files::kTransactionLength));
+  ASSERT_GT(t.link, 0) << "transaction " << transaction << " is not split";
+  files::MemoRecord m;
+  m.next = t.link;
+  m.text = text;
+  m.text.resize(26, ' ');
+  WriteRecord("MEM0.DAT", memo, files::kMemoLength, files::EncodeMemo(m));
+  t.link = static_cast<Int>(-memo);
+  t.account = single_account;
+  WriteRecord("TRN0.DAT", transaction, files::kTransactionLength, files::EncodeTransaction(t));
+}
+
 std::vector<std::string> TrialMachine::DiskLines(const std::string& name) const {
   return CrLfLines(ReadBytes(DataDir() / name), false);
 }

@@ -36,6 +36,11 @@ class TrialMachine : public HeadlessSession {
   void WriteRecord(const std::string& file, long record, int length, const std::string& bytes) const;
   // Adds `cents` to area B amount `month` of the account of `index`.
   void AddToBalance(int index, int month, double cents) const;
+  // Puts memo record `memo` with `text` in front of the chain of split
+  // transaction `transaction`: its link becomes -memo, the memo leads on to
+  // the first distribution record, and its single-distribution byte names
+  // `single_account` (which a split does not use).
+  void MemoBeforeSplit(long transaction, long memo, const std::string& text, int single_account) const;
 
   // Runs a report body to the disk file TEST.PRN (automatic, so without the
   // readiness prompt) and returns its lines.

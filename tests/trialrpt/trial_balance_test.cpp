@@ -244,6 +244,33 @@ TEST(TrialBalance, SingleDistributionToItsOwnRegisterChangesOnlyThatAccount) {
   EXPECT_FALSE(LineStarting(lines, kNote).empty());
 }
 
+TEST(TrialBalance, SplitWhoseChainStartsWithAMemoStaysInBalance) {
+  // Check 102 (record 3) of 150.00 in January: a memo first, then its two
+  // distributions FOOD 120.00 and UTILITIES 30.00; its single-distribution
+  // byte names SAVINGS, which the split does not use. The balances are those
+  // of the book as written, so the figures are those of the split as entered.
+  TrialMachine m;
+  m.MemoBeforeSplit(3, 9, "NEW SCALE", kSavings);
+  const Books books = books::LoadBooks(m.session());
+  const books::Activity jan = books::ScanActivity(books, {1, 1});
+  EXPECT_EQ(jan.Of(kFood), 12000.0);
+  EXPECT_EQ(jan.Of(kUtilities), 10000.0 + 3000.0);
+  EXPECT_EQ(jan.Of(kChecking), -10000.0 + 200000.0 - 15000.0);
+  EXPECT_EQ(jan.Of(kSavings), std::nullopt);
+  const std::vector<std::string> lines = TrialBalance(m, 1, 1);
+  ExpectRows(lines,
+             {
+                 {Padded("CHECKING"), "    1,000.00", "    1,750.00", "         .00", "    2,750.00"},
+                 {Padded("UTILITIES"), "         .00", "      130.00", "         .00", "      130.00"},
+                 {Padded("FOOD"), "         .00", "      120.00", "         .00", "      120.00"},
+                 {"TOTAL      ", "         .00", "         .00", "         .00", "         .00"},
+             },
+             "Jan");
+  EXPECT_TRUE(LineStarting(lines, "SAVINGS").empty());
+  EXPECT_FALSE(AnyMark(lines));
+  EXPECT_TRUE(LineStarting(lines, kNote).empty());
+}
+
 TEST(TrialBalance, TotalsRecordChangedPutsTheBooksOutOfBalance) {
   struct Case {
     int index, month;

@@ -3,6 +3,10 @@
 // hand from the amounts of the book), never taken from the module.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "framework/files/records.h"
+
 #include "tests/txnrpt/fixture.h"
 
 namespace tw::test {
@@ -123,6 +127,32 @@ TEST(Distributions, JanuaryWithSplitMemoAndTransactionWithoutPayee) {
   EXPECT_EQ(lines[8], report::Line().Put(1, "CHK #").Put(10, "DATE").Put(26, "PAYEE/PAYOR").Put(43, "STATUS").Put(51, "Deposit").Put(60, "Charge").Put(68, "DISTRIBUTION").Text());
   EXPECT_EQ(lines[10], report::Line().Put(6, "BEGINNING BALANCE").Put(46, "    1,000.00").Text());
   ExpectLines(BodyAfter(lines, "     BEGINNING BALANCE"), JanuaryDistributionsBody());
+}
+
+TEST(Distributions, SplitWhoseChainStartsWithAMemo) {
+  // Check 1234 (record 3) gets a memo in front of its chain: link -9, memo
+  // record 9 leading on to its first distribution record; its single-
+  // distribution byte names SAVINGS. The distributions are still the split's.
+  TxnMachine m;
+  files::TransactionRecord t = files::DecodeTransaction(m.Peek("TRN0.DAT", 2 * files::kTransactionLength, files::kTransactionLength));
+  ASSERT_EQ(t.reference, 1234);
+  ASSERT_GT(t.link, 0);
+  files::MemoRecord memo;
+  memo.next = t.link;
+  memo.text = "NEW SCALE";
+  memo.text.resize(26, ' ');
+  m.Poke("MEM0.DAT", 8 * files::kMemoLength, files::EncodeMemo(memo));
+  t.link = -9;
+  t.account = book::kSavings;
+  m.Poke("TRN0.DAT", 2 * files::kTransactionLength, files::EncodeTransaction(t));
+
+  std::vector<std::string> want = JanuaryDistributionsBody();
+  const std::string check = report::Line().Put(1, "1234").Put(6, "Jan 20 86").Put(16, "CORNER MARKET").Put(45, "O").Put(54, "     150.00").Text();
+  const auto at = std::find(want.begin(), want.end(), check);
+  ASSERT_NE(at, want.end());
+  want.insert(at + 1, report::Line().Put(1, "memo").Put(18, "NEW SCALE").Text());
+  ExpectLines(BodyAfter(m.ToDisk(m.Select(Mode::kCurrentAccount, listing::kDistributions, 1, 1)), "     BEGINNING BALANCE"),
+              want);
 }
 
 TEST(Distributions, FebruaryMemoOnlyAfterTheRegisterAccountItself) {

@@ -257,6 +257,32 @@ TEST_F(TxnSession, AutomaticReportsOfEveryModeThenTheEndOfTheQueue) {
   EXPECT_EQ(lines[264 + 4], std::string(25, ' ') + "RIVER BANK For/From:LOAN 44");
 }
 
+TEST_F(TxnSession, AutomaticListingWithoutActivitySaysSoInTheFile) {
+  // The payee listing of RIVER BANK for April, which has no transaction
+  // then: nobody may be watching, so the page carries the message.
+  SharedState& st = m.state();
+  report::QueueEntry e;
+  e.module = report::module_code::kTxnRpt;
+  e.menu_code = 8;
+  e.report = 3;
+  e.device = report::device::kDisk;
+  e.range_first = 4;
+  e.range_last = 4;
+  e.payee = book::kRiverBank;
+  st.DiskReportFile = "B:AUTO.";
+  st.ReportQueue = report::EncodeEntry(e) + std::string(report::kEntryBytes, '\0') + std::string(1, '\0');
+  EXPECT_EQ(Run(""), kMenuReached);
+  const std::vector<std::string> lines = m.DiskLines("AUTO.PRN");
+  ASSERT_EQ(lines.size(), 66u);
+  const std::string text = "No Activity From:April 1986  To:April 1986";
+  EXPECT_EQ(lines[3], std::string(28, ' ') + "Transactions by Payee ");
+  size_t at = 0;
+  while (at < lines.size() && lines[at] != text) ++at;
+  ASSERT_LT(at, 55u) << "the message is a body line of the page";
+  for (size_t i = at + 1; i < 55; ++i) EXPECT_EQ(lines[i], "") << "line " << i + 1;
+  EXPECT_EQ(m.session().report_notes, std::vector<std::string>{"Transactions by Payee: " + text});
+}
+
 TEST_F(TxnSession, PrintedRegisterAbandonedEndsWithTheWarningBlock) {
   m.state().TestMode = 0;  // keys are read between lines only outside test mode
   m.state().PrinterSetup1 = "SETUP";

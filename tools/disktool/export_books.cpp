@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "framework/books/books.h"
+#include "framework/books/walk.h"
 #include "framework/dates/dates.h"
 #include "framework/files/files.h"
 #include "framework/report/format.h"
@@ -275,7 +276,8 @@ struct Reader {
     e.register_account = reg;
     const long long amount = Cents(t.amount);
     const long long sign = t.IsDeposit() ? 1 : -1;
-    const bool split = t.DistributionLink() > 0;
+    // Split when the chain holds distribution records, even behind memo records.
+    const bool split = tw::books::IsSplit(disk, t);
     e.postings.push_back({reg, sign * amount, {}});
     if (!split && t.account != t.register_account) {
       const int d = Account(t.account, record, "distribution account");
