@@ -467,7 +467,7 @@ Key Terminal::Poll() {
     const Input in = impl_->Read(false);
     if (in.status == ERR) return {};
     Key key = impl_->Translate(in);
-    if (!key.empty()) return key;
+    if (!key.empty() && !impl_->too_small) return key;
   }
 }
 
@@ -484,7 +484,9 @@ Key Terminal::Wait() {
       continue;
     }
     Key key = impl_->Translate(in);
-    if (!key.empty()) return key;
+    // Nothing of the page is in view while the enlarge message is up: a
+    // key typed then is not acted on.
+    if (!key.empty() && !impl_->too_small) return key;
   }
 }
 

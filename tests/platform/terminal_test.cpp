@@ -327,10 +327,14 @@ TEST(Terminal, AsksForALargerTerminal) {
 
   pane.Tmux("resize-window -t probe -x 79 -y 25");
   EXPECT_TRUE(pane.WaitForText(message(79, 25))) << pane.Screen();
-  // Keys still arrive while the message is up, and show once it is gone.
+  // A key typed while the message is up is not acted on: the next key
+  // after the page is back is the second one read.
   pane.Send("Down");
+  std::this_thread::sleep_for(milliseconds(300));
   pane.Tmux("resize-window -t probe -x 80 -y 25");
-  EXPECT_TRUE(pane.WaitForRow(3, "key 2: {Down}")) << pane.Screen();
+  ASSERT_TRUE(pane.WaitForRow(1, kUtf8Box)) << pane.Screen();
+  pane.Send("Left");
+  EXPECT_TRUE(pane.WaitForRow(3, "key 2: {Left}")) << pane.Screen();
 }
 
 }  // namespace
