@@ -34,7 +34,8 @@ std::string YesNo(Session& s, int row, std::string_view question) {
 
 // A numbered choice: "( 1 )" with the digit in key-label colours, then its text.
 void Choice(Session& s, int row, int number, std::string_view text) {
-  screen::ShowKeyAt(s, row, kLabelColumn, " " + std::to_string(number) + " ", text);
+  const char label[] = {' ', static_cast<char>('0' + number), ' ', '\0'};
+  screen::ShowKeyAt(s, row, kLabelColumn, label, text);
 }
 
 bool IsLastMenu(const Session& s, const std::string& key) {

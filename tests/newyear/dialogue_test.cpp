@@ -117,7 +117,7 @@ TEST_F(DialogueTest, EveryWayOutGoesBackThroughTheMenuEntryAndWritesNothing) {
   const auto before = Snapshot();
   for (const char* keys : {"{Esc}", "N{Esc}", "NN", "YN", "NYN", "YYYYY1N", "NYYYY11N", "YYYYY1{Esc}{Esc}"}) {
     SCOPED_TRACE(keys);
-    m.state().MenuPath = "C";
+    m.state().MenuPath = std::string(1, 'C');  // Utilities
     EXPECT_EQ(Start(keys), kMenuReached) << m.ScreenDump();
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(m.state().MenuPath, "C") << "mainmenu reopens the Utilities menu";

@@ -149,7 +149,7 @@ Machine::Machine() {
   m.InstallProgram(entry::kNewYear);
   m.InstallProgram(entry::kMainMenu);
   st.ItemCaption = "Begin a New Year";
-  st.MenuPath = "C";
+  st.MenuPath = std::string(1, 'C');  // Utilities
   st.MonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec1987";
   for (size_t i = 0; i < 12; ++i) st.DaysInMonth[i] = static_cast<Int>(k1987Days[i]);
   st.ActiveMonth = 7;
