@@ -8,6 +8,7 @@
 #include "framework/screen/basic.h"
 #include "framework/screen/input.h"
 #include "framework/screen/menu.h"
+#include "framework/text/text.h"
 
 namespace tw::newyear {
 
@@ -44,8 +45,7 @@ bool IsLastMenu(const Session& s, const std::string& key) {
 
 // The year at the end of MonthNames plus the mode, in four characters.
 std::string ProposedTaxYear(const Session& s, Mode mode) {
-  std::string year = std::to_string(dates::StartYear(s.state) + static_cast<int>(mode));
-  if (year.size() < 4) year.insert(0, 4 - year.size(), ' ');
+  const std::string year = text::RightAligned(dates::StartYear(s.state) + static_cast<int>(mode), 4);
   return year.substr(year.size() - 4);
 }
 

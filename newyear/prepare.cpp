@@ -17,6 +17,7 @@
 #include "framework/files/transactions.h"
 #include "framework/files/user_record.h"
 #include "framework/screen/basic.h"
+#include "framework/text/text.h"
 #include "newyear/carry.h"
 #include "newyear/dialogue.h"
 
@@ -28,15 +29,9 @@ namespace {
 constexpr int kAccountRow = 11, kPayeeRow = 13, kBatchRow = 15, kTransactionRow = 16;
 constexpr char kMarker = 16;  // the right-pointing triangle before the step at work
 
-std::string Justified(long value) {
-  std::string text = std::to_string(value);
-  if (text.size() < 5) text.insert(0, 5 - text.size(), ' ');
-  return text;
-}
-
 void Counter(Session& s, int row, long done, long total) {
   screen::Normal(s);
-  screen::PrintAt(s, row, 30, Justified(done) + " of " + Justified(total));
+  screen::PrintAt(s, row, 30, text::RightAligned(done, 5) + " of " + text::RightAligned(total, 5));
 }
 
 void Mark(Session& s, int row, bool on) {
