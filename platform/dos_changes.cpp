@@ -365,6 +365,8 @@ void DosFiles::CommitChange(char drive) {
   auto it = changes_.find(dir);
   if (it == changes_.end()) return;
   Change& c = *it->second;
+  // Output still held in memory belongs to the change.
+  FlushOutputOf(c);
   if (c.fd >= 0) {
     std::error_code ec;
     for (const JournalEntry& e : c.entries)

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <exception>
 
 #include "platform/text_screen.h"
 
@@ -115,9 +116,11 @@ struct DosFiles::Channel {
   pid_t child = -1;   // printer command
   bool read_only = false;
   int record_length = 128;
-  // Random files: the whole file image, loaded on the first read so that a
-  // report reads a file with a handful of system calls, not one per record.
+  // Random files: the whole file image, loaded on the second read so that a
+  // report reads a file with a handful of system calls, not one per record,
+  // while a look at one record (a header) reads only that record.
   bool loaded = false;
+  bool read_once = false;
   std::vector<uint8_t> image;
   // Sequential input, read on the first access.
   bool input_read = false;
@@ -127,6 +130,9 @@ struct DosFiles::Channel {
   int width = 0;
   int column = 0;
   bool broken = false;  // a printer that failed: reopened on the next write
+  // Sequential output to a disk file: bytes printed but not yet written.
+  bool buffered = false;
+  std::string pending;
 };
 
 DosFiles::DosFiles() {
@@ -285,6 +291,9 @@ void DosFiles::Open(int channel, std::string_view name, Mode mode, int record_le
   }
 
   ch->path = Resolve(name);
+  // Another channel's output to the same file reaches the disk first.
+  for (auto& other : channels_)
+    if (other && !other->pending.empty() && other->path == ch->path) FlushPending(*other);
   std::error_code ec;
   const bool parent_missing = !fs::is_directory(ch->path.parent_path(), ec);
   int flags = 0;
@@ -320,6 +329,7 @@ void DosFiles::Open(int channel, std::string_view name, Mode mode, int record_le
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   ch->fd = fd;
+  ch->buffered = mode == Mode::kOutput || mode == Mode::kAppend;
   channels_[static_cast<size_t>(channel)] = std::move(ch);
 }
 
@@ -328,10 +338,59 @@ void DosFiles::Close(int channel) {
   auto& slot = channels_[static_cast<size_t>(channel)];
   if (!slot) return;
   std::unique_ptr<Channel> ch = std::move(slot);
+  // The channel closes even when its last block cannot be written; the
+  // failure is reported after.
+  std::exception_ptr failed;
+  try {
+    FlushPending(*ch);
+  } catch (...) {
+    failed = std::current_exception();
+  }
   if (ch->fd >= 0) ::close(ch->fd);
   if (ch->child > 0) {
     int status = 0;
     while (::waitpid(ch->child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  if (failed) std::rethrow_exception(failed);
+}
+
+void DosFiles::FlushPending(Channel& ch) {
+  if (ch.pending.empty()) return;
+  Alive();
+  Touch(ch.path);
+  DiskStep(ch.path);
+  size_t done = 0;
+  while (done < ch.pending.size()) {
+    const ssize_t n = ::write(ch.fd, ch.pending.data() + done, ch.pending.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ch.pending.erase(0, done);  // what reached the disk is not written twice
+      throw FileError(DosErrorFromErrno(err), ch.name);
+    }
+    done += static_cast<size_t>(n);
+  }
+  ch.pending.clear();
+}
+
+void DosFiles::Flush(int channel) {
+  if (!IsOpen(channel)) throw FileError(kBadFileNumber, "#" + std::to_string(channel));
+  FlushPending(*channels_[static_cast<size_t>(channel)]);
+}
+
+void DosFiles::FlushOutputOf(Change& c) {
+  for (auto& ch : channels_)
+    if (ch && !ch->pending.empty() && ChangeOf(ch->path) == &c) FlushPending(*ch);
+}
+
+void DosFiles::FlushAll() noexcept {
+  for (auto& ch : channels_) {
+    if (!ch || ch->pending.empty()) continue;
+    try {
+      FlushPending(*ch);
+    } catch (...) {
+      // Kept: the channel's next operation writes it again or reports why not.
     }
   }
 }
@@ -341,7 +400,9 @@ void DosFiles::CloseChannelsIn(const fs::path& dir) {
     const auto& ch = channels_[static_cast<size_t>(i)];
     if (!ch || ch->device != Device::kNone) continue;
     std::error_code ec;
-    if (fs::weakly_canonical(ch->path.parent_path(), ec) == dir) Close(i);
+    if (fs::weakly_canonical(ch->path.parent_path(), ec) != dir) continue;
+    ch->pending.clear();  // the directory's files are put back as they were
+    Close(i);
   }
 }
 
@@ -374,10 +435,24 @@ void DosFiles::Get(int channel, long record, std::span<uint8_t> out) {
   Channel& ch = Use(channel, "GET");
   if (ch.mode != Mode::kRandom) throw FileError(kBadFileMode, ch.name);
   if (record < 1) throw FileError(kBadRecordNumber, ch.name);
-  EnsureLoaded(ch);
   std::fill(out.begin(), out.end(), 0);
   const size_t len = std::min(out.size(), static_cast<size_t>(ch.record_length));
   const size_t offset = static_cast<size_t>(record - 1) * static_cast<size_t>(ch.record_length);
+  if (!ch.loaded && !ch.read_once) {
+    ch.read_once = true;
+    size_t done = 0;
+    while (done < len) {
+      const ssize_t n = ::pread(ch.fd, out.data() + done, len - done, static_cast<off_t>(offset + done));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        throw FileError(DosErrorFromErrno(errno), ch.name);
+      }
+      if (n == 0) break;  // past the end: the rest stays zero
+      done += static_cast<size_t>(n);
+    }
+    return;
+  }
+  EnsureLoaded(ch);
   if (offset < ch.image.size()) {
     const size_t n = std::min(len, ch.image.size() - offset);
     std::memcpy(out.data(), ch.image.data() + offset, n);
@@ -423,7 +498,7 @@ long DosFiles::Lof(int channel) {
   }
   struct stat st {};
   if (::fstat(ch.fd, &st) != 0) throw FileError(DosErrorFromErrno(errno), ch.name);
-  return static_cast<long>(st.st_size);
+  return static_cast<long>(st.st_size) + static_cast<long>(ch.pending.size());
 }
 
 int DosFiles::RecordLength(int channel) const {
@@ -503,7 +578,8 @@ void DosFiles::WriteRaw(Channel& ch, std::string_view bytes) {
 
 void DosFiles::WriteDevice(Channel& ch, std::string_view bytes) {
   if (ch.width <= 0 || ch.width >= 255) {
-    WriteRaw(ch, bytes);
+    if (ch.buffered && output_block_ > 0) ch.pending.append(bytes);
+    else WriteRaw(ch, bytes);
     return;
   }
   std::string out;
@@ -521,12 +597,25 @@ void DosFiles::WriteDevice(Channel& ch, std::string_view bytes) {
     out += c;
     ++ch.column;
   }
-  WriteRaw(ch, out);
+  if (ch.buffered && output_block_ > 0) ch.pending += out;
+  else WriteRaw(ch, out);
 }
 
 void DosFiles::Print(int channel, std::string_view text) {
-  Channel& ch = Use(channel, "PRINT");
+  Channel* used = nullptr;
+  try {
+    used = &Use(channel, "PRINT");
+  } catch (const FileError&) {
+    // A failure of the channel: what it printed before goes to disk first
+    // (and a failure of that write is the one reported).
+    if (IsOpen(channel)) FlushPending(*channels_[static_cast<size_t>(channel)]);
+    throw;
+  }
+  Channel& ch = *used;
   if (ch.mode == Mode::kInput || ch.mode == Mode::kRandom) throw FileError(kBadFileMode, ch.name);
+  // A full block is written before the text is taken, so a failed write
+  // leaves the text for the retry of this Print and nothing twice.
+  if (!ch.pending.empty() && ch.pending.size() + text.size() > output_block_) FlushPending(ch);
   WriteDevice(ch, text);
 }
 

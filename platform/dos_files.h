@@ -118,7 +118,11 @@ class DosFiles {
   long Lof(int channel);  // length in bytes
   int RecordLength(int channel) const;
 
-  // Sequential output: text as given, or a line ending in CR LF.
+  // Sequential output: text as given, or a line ending in CR LF. Output to a
+  // disk file is gathered in memory and written in large blocks: when the
+  // block is full, by Flush, at Close, and before a failure of the channel
+  // is reported, so the disk holds every byte printed before the failure.
+  // Devices are written at once.
   void Print(int channel, std::string_view text);
   void PrintLine(int channel, std::string_view text);
   // Sequential input: the next line without its end, or nothing at the end.
@@ -127,6 +131,16 @@ class DosFiles {
   // Output width of a device channel: a CR LF is put in after that many
   // characters of one line. 0 or 255: no limit.
   void SetWidth(int channel, int width);
+  // Writes what a sequential disk file holds in memory. A failure keeps the
+  // unwritten bytes for the next attempt (the next Print, Flush or Close).
+  void Flush(int channel);
+  // Flush of every channel, as before waiting for a key: a failure is left
+  // for the channel's next operation to report.
+  void FlushAll() noexcept;
+  // Bytes a disk-file channel gathers before it writes them; 0 writes each
+  // Print at once.
+  static constexpr size_t kOutputBlock = 64 * 1024;
+  void SetOutputBlock(size_t bytes) { output_block_ = bytes; }
 
   void Kill(std::string_view name);
   void Rename(std::string_view from, std::string_view to);
@@ -204,6 +218,7 @@ class DosFiles {
   void Step(const std::string& key, long n);
   void WriteDevice(Channel& ch, std::string_view bytes);
   void WriteRaw(Channel& ch, std::string_view bytes);
+  void FlushPending(Channel& ch);
   void EnsureLoaded(Channel& ch);
   void EnsureInput(Channel& ch);
 
@@ -236,6 +251,7 @@ class DosFiles {
     uint64_t end = 512;  // end of the entries
   };
   Change* ChangeOf(const std::filesystem::path& file);
+  void FlushOutputOf(Change& c);
   void Touch(const std::filesystem::path& file);
   void Journal(Change& c, const std::vector<std::filesystem::path>& files);
   void PlayBack(const std::filesystem::path& dir, const std::vector<JournalEntry>& entries);
@@ -248,6 +264,7 @@ class DosFiles {
   std::filesystem::path program_dir_;
   std::array<std::string, 2> printers_;
   TextScreen* screen_ = nullptr;
+  size_t output_block_ = kOutputBlock;
 
   struct Fault {
     long first, last;

@@ -132,7 +132,14 @@ ReportErrorAction ReportErrorDialogue(Session& s, const platform::FileError& err
     if (kReportCases[i].error == error.code()) which = i;
   const ReportCase& c = kReportCases[which];
   const bool names_file = which <= 1;
-  if (which == 1) s.files().Close(kReportFileChannel);  // the full diskette keeps what was written
+  if (which == 1) {
+    // The full diskette keeps what was written; what it cannot take is the
+    // failure this dialogue names.
+    try {
+      s.files().Close(kReportFileChannel);
+    } catch (const platform::FileError&) {
+    }
+  }
 
   CursorOff(s);
   const auto draw = [&] {

@@ -225,6 +225,17 @@ void Report::CloseFile() noexcept {
   }
 }
 
+void Report::FinishFile() {
+  for (;;) {
+    try {
+      s_.files().Flush(kReportFile);
+      return;
+    } catch (const FileError& error) {
+      Trap(error);
+    }
+  }
+}
+
 // One line to file 1. A failure goes to the error trap, which either comes
 // back to print the same line again or leaves the report.
 void Report::Emit(std::string_view text) {
@@ -597,6 +608,7 @@ void Report::Abandon() {
     // The last page is finished with the terminated-report lines.
     abandoning_ = true;
     EndOfPrintedPage();
+    FinishFile();
     FlushKeys(s_);
   }
   CloseFile();
@@ -609,6 +621,7 @@ void Report::End() {
   PageMode = Paging::kEnded;
   if (OnPaper()) {
     EndOfPrintedPage();
+    FinishFile();
     CloseFile();
     FlushKeys(s_);
   } else {

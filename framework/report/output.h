@@ -165,6 +165,8 @@ class Report {
   // Finishes the last page (or the last screen page) and closes file 1.
   void End();
   void CloseFile() noexcept;
+  // Writes what file 1 still holds in memory; a failure goes to the trap.
+  void FinishFile();
 
  private:
   void Emit(std::string_view text);

@@ -91,7 +91,12 @@ void ClearScreen(Session& s) {
   CursorOff(s);
 }
 
-std::string GetKey(Session& s) { return s.console().WaitKey(); }
+// What a disk file holds in memory is written before the wait: a run stopped
+// at a prompt leaves every printed line on the disk.
+std::string GetKey(Session& s) {
+  s.files().FlushAll();
+  return s.console().WaitKey();
+}
 std::string PollKey(Session& s) { return s.console().PollKey(); }
 
 std::string WaitForKey(Session& s, std::initializer_list<std::string_view> keys,

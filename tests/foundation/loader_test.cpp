@@ -1,6 +1,11 @@
 // The entry check, the loader's missing-program dialogue and the end of the
 // run, on the headless platform.
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 #include "framework/state/loader.h"
 #include "tests/support/headless_session.h"
@@ -47,6 +52,30 @@ TEST(ModuleLoad, APresentProgramIsSwitchedToWithTheChosenPath) {
   EXPECT_EQ(m.state().MenuPath, "BJ");
   EXPECT_EQ(m.TextAt(25, 31, 17), " Loading Program ");
   EXPECT_FALSE(m.files().IsOpen(1));
+}
+
+TEST(ModuleLoad, ThePresenceTestReadsNothingFromTheProgramFile) {
+  test::HeadlessSession m;
+  m.InstallProgram(entry::kTrialRpt);
+  std::string name = m.state().ModuleTable[entry::kTrialRpt];
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // The kernel reports every open, read and close of the file.
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, (m.ProgramDir() / name).c_str(), IN_OPEN | IN_ACCESS | IN_CLOSE_NOWRITE), 0);
+  EXPECT_THROW(ModuleLoad(m.session(), entry::kTrialRpt), ModuleSwitch);
+  uint32_t seen = 0;
+  alignas(inotify_event) char buf[4096];
+  for (ssize_t n; (n = ::read(watch, buf, sizeof buf)) > 0;)
+    for (ssize_t at = 0; at < n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+      seen |= e->mask;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+    }
+  ::close(watch);
+  EXPECT_TRUE(seen & IN_OPEN) << "the file was opened";
+  EXPECT_TRUE(seen & IN_CLOSE_NOWRITE) << "and closed";
+  EXPECT_FALSE(seen & IN_ACCESS) << "but never read";
 }
 
 struct MissingCase {
