@@ -19,6 +19,20 @@ using namespace screen;
 namespace {
 
 constexpr int kReportFile = 1;
+
+// Why DOS would refuse a typed report name (drive already taken off), or
+// nothing when it is a name. ".PRN" is added to it.
+std::string_view RefusedName(std::string_view name) {
+  for (const char c : name) {
+    if (c == '/' || c == '\\') return " No / or \\ in a file name ";
+    if (c == ':') return " A drive comes first: X:NAME ";
+    if (c == '.') return " No . in a file name: .PRN is added ";
+    if (c == '*' || c == '?') return " No * or ? in a file name ";
+    if (static_cast<unsigned char>(c) <= ' ' || c == '"' || c == '<' || c == '>' || c == '|')
+      return " Not a character of a file name ";
+  }
+  return {};
+}
 constexpr size_t kScreenLine = 79;
 
 std::string DrivePrefix(std::string_view name) {
@@ -117,6 +131,10 @@ bool Report::EnterDiskFileName() {
     Normal(s_);
     PrintAt(s_, 20, 1, std::string(79, ' '));
   };
+  const auto clear_reason = [&] {
+    Normal(s_);
+    PrintAt(s_, 21, 1, std::string(79, ' '));
+  };
   enum class Found { kNew, kExists, kBadName };
 
   for (;;) {
@@ -128,6 +146,7 @@ bool Report::EnterDiskFileName() {
       clear_row();
       return false;
     }
+    clear_reason();
     const std::string typed = text::Upper(text::TrimRight(edit.value));
     offered = typed;
     // "A:RPT" names its own drive.
@@ -135,6 +154,15 @@ bool Report::EnterDiskFileName() {
     const std::string drive = typed_drive.empty() ? stem_drive : typed_drive;
     const std::string name = typed.substr(typed_drive.size());
     if (name.empty()) {
+      Beep(s_);
+      continue;
+    }
+    if (const std::string_view why = RefusedName(name); !why.empty()) {
+      // Said on the row below the prompt (the prompt redraws the status
+      // rows); the name is asked for again.
+      KeyLabel(s_);
+      PrintAt(s_, 21, 40 - static_cast<int>(why.size()) / 2, why);
+      Normal(s_);
       Beep(s_);
       continue;
     }

@@ -597,6 +597,39 @@ TEST_F(DiskTest, NameWithADriveGoesToThatDrive) {
   EXPECT_EQ(r.DeviceName, "A:RPT.PRN");
 }
 
+// A name DOS would refuse is not taken silently: the row below the prompt says why,
+// and the name is asked for again; nothing is written.
+TEST_F(DiskTest, NamesDosRefusesAreToldOnTheStatusRow) {
+  struct Case {
+    const char* typed;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a/b", " No / or \\ in a file name "},
+      {"b:c:d", " A drive comes first: X:NAME "},
+      {"..", " No . in a file name: .PRN is added "},
+      {"x.txt", " No . in a file name: .PRN is added "},
+      {"rep*", " No * or ? in a file name "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Machine mm;
+    mm.state.EntryChars += "/:.*?\\";
+    Report r(mm.session);
+    const std::string before = mm.state.DiskReportFile;
+    mm.keys.Type(std::string(c.typed) + "{Enter}");
+    EXPECT_TRUE(test::HeadlessSession::RunUntilIdle([&] { r.ChooseDevice(device::kDisk); })) << "asked again";
+    const std::string why = c.why;
+    EXPECT_EQ(mm.TextAt(21, 40 - static_cast<int>(why.size()) / 2, why.size()), why);
+    EXPECT_NE(mm.Row(20).find("Enter name of Disk file:"), std::string::npos) << "asked again";
+    EXPECT_GE(mm.Beeps(), 1u);
+    EXPECT_EQ(mm.state.DiskReportFile, before);
+    for (const auto& dir : {mm.DataDir(), mm.SystemDir()})
+      for (const auto& f : std::filesystem::directory_iterator(dir))
+        EXPECT_NE(f.path().extension(), ".PRN") << "nothing written: " << f.path();
+  }
+}
+
 TEST_F(DiskTest, QuestionsFlushTypeAheadUnlessExpertOrTestMode) {
   struct Case {
     std::string what;
