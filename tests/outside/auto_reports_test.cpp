@@ -353,8 +353,8 @@ TEST(Unattended, PrintsTheTransactionListingsOfEveryEntryMode) {
   machine.program_dir = m.ProgramDir();
   machine.fixed_clock = "03-15-1988 10:30:00";
 
-  QueueEntry distributions = Entry(2, 6, 2, 3);  // "Transaction Entries": the first account
-  distributions.account = 2;
+  QueueEntry distributions = Entry(2, 6, 2, 3);  // "Transaction Entries": FIRST NATIONAL CHECKING,
+  distributions.account = 3;                     // the second account of the description
   QueueEntry all = Entry(2, 10, 1, 3);           // "All Accounts": the register of each
   std::string message;
   EXPECT_EQ(RunUnattended(m.state(), machine, {distributions, all}, message), 0) << message;
