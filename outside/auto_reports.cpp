@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -258,6 +259,14 @@ std::optional<QueueEntry> AskEntry(Session& s, const QueueEntry& last) {
   if (!ask("Module", NamedChoices(kModuleNames), 1, 5, e.module)) return std::nullopt;
   if (!ask("Menu code", MenuChoices(e.module), 1, 12, e.menu_code)) return std::nullopt;
   if (!ask("Report number", ReportChoices(e.module, e.menu_code), 1, 15, e.report)) return std::nullopt;
+  // Transactions by Status lists one status: its letter's position in the
+  // status letters.
+  static constexpr Choice kStatuses[] = {{3, "C Cleared"},     {5, "O Outstanding"},        {7, "T Transmitted"},
+                                         {9, "R Printed"},     {11, "E Electronic Banking"}, {13, "P For Printing"},
+                                         {15, "F Future"}};
+  if (e.module == report::module_code::kTxnRpt && e.report == 10 &&
+      !ask("Status", std::vector<Choice>(std::begin(kStatuses), std::end(kStatuses)), 3, 15, e.status))
+    return std::nullopt;
   if (!ask("Output", NamedChoices(kDeviceNames), 1, 4, e.device)) return std::nullopt;
   if (!ask("Report month", month_choices(1), 1, 12, e.month)) return std::nullopt;
   if (!ask("First month of the range", month_choices(1), 1, 12, e.range_first)) return std::nullopt;

@@ -123,6 +123,21 @@ TEST(AutoReportSetup, RefusesAReportTheMenuDoesNotHold) {
   EXPECT_NE(m.Row(21).find("Report number:"), std::string::npos) << m.Row(21);
 }
 
+TEST(AutoReportSetup, TransactionsByStatusAsksForTheStatus) {
+  test::HeadlessSession m;
+  // Transactions, Transaction Entries, Transactions by Status, status P
+  // (position 13), disk, month 3, range 1-3, account 3, no payee, no
+  // qualifier.
+  m.keys().Type("A2{Enter}6{Enter}10{Enter}13{Enter}3{Enter}3{Enter}1{Enter}3{Enter}3{Enter}0{Enter}{Enter}");
+  EXPECT_THROW(AutoReportSetup(m.session()), platform::ScriptEnded);
+  const auto kept = ReadAutoReportList(m.session());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].report, 10);
+  EXPECT_EQ(kept[0].status, 13);
+  EXPECT_EQ(kept[0].device, 3);
+  EXPECT_EQ(kept[0].account, 3);
+}
+
 // The numbers to choose from are shown with their names while each is asked.
 TEST(AutoReportSetup, ShowsTheNamesToChooseFrom) {
   struct Case {
@@ -141,6 +156,7 @@ TEST(AutoReportSetup, ShowsTheNamesToChooseFrom) {
       {"A3{Enter}5{Enter}", {"  5  Periodic Transactions-Date Order", "  8  Periodic Transactions-Set Order"}, ""},
       {"A5{Enter}7{Enter}", {"  8  Transactions by Account", "  9  Trial Balance"}, "Assets"},
       {"A1{Enter}2{Enter}13{Enter}", {"  3  Disk", "  4  Printer 2"}, ""},
+      {"A2{Enter}6{Enter}10{Enter}", {"  3  C Cleared", " 13  P For Printing", " 15  F Future"}, ""},
   };
   for (const Case& c : cases) {
     test::HeadlessSession m;
