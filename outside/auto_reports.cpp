@@ -203,7 +203,7 @@ void Draw(Session& s, const std::vector<QueueEntry>& list) {
 // Shows the numbers to choose from in the list's place (rows 8 to 19).
 void ShowChoices(Session& s, const std::vector<Choice>& choices) {
   Normal(s);
-  for (int row = 4; row <= 20; ++row) PrintAt(s, row, 1, std::string(79, ' '));
+  for (int row = 8; row <= 20; ++row) PrintAt(s, row, 1, std::string(79, ' '));
   const int first = 8 + (12 - std::min(12, static_cast<int>(choices.size()))) / 2;
   for (size_t i = 0; i < choices.size() && i < 12; ++i) {
     char line[48];

@@ -164,6 +164,7 @@ TEST(AutoReportSetup, ShowsTheNamesToChooseFrom) {
     EXPECT_THROW(AutoReportSetup(m.session()), platform::ScriptEnded);
     std::string screen;
     for (int row = 1; row <= 25; ++row) screen += m.Row(row) + "\n";
+    EXPECT_NE(m.Row(4).find("Automatic Reports"), std::string::npos) << c.keys << ": the title stays\n" << screen;
     for (const std::string& line : c.shown)
       EXPECT_NE(screen.find(" " + line + " "), std::string::npos) << c.keys << ": " << line << "\n" << screen;
     if (!c.absent.empty()) {
