@@ -7,6 +7,7 @@
 #include "framework/files/indexes.h"
 #include "framework/files/outline.h"
 #include "framework/screen/basic.h"
+#include "framework/screen/help.h"
 #include "framework/screen/input.h"
 #include "framework/screen/menu.h"
 
@@ -17,7 +18,7 @@ using namespace screen;
 namespace {
 
 constexpr int kBalanceSheetEnd = 20000;  // the candidates stop at the income accounts
-constexpr int kStatusHelpTopic = 18;
+constexpr int kStatusHelpTopic = screen::help_topic::kTransactionStatus;
 constexpr std::string_view kStatusLegend =
     "C - Cleared O - Outstanding P - For Printing E - Electronic Banking F - Future";
 constexpr std::string_view kStatusCells = " C  O  P  E  F ";

@@ -1,9 +1,12 @@
 // Tallywick: the automatic-report set-up (module-table entry 37).
 #include "outside/auto_reports.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <iterator>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "framework/change/change.h"
@@ -27,6 +30,120 @@ constexpr std::array<std::string_view, 6> kModuleNames = {"", "Statements", "Tra
                                                           "Trial Balance"};
 constexpr std::array<std::string_view, 5> kDeviceNames = {"", "Screen", "Printer", "Disk", "Printer 2"};
 
+// A number the user may choose and what it stands for.
+struct Choice {
+  int number;
+  std::string_view name;
+};
+
+// The menu codes each report module runs, with the master-menu entry each
+// stands for (11 and 12 are the special codes of the statements and the
+// account reports).
+struct MenuChoice {
+  int module, code;
+  std::string_view name;
+};
+constexpr MenuChoice kMenus[] = {
+    {1, 1, "Income Statement"},       {1, 2, "Balance Sheet"},
+    {1, 11, "Asset Cost Basis"},      {2, 6, "Transaction Entries"},
+    {2, 8, "Transactions by Payee or Payor"}, {2, 10, "All Accounts"},
+    {3, 3, "Income Tax Reports"},     {3, 4, "Account Names"},
+    {3, 5, "Payee/Payor Names"},      {4, 9, "Asset/Liability Reports"},
+    {5, 7, "Transactions by Account"}, {5, 11, "Transactions for Tax Accounts"},
+    {5, 12, "Transactions for All Accounts"},
+};
+
+// The reports of each menu code by their entry in the module's report menu.
+struct ReportChoice {
+  int module, code, number;
+  std::string_view name;
+};
+constexpr ReportChoice kReports[] = {
+    {1, 1, 4, "Month & YTD Income Statement"},
+    {1, 1, 8, "Twelve Month Income Statement"},
+    {1, 1, 9, "Twelve Month Budget Report"},
+    {1, 1, 10, "Summary Income Statement"},
+    {1, 1, 15, "Year to Date Income Analysis"},
+    {1, 2, 5, "Month & YTD Change in Net Worth"},
+    {1, 2, 7, "12 Month Change in Net Worth"},
+    {1, 2, 8, "Twelve Month Balance Sheet"},
+    {1, 2, 11, "Summary Balance Sheet"},
+    {1, 2, 13, "Balance Sheet Analysis"},
+    {1, 2, 14, "Balance Sheet-Starting Balances"},
+    {1, 2, 16, "Asset Cost Basis"},
+    {1, 11, 16, "Asset Cost Basis"},
+    {2, 6, 1, "Transactions Register"},
+    {2, 6, 2, "Transactions with Distributions"},
+    {2, 6, 9, "Transactions by Batch"},
+    {2, 6, 10, "Transactions by Status"},
+    {2, 8, 3, "Transactions by Payee"},
+    {2, 8, 4, "Transactions by Payor"},
+    {2, 10, 1, "Transactions Register"},
+    {2, 10, 2, "Transactions with Distributions"},
+    {2, 10, 9, "Transactions by Batch"},
+    {2, 10, 10, "Transactions by Status"},
+    {3, 3, 1, "Form 1040 Summary"},
+    {3, 3, 2, "Schedule A"},
+    {3, 3, 3, "Schedule B"},
+    {3, 3, 4, "Schedule C"},
+    {3, 3, 5, "Schedule D"},
+    {3, 3, 6, "Master Income Tax Summary"},
+    {3, 3, 7, "Schedule W"},
+    {3, 3, 8, "Form 1040 and Schedules"},
+    {3, 3, 12, "Schedule E"},
+    {3, 3, 13, "Schedule F"},
+    {3, 4, 1, "Personal Chart of Accounts"},
+    {3, 4, 2, "Accounts in Alphabetical Order"},
+    {3, 4, 3, "Accounts in Numerical Order"},
+    {3, 4, 4, "Master Chart of Accounts"},
+    {3, 5, 1, "Payees in Alphabetical Order"},
+    {3, 5, 2, "Payees in Numerical Order"},
+    {3, 5, 3, "Payors in Alphabetical Order"},
+    {3, 5, 4, "Payors in Numerical Order"},
+    {3, 5, 5, "Periodic Transactions-Date Order"},
+    {3, 5, 6, "Payees With Automatic Entries"},
+    {3, 5, 7, "Payors With Automatic Entries"},
+    {3, 5, 8, "Periodic Transactions-Set Order"},
+    {4, 9, 1, "Asset & Liability Information"},
+    {4, 9, 2, "Marketable Securities Analysis"},
+    {4, 9, 3, "Long-Term Investment Report"},
+    {5, 7, 8, "Transactions by Account"},
+    {5, 7, 9, "Trial Balance"},
+    // The class menu of the tax and all-accounts reports: entries 20..26,
+    // kept in the queue as 4..10.
+    {5, 11, 4, "Assets"}, {5, 11, 5, "Liabilities"}, {5, 11, 6, "Income"}, {5, 11, 7, "Expense"},
+    {5, 11, 8, "Asset and Liability"}, {5, 11, 9, "Income and Expense"}, {5, 11, 10, "All Accounts"},
+    {5, 12, 4, "Assets"}, {5, 12, 5, "Liabilities"}, {5, 12, 6, "Income"}, {5, 12, 7, "Expense"},
+    {5, 12, 8, "Asset and Liability"}, {5, 12, 9, "Income and Expense"}, {5, 12, 10, "All Accounts"},
+};
+
+std::vector<Choice> MenuChoices(int module) {
+  std::vector<Choice> out;
+  for (const MenuChoice& m : kMenus)
+    if (m.module == module) out.push_back({m.code, m.name});
+  return out;
+}
+
+std::vector<Choice> ReportChoices(int module, int code) {
+  std::vector<Choice> out;
+  for (const ReportChoice& r : kReports)
+    if (r.module == module && r.code == code) out.push_back({r.number, r.name});
+  return out;
+}
+
+std::vector<Choice> NamedChoices(std::span<const std::string_view> names) {
+  std::vector<Choice> out;
+  for (size_t i = 1; i < names.size(); ++i) out.push_back({static_cast<int>(i), names[i]});
+  return out;
+}
+
+// The name of an entry's report, or its number when the list names none.
+std::string ReportName(const QueueEntry& e) {
+  for (const ReportChoice& r : kReports)
+    if (r.module == e.module && r.code == e.menu_code && r.number == e.report) return std::string(r.name);
+  return "Report " + std::to_string(e.report);
+}
+
 void OpenList(Session& s) {
   auto& f = s.files();
   const std::string& name = s.state.ModuleTable[entry::kAutoReports];
@@ -34,26 +151,46 @@ void OpenList(Session& s) {
   f.Open(kChannel, name, platform::DosFiles::Mode::kRandom, kRecordLength);
 }
 
-std::string Describe(const QueueEntry& e) {
-  char line[96];
-  std::snprintf(line, sizeof line, "%-13s Menu%3d Report%3d %-9s Month%3d Months%3d-%2d Acct%4d Payee%4d",
-                std::string(kModuleNames[static_cast<size_t>(e.module)]).c_str(), e.menu_code, e.report,
-                std::string(kDeviceNames[static_cast<size_t>(e.device)]).c_str(), e.month, e.range_first,
-                e.range_last, e.account, e.payee);
+std::string MonthName(const Session& s, int month) {
+  const std::string& names = s.state.MonthNames;
+  const size_t at = static_cast<size_t>(month - 1) * 3;
+  if (month < 1 || month > 12 || names.size() < at + 3) return std::to_string(month);
+  return names.substr(at, 3);
+}
+
+// One line of the list, from column 2 (column 1 takes the running marker):
+// at most 75 characters after the entry's number. The account and payee
+// are shown where the module reads them; the qualifier whenever one is set.
+std::string Describe(const Session& s, const QueueEntry& e) {
+  static constexpr std::array<std::string_view, 6> kShortNames = {"", "Stmt", "Trans", "Lists", "Assets", "Trial"};
+  const bool ranged = e.module == report::module_code::kTxnRpt || e.module == report::module_code::kTrialRpt;
+  const std::string when =
+      ranged ? MonthName(s, e.range_first) + "-" + MonthName(s, e.range_last) : MonthName(s, e.month);
+  char line[256];
+  std::snprintf(line, sizeof line, "%-6s %-31.31s %-9s %-7s",
+                std::string(kShortNames[static_cast<size_t>(e.module)]).c_str(), ReportName(e).c_str(),
+                std::string(kDeviceNames[static_cast<size_t>(e.device)]).c_str(), when.c_str());
   std::string out = line;
-  if (!e.qualifier.empty()) out = out.substr(0, 72) + " /" + e.qualifier;
-  return out.substr(0, 78);
+  const bool txn = e.module == report::module_code::kTxnRpt, trial = e.module == report::module_code::kTrialRpt;
+  if (txn && e.menu_code == 8) out += " P" + std::to_string(e.payee);
+  if (txn && e.menu_code == 6) out += " #" + std::to_string(e.account);
+  if (trial && e.payee != 0) out += " P" + std::to_string(e.payee);  // the single account: a payee first
+  if (trial && e.payee == 0 && e.account != 0) out += " #" + std::to_string(e.account);
+  if (!e.qualifier.empty()) out += " /" + e.qualifier;
+  return out.substr(0, 75);
 }
 
 void Draw(Session& s, const std::vector<QueueEntry>& list) {
   Normal(s);
   ClearScreen(s);
   MenuFrame(s, "Automatic Reports");
-  if (list.empty()) PrintAt(s, 10, 27, "No automatic reports are set up.");
+  if (list.empty()) PrintAt(s, 10, 24, "No automatic reports are set up.");
+  // Entry j stands on row j + 8, where the report modules put the marker
+  // while entry j runs.
   for (size_t i = 0; i < list.size(); ++i) {
     char n[24];
     std::snprintf(n, sizeof n, "%2zu ", i + 1);
-    PrintAt(s, 8 + static_cast<int>(i), 1, std::string(n) + Describe(list[i]));
+    PrintAt(s, 9 + static_cast<int>(i), 2, std::string(n) + Describe(s, list[i]));
   }
   DoubleRule(s);
   ClearStatusRows(s);
@@ -63,49 +200,80 @@ void Draw(Session& s, const std::vector<QueueEntry>& list) {
   ShowKeyAt(s, 25, 1, s.state.LastMenuKey.label, " Master Menu");
 }
 
-// Asks for a number between `low` and `high` on row 21; nothing when the
-// user leaves with the Last Menu key.
-std::optional<int> AskNumber(Session& s, std::string_view label, int low, int high, int current) {
+// Shows the numbers to choose from in the list's place (rows 8 to 19).
+void ShowChoices(Session& s, const std::vector<Choice>& choices) {
+  Normal(s);
+  for (int row = 8; row <= 20; ++row) PrintAt(s, row, 1, std::string(79, ' '));
+  const int first = 8 + (12 - std::min(12, static_cast<int>(choices.size()))) / 2;
+  for (size_t i = 0; i < choices.size() && i < 12; ++i) {
+    char line[48];
+    std::snprintf(line, sizeof line, "%3d  ", choices[i].number);
+    PrintAt(s, first + static_cast<int>(i), 22, std::string(line) + std::string(choices[i].name));
+  }
+}
+
+// Asks for one of `choices` on row 21, or, without choices, a number
+// between `low` and `high`; nothing when the user leaves with the Last Menu
+// key.
+std::optional<int> AskNumber(Session& s, std::string_view label, const std::vector<Choice>& choices, int low,
+                             int high, int current) {
+  const auto valid = [&](long v) {
+    if (choices.empty()) return v >= low && v <= high;
+    return std::any_of(choices.begin(), choices.end(), [&](const Choice& c) { return c.number == v; });
+  };
+  if (!valid(current)) current = choices.empty() ? low : choices.front().number;
+  if (!choices.empty()) ShowChoices(s, choices);
   for (;;) {
     Normal(s);
     PrintAt(s, 21, 1, std::string(79, ' '));
     char prompt[80];
-    std::snprintf(prompt, sizeof prompt, "%s (%d to %d):", std::string(label).c_str(), low, high);
+    if (choices.empty())
+      std::snprintf(prompt, sizeof prompt, "%s (%d to %d):", std::string(label).c_str(), low, high);
+    else
+      std::snprintf(prompt, sizeof prompt, "%s:", std::string(label).c_str());
     PrintAt(s, 21, 5, prompt);
     const int col = 5 + static_cast<int>(std::string_view(prompt).size()) + 1;
     const FieldResult r = NumberEdit(s, 21, col, 4, std::to_string(current));
     if (r.key == s.state.LastMenuKey.key) return std::nullopt;
     const long v = r.value.empty() ? -1 : std::strtol(r.value.c_str(), nullptr, 10);
-    if (v >= low && v <= high) return static_cast<int>(v);
+    if (valid(v)) return static_cast<int>(v);
     Beep(s);
   }
 }
 
 std::optional<QueueEntry> AskEntry(Session& s, const QueueEntry& last) {
   QueueEntry e = last;
-  struct Field {
-    std::string_view label;
-    int low, high;
-    int QueueEntry::*member;
+  // The month names of the data year, for the month prompts.
+  std::array<std::string, 13> months;
+  for (int m = 1; m <= 12; ++m) months[static_cast<size_t>(m)] = MonthName(s, m);
+  const auto month_choices = [&](int first) {
+    std::vector<Choice> out;
+    for (int m = first; m <= 12; ++m) out.push_back({m, months[static_cast<size_t>(m)]});
+    return out;
   };
-  static constexpr Field kFields[] = {
-      {"Module: 1 Statements 2 Transactions 3 Lists 4 Assets 5 Trial", 1, 5, &QueueEntry::module},
-      {"Menu code", 1, 12, &QueueEntry::menu_code},
-      {"Report number", 1, 15, &QueueEntry::report},
-      {"Output: 1 Screen 2 Printer 3 Disk 4 Printer 2", 1, 4, &QueueEntry::device},
-      {"Report month", 1, 12, &QueueEntry::month},
-      {"First month of the range", 1, 12, &QueueEntry::range_first},
-      {"Last month of the range", 1, 12, &QueueEntry::range_last},
-      {"Account index (0 none)", 0, 255, &QueueEntry::account},
-      {"Payee number (0 none)", 0, 999, &QueueEntry::payee},
+  const auto ask = [&](std::string_view label, const std::vector<Choice>& choices, int low, int high, int& field) {
+    auto v = AskNumber(s, label, choices, low, high, std::max(low, field));
+    if (v) field = *v;
+    return v.has_value();
   };
-  for (const Field& f : kFields) {
-    const int low = f.member == &QueueEntry::range_last ? e.range_first : f.low;
-    const int current = std::max(low, e.*f.member);
-    auto v = AskNumber(s, f.label, low, f.high, current);
-    if (!v) return std::nullopt;
-    e.*f.member = *v;
-  }
+  if (!ask("Module", NamedChoices(kModuleNames), 1, 5, e.module)) return std::nullopt;
+  if (!ask("Menu code", MenuChoices(e.module), 1, 12, e.menu_code)) return std::nullopt;
+  if (!ask("Report number", ReportChoices(e.module, e.menu_code), 1, 15, e.report)) return std::nullopt;
+  // Transactions by Status lists one status: its letter's position in the
+  // status letters.
+  static constexpr Choice kStatuses[] = {{3, "C Cleared"},     {5, "O Outstanding"},        {7, "T Transmitted"},
+                                         {9, "R Printed"},     {11, "E Electronic Banking"}, {13, "P For Printing"},
+                                         {15, "F Future"}};
+  if (e.module == report::module_code::kTxnRpt && e.report == 10 &&
+      !ask("Status", std::vector<Choice>(std::begin(kStatuses), std::end(kStatuses)), 3, 15, e.status))
+    return std::nullopt;
+  if (!ask("Output", NamedChoices(kDeviceNames), 1, 4, e.device)) return std::nullopt;
+  if (!ask("Report month", month_choices(1), 1, 12, e.month)) return std::nullopt;
+  if (!ask("First month of the range", month_choices(1), 1, 12, e.range_first)) return std::nullopt;
+  if (!ask("Last month of the range", month_choices(e.range_first), e.range_first, 12, e.range_last))
+    return std::nullopt;
+  if (!ask("Account index (0 none)", {}, 0, 255, e.account)) return std::nullopt;
+  if (!ask("Payee number (0 none)", {}, 0, 999, e.payee)) return std::nullopt;
   Normal(s);
   PrintAt(s, 21, 1, std::string(79, ' '));
   PrintAt(s, 21, 5, "Account qualifier (blank for none):");
@@ -114,6 +282,16 @@ std::optional<QueueEntry> AskEntry(Session& s, const QueueEntry& last) {
   if (q.key == s.state.LastMenuKey.key) return std::nullopt;
   e.qualifier = q.value;
   return e;
+}
+
+// What Print queued, on row 21 under the list.
+void SayQueued(Session& s, size_t count) {
+  Normal(s);
+  PrintAt(s, 21, 1, std::string(79, ' '));
+  const std::string text = std::to_string(count) + (count == 1 ? " report" : " reports") +
+                           " queued; " + std::string(1, '\x10') + " marks the report that is running.";
+  PrintAt(s, 21, 40 - static_cast<int>(text.size()) / 2, text);
+  ClearStatusRows(s);
 }
 
 }  // namespace
@@ -226,6 +404,7 @@ void AutoReportSetup(Session& s) {
         Beep(s);
         continue;
       }
+      SayQueued(s, list.size());
       s.state.StatusLineMode = 2;
       ModuleLoad(s, entry::kMainMenu);  // entry 30 now names the first report's module
       s.state.ReportQueue.clear();      // the load was given up

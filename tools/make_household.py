@@ -17,6 +17,7 @@ MONTHS = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", 
 
 HEADER = '''# The demo books: a year (January to December 1986) of a household's
 # books. Made by tools/make_household.py; see tools/README.md for the format.
+# The diskette gets the standard help pages (tallywick-disk create).
 
 owner = "PAT & ROBIN HENDERSON"
 first_month = 1
@@ -45,31 +46,48 @@ start = 0.00
 
 # --- Chart of accounts ------------------------------------------------------
 
+# Asset numbers follow the master menu's account kinds: cash 101, checking
+# 102, money market and savings 120-130, escrow 170, receivables 180,
+# marketable investments 200-299, retirement 400-499.
+
 [[group]]
 number = 100
 name = "CASH & BANK ACCOUNTS"
 [[category]]
 number = 101
-name = "Checking Accounts"
+name = "Cash on Hand"
 [[category]]
 number = 102
+name = "Checking Accounts"
+[[category]]
+number = 120
 name = "Savings Accounts"
 [[category]]
-number = 150
-name = "Cash on Hand"
+number = 130
+name = "Certificates of Deposit"
+[[category]]
+number = 170
+name = "Escrow Accounts"
+[[category]]
+number = 180
+name = "Accounts Receivable"
 
 [[group]]
-number = 600
-name = "INVESTMENTS"
+number = 200
+name = "MARKETABLE INVESTMENTS"
 [[category]]
-number = 601
+number = 201
 name = "Stocks"
 [[category]]
-number = 602
+number = 202
 name = "Stocks Sold"
 tax = 127
+
+[[group]]
+number = 400
+name = "RETIREMENT ACCOUNTS"
 [[category]]
-number = 610
+number = 401
 name = "Retirement Accounts"
 tax = 34
 
@@ -83,12 +101,17 @@ name = "Home"
 number = 802
 name = "Vehicles"
 
+# Liabilities: a credit card 10101, payables 10110.
+
 [[group]]
 number = 10100
 name = "CURRENT LIABILITIES"
 [[category]]
 number = 10101
 name = "Credit Cards"
+[[category]]
+number = 10110
+name = "Accounts Payable"
 
 [[group]]
 number = 10500
@@ -227,34 +250,55 @@ name = "Tax Preparation"
 tax = 74
 
 [[account]]
-name = "FIRST NATIONAL CHECKING"
+name = "CASH ON HAND"
 category = 101
+start = 120.00
+
+[[account]]
+name = "FIRST NATIONAL CHECKING"
+category = 102
 kind = "Bank Accounts"
 start = 3215.40
 detail = { text = "ACCT 0042-1187", word1 = 1040, date2 = 1985-12-31, amount1 = 3215.40 }
 
 [[account]]
 name = "FIRST NATIONAL SAVINGS"
-category = 102
+category = 120
 kind = "Bank Accounts"
 start = 8500.00
 detail = { text = "ACCT 0042-5530", rate1 = 5.25, amount1 = 8500.00 }
 
 [[account]]
-name = "CASH ON HAND"
-category = 150
-start = 120.00
+name = "CD - FIRST NATIONAL"
+category = 130
+kind = "Certificate of Deposit"
+start = 5000.00
+detail = { text = "CD 88-4410", amount1 = 5000.00, date3 = 1985-07-01, date4 = 1987-07-01, rate2 = 24, amount2 = 5000.00, rate1 = 7.75 }
+
+[[account]]
+name = "MORTGAGE ESCROW"
+category = 170
+kind = "Other Current Assets"
+start = 850.00
+detail = { text = "TAXES & INSURANCE", amount1 = 850.00, date3 = 1985-12-31 }
+
+[[account]]
+name = "LOAN TO JAMIE HENDERSON"
+category = 180
+kind = "Accounts Receivable"
+start = 600.00
+detail = { text = "TUITION LOAN", amount1 = 600.00, date3 = 1985-09-01, amount3 = 50.00 }
 
 [[account]]
 name = "ACME CORP SHARES"
-category = 601
+category = 201
 kind = "Common Stocks"
 start = 6250.00
 detail = { text = "ACME", amount1 = 5000.00, rate2 = 100, rate1 = 62.5, date3 = 1984-06-15, date2 = 1986-12-31 }
 
 [[account]]
 name = "XYZ CORP SHARES"
-category = 602
+category = 202
 tax = 127
 kind = "Sold Asset"
 start = 1800.00
@@ -262,7 +306,7 @@ detail = { text = "XYZ", amount1 = 1800.00, amount2 = 2450.00, rate2 = 50, rate1
 
 [[account]]
 name = "IRA - PAT"
-category = 610
+category = 401
 tax = 34
 kind = "IRA/Keogh/Retire Plan"
 start = 4000.00
@@ -288,6 +332,13 @@ category = 10101
 kind = "Credit Cards"
 start = 640.00
 detail = { text = "4417 0099 1234", amount3 = 3000.00, rate1 = 18.5, date3 = 1983-09-01 }
+
+[[account]]
+name = "DR. LOPEZ - DENTAL BILL"
+category = 10110
+kind = "Accounts Payable"
+start = 180.00
+detail = { text = "PATIENT 2231", amount1 = 180.00, date3 = 1985-12-12, date4 = 1987-03-31, amount3 = 30.00 }
 
 [[account]]
 name = "MORTGAGE - HOME SAVINGS"
@@ -577,6 +628,11 @@ kind = "payor"
 name = "BROKER - SMITH & CO"
 kind = "both"
 
+[[payee]]
+name = "JAMIE HENDERSON"
+for = "TUITION LOAN"
+kind = "payor"
+
 # --- The year's transactions ------------------------------------------------
 '''
 
@@ -737,6 +793,10 @@ def make():
                         "amount": "0.00", "account": "HOME REPAIRS", "memo": "VOID - SPOILED"})
             chk.append({"date": date(6, 22), "check": 0, "status": "C", "payee": "ELM STREET HARDWARE",
                         "amount": "148.37", "account": "HOME REPAIRS"})
+        if m in (3, 9):
+            # Jamie pays back part of the tuition loan.
+            chk.append({"date": date(m, 30), "deposit": True, "status": "C", "payee": "JAMIE HENDERSON",
+                        "amount": "50.00", "account": "LOAN TO JAMIE HENDERSON", "memo": "LOAN REPAYMENT"})
         if m == 4:
             chk.append({"date": date(4, 15), "check": 0, "status": "C", "amount": "2000.00",
                         "account": "IRA - PAT", "memo": "IRA CONTRIBUTION 1986"})
@@ -797,19 +857,6 @@ def main():
         for t in transactions:
             out.append("  " + inline(t) + ",\n")
         out.append("]\n")
-    out.append('''
-# --- Help pages ---------------------------------------------------------------
-
-[[help]]
-page = 13
-text = [
-  { row = 3, column = 20, colour = 6, text = "Selecting Another Month" },
-  { row = 5, column = 5, colour = 1, text = "Move the bar to the month you want to work with and press Enter." },
-  { row = 6, column = 5, colour = 1, text = "The reports and the entry screens start from the active month." },
-  { row = 8, column = 5, colour = 4, text = " Enter " },
-  { row = 8, column = 13, colour = 1, text = "makes the month under the bar the active month." },
-]
-''')
     print("".join(out), end="")
 
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/screen/basic.h"
+#include "framework/screen/help.h"
 #include "framework/screen/input.h"
 
 namespace tw::txnrpt {
@@ -16,7 +17,7 @@ constexpr std::string_view kLegend2 = "E-Electronic Payment, P-Check to be Print
 constexpr std::string_view kItemText = "Transaction Status";  // the item's first 18 characters
 constexpr std::string_view kChoiceLine = " C  O  T  R  E  P  F ";
 constexpr int kChoiceRow = 18, kChoiceColumn = 32;
-constexpr int kHelpTopic = 18;
+constexpr int kHelpTopic = screen::help_topic::kTransactionStatus;
 
 void DrawChoices(Session& s, size_t at) {
   screen::Normal(s);

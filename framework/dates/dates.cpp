@@ -7,6 +7,7 @@
 
 #include "framework/dates/month_box.h"
 #include "framework/screen/basic.h"
+#include "framework/screen/help.h"
 #include "framework/screen/input.h"
 #include "framework/screen/menu.h"
 
@@ -17,7 +18,7 @@ namespace {
 using namespace screen;
 
 constexpr std::array<int, 12> kCalendarDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-constexpr int kActiveMonthHelpTopic = 13;
+constexpr int kActiveMonthHelpTopic = screen::help_topic::kActiveMonth;
 // The active-month screen: the names at column 36 after two blanks, the bar
 // one blank before the name, " Active " and a right arrow at column 24.
 constexpr MonthRowLayout kActiveLayout = {36, 2, 0, 1, 0};

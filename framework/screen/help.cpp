@@ -152,7 +152,7 @@ void ShowHelp(Session& s, int topic) {
                                            static_cast<size_t>(kIndexRecordLength)));
     // Record 1 is the count itself: pages are records 2 and on.
     for (int p : pages)
-      if (p < 2 || p > count) return;
+      if (p < 2 || p >= count) return;
 
     Reverse(s);
     PrintAt(s, 1, 31, " ===== H E L P ===== ");

@@ -14,6 +14,13 @@ namespace tw::screen {
 inline constexpr int kHelpIndexChannel = 15;
 inline constexpr int kHelpTextChannel = 14;
 
+// The help topics of the screens that offer help; a new diskette gets a
+// page for each (tools/disktool/help_pages.cpp).
+namespace help_topic {
+inline constexpr int kActiveMonth = 13;       // Select Another Month
+inline constexpr int kTransactionStatus = 18;  // the transaction-status choosers
+}  // namespace help_topic
+
 // Shows help topic `topic` (below 2: nothing). A topic of 200 or more names
 // two pages drawn on one screen: topic / 100 and topic % 100.
 void ShowHelp(Session& s, int topic);

@@ -2,6 +2,7 @@
 // descriptions, generated books, and damaged diskettes read whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <random>
@@ -151,19 +152,19 @@ class SampleBooks : public DiskToolTest {
   void SetUp() override {
     const Result r = Tool({"create", kSample.string(), Books().string()});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("38 accounts"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("42 accounts, 26 payees and payors, 313 transactions"), std::string::npos) << r.out;
   }
 };
 
 TEST_F(SampleBooks, FilesFilledToTheirCapacities) {
   const std::pair<const char*, size_t> sizes[] = {
       {"ACT0.DAT", 257 * 128}, {"PAY0.DAT", 1000 * 64}, {"TRN0.DAT", 10000 * 14}, {"DIS0.DAT", 8000 * 7},
-      {"MEM0.DAT", 1500 * 28}, {"BAT0.IDX", 32 + 1016 * 4}, {"USR0.DAT", 254}, {"IAC0.IDX", 39 * 2},
-      {"IPA0.IDX", 26 * 2},
+      {"MEM0.DAT", 1500 * 28}, {"BAT0.IDX", 32 + 1016 * 4}, {"USR0.DAT", 254}, {"IAC0.IDX", 43 * 2},
+      {"IPA0.IDX", 27 * 2},
   };
   for (const auto& [name, size] : sizes) EXPECT_EQ(fs::file_size(Books() / name), size) << name;
   const std::string act = Slurp(Books() / "ACT0.DAT");
-  EXPECT_EQ(act.substr(128 * 40, 128), BlankAccount()) << "an unused account slot";
+  EXPECT_EQ(act.substr(128 * 44, 128), BlankAccount()) << "an unused account slot: 2 totals records, 42 accounts";
   EXPECT_EQ(Slurp(Books() / "MEM0.DAT").substr(28 * 1499), BlankMemo());
   EXPECT_EQ(Slurp(Books() / "PAY0.DAT").substr(0, 64), BlankPayee()) << "record 1 is no payee";
   EXPECT_EQ(Listing(Books()), (std::vector<std::string>{"ACT0.DAT", "BAT0.IDX", "DIS0.DAT", "GRP0.DAT", "HLP0.DAT",
@@ -184,6 +185,16 @@ TEST_F(SampleBooks, FiguresWorkedOutByHand) {
   // Twelve withdrawals of 100.00 on top of 120.00.
   EXPECT_EQ(account("CASH ON HAND").balance[0], 12000);
   EXPECT_EQ(account("CASH ON HAND").balance[12], 132000);
+  // Jamie pays 50.00 of the 600.00 loan back in March and in September.
+  EXPECT_EQ(account("LOAN TO JAMIE HENDERSON").balance[2], 60000);
+  EXPECT_EQ(account("LOAN TO JAMIE HENDERSON").balance[3], 55000);
+  EXPECT_EQ(account("LOAN TO JAMIE HENDERSON").balance[8], 55000);
+  EXPECT_EQ(account("LOAN TO JAMIE HENDERSON").balance[9], 50000);
+  EXPECT_EQ(account("LOAN TO JAMIE HENDERSON").balance[12], 50000);
+  // The dentist's bill and the escrow and CD are never touched.
+  EXPECT_EQ(account("DR. LOPEZ - DENTAL BILL").balance[12], -18000);
+  EXPECT_EQ(account("MORTGAGE ESCROW").balance[12], 85000);
+  EXPECT_EQ(account("CD - FIRST NATIONAL").balance[12], 500000);
   // The IRA contribution of April.
   EXPECT_EQ(account("IRA - PAT").balance[3], 400000);
   EXPECT_EQ(account("IRA - PAT").balance[4], 600000);
@@ -227,7 +238,11 @@ TEST_F(SampleBooks, FiguresWorkedOutByHand) {
   // Net worth at the start: the balance-sheet accounts' starting balances.
   AccountFigures nw = b.net_worth;
   SignAdjust(nw);
-  EXPECT_EQ(nw.balance[0], 321540 + 850000 + 12000 + 625000 + 180000 + 400000 + 9500000 + 750000 - 64000 - 6125000 - 480000);
+  // Cash, checking, savings, CD, escrow, the loan to Jamie, the shares, the
+  // IRA, the home and the sedan, less the card, the dentist, the mortgage and
+  // the car loan.
+  EXPECT_EQ(nw.balance[0], 12000 + 321540 + 850000 + 500000 + 85000 + 60000 + 625000 + 180000 + 400000 + 9500000 +
+                               750000 - 64000 - 18000 - 6125000 - 480000);
 }
 
 TEST_F(SampleBooks, TotalsRecordsAndActivityBalance) { ExpectBalanced(Books()); }
@@ -285,7 +300,7 @@ TEST_F(SampleBooks, IndexesOutlineAndUserRecord) {
       EXPECT_EQ(o.TaxCode(k), 127);
     }
   }
-  EXPECT_EQ(accounts, 37);
+  EXPECT_EQ(accounts, 41);
   EXPECT_EQ(o.Level(1), kClassLevel);
 
   const UserRecord u = ReadUserRecord(s);
@@ -299,12 +314,31 @@ TEST_F(SampleBooks, IndexesOutlineAndUserRecord) {
   EXPECT_EQ(u.active_month, 12);
   EXPECT_EQ(u.password, "________");
 
+  // The standard help pages: 13 (the active month) and 18 (the status
+  // choosers); the count is the highest page + 1.
   HelpIndexFile help(s);
   HelpTextFile text(s);
-  ASSERT_TRUE(help.HasPage(13));
-  const std::vector<HelpEntry> page = help.ReadPage(13);
-  ASSERT_EQ(page.size(), 5u);
-  EXPECT_EQ(text.ReadText(page[0].record, page[0].offset), "Selecting Another Month");
+  EXPECT_EQ(help.PageCount(), 19);
+  EXPECT_TRUE(help.HasPage(13));
+  EXPECT_TRUE(help.HasPage(18));
+  EXPECT_FALSE(help.HasPage(19));
+  EXPECT_TRUE(help.ReadPage(14).empty());
+  const std::vector<HelpEntry> month = help.ReadPage(13);
+  ASSERT_FALSE(month.empty());
+  EXPECT_EQ(text.ReadText(month[0].record, month[0].offset), "Selecting Another Month");
+  const std::vector<HelpEntry> status = help.ReadPage(18);
+  ASSERT_FALSE(status.empty());
+  EXPECT_EQ(text.ReadText(status[0].record, status[0].offset), "Selecting the Transaction Status");
+  EXPECT_EQ(status[0].row, 3);
+  // "(Esc)" in the key-label colour (routine 4), its words after it.
+  const auto esc = std::find_if(status.begin(), status.end(),
+                                [&](const HelpEntry& e) { return text.ReadText(e.record, e.offset) == "(Esc)"; });
+  ASSERT_NE(esc, status.end());
+  EXPECT_EQ(esc->colour, 4);
+  ASSERT_NE(esc + 1, status.end());
+  EXPECT_EQ(text.ReadText(esc[1].record, esc[1].offset), "Return to the menu");
+  EXPECT_EQ(esc[1].colour, 1);
+  EXPECT_EQ(esc[1].column, esc->column + 6);
 }
 
 TEST_F(SampleBooks, DumpAsJson) {
@@ -312,7 +346,7 @@ TEST_F(SampleBooks, DumpAsJson) {
   ASSERT_EQ(r.status, 0) << r.err;
   const nlohmann::json j = nlohmann::json::parse(r.out);
   ASSERT_EQ(j["ACT0.DAT"].size(), 257u);
-  const auto& checking = j["ACT0.DAT"][3];
+  const auto& checking = j["ACT0.DAT"][4];  // record 5: the second account
   EXPECT_EQ(checking["name"], "FIRST NATIONAL CHECKING");
   EXPECT_EQ(checking["balance"][0], 321540);
   EXPECT_TRUE(checking["balance"][12].is_number_integer());
@@ -322,7 +356,7 @@ TEST_F(SampleBooks, DumpAsJson) {
   EXPECT_EQ(j["TRN0.DAT"][0]["date"]["text"], "Jan  1 86");
   EXPECT_EQ(j["TRN0.DAT"][0]["date"]["packed"], 3105);
   EXPECT_TRUE(j["TRN0.DAT"][0]["amount"].is_number_integer());
-  EXPECT_EQ(j["BAT0.IDX"]["header"]["next_transaction"], 312);
+  EXPECT_EQ(j["BAT0.IDX"]["header"]["next_transaction"], 314);
   EXPECT_EQ(j["BAT0.IDX"]["header"]["allocated_accounts"], 255);
   EXPECT_EQ(j["USR0.DAT"]["setup_stage"], 4);
   EXPECT_EQ(j["RPT0.DAT"]["length"], 0);

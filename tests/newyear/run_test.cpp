@@ -99,12 +99,16 @@ TEST(RunTest, TheNewYearsBooksAreInBalanceAndTheirKeptTransactionsCanBeDeleted) 
   EXPECT_EQ(Field(FindLine(new_lines, "TOTAL EXPENSES(+)"), 67), "         .00");
 
   // The balance sheet of the new year's first month: in balance, the
-  // assets at last year's end (146,038.84 in whole dollars), last year's
-  // net income among the prior years', the current year's 0.
+  // assets at last year's end (152,488.84 in whole dollars: 146,038.84 in
+  // cash, the bank accounts apart from the loan repayments, the shares, the
+  // IRA and the property; 5,000.00 in the CD, 850.00 in escrow, 500.00
+  // still owed on the loan to Jamie, and the 100.00 Jamie repaid into
+  // checking), last year's net income among the prior years', the current
+  // year's 0.
   const auto sheet = tw::test::CrLfLines(ReadBytes(m.DataDir() / "SHEET.PRN"));
   EXPECT_NE(FindLine(sheet, "As of: January 31,1987").size(), 0u);
   const std::string assets = Field(FindLine(sheet, "TOTAL ASSETS  "), 49, 11);
-  EXPECT_EQ(assets, "$   146,039");
+  EXPECT_EQ(assets, "$   152,489");
   EXPECT_EQ(Field(FindLine(sheet, "TOTAL LIABILITIES AND NET WORTH"), 49, 11), assets);
   EXPECT_EQ(Field(FindLine(sheet, "ACCUMULATED-PRIOR YEARS"), 49, 11), "     24,270");
   EXPECT_EQ(Field(FindLine(sheet, "CURRENT YEAR"), 49, 11), "          0");

@@ -80,9 +80,10 @@ TEST(AutoReportQueue, EndsWithTheEndEntryAndATakenCountOfZero) {
 TEST(AutoReportSetup, AddsAReportKeepsItAndStartsTheQueue) {
   test::HeadlessSession m;
   m.InstallAllPrograms();
-  // Add: trial balance module, menu code 12, report 2, disk, month 3, range
-  // 1-3, no account, no payee, no qualifier; then print the list.
-  m.keys().Type("A5{Enter}12{Enter}2{Enter}3{Enter}3{Enter}1{Enter}3{Enter}0{Enter}0{Enter}{Enter}P");
+  // Add: trial balance module, menu code 12, report 4 (the assets of the
+  // all-accounts class menu), disk, month 3, range 1-3, no account, no
+  // payee, no qualifier; then print the list.
+  m.keys().Type("A5{Enter}12{Enter}4{Enter}3{Enter}3{Enter}1{Enter}3{Enter}0{Enter}0{Enter}{Enter}P");
   try {
     AutoReportSetup(m.session());
     FAIL() << "the queue did not start";
@@ -93,7 +94,7 @@ TEST(AutoReportSetup, AddsAReportKeepsItAndStartsTheQueue) {
   EXPECT_EQ(m.state().FunctionCode, 18);
   const QueueEntry first = report::DecodeEntry(m.state().ReportQueue.substr(0, 20));
   EXPECT_EQ(first.module, 5);
-  EXPECT_EQ(first.report, 2);
+  EXPECT_EQ(first.report, 4);
   EXPECT_EQ(first.device, 3);
   EXPECT_EQ(first.range_last, 3);
   const auto kept = ReadAutoReportList(m.session());
@@ -109,6 +110,114 @@ TEST(AutoReportSetup, RefusesNumbersOutOfRangeAndPrintingAnEmptyList) {
   EXPECT_THROW(AutoReportSetup(m.session()), platform::ScriptEnded);
   EXPECT_EQ(m.Beeps(), 2u);
   EXPECT_NE(m.Row(21).find("Module:"), std::string::npos);
+}
+
+TEST(AutoReportSetup, RefusesAReportTheMenuDoesNotHold) {
+  test::HeadlessSession m;
+  m.InstallAllPrograms();
+  // The balance-sheet menu has no report 4 (that is the income statement's):
+  // a beep, and the question again.
+  m.keys().Type("A1{Enter}2{Enter}4{Enter}");
+  EXPECT_THROW(AutoReportSetup(m.session()), platform::ScriptEnded);
+  EXPECT_EQ(m.Beeps(), 1u);
+  EXPECT_NE(m.Row(21).find("Report number:"), std::string::npos) << m.Row(21);
+}
+
+TEST(AutoReportSetup, TransactionsByStatusAsksForTheStatus) {
+  test::HeadlessSession m;
+  // Transactions, Transaction Entries, Transactions by Status, status P
+  // (position 13), disk, month 3, range 1-3, account 3, no payee, no
+  // qualifier.
+  m.keys().Type("A2{Enter}6{Enter}10{Enter}13{Enter}3{Enter}3{Enter}1{Enter}3{Enter}3{Enter}0{Enter}{Enter}");
+  EXPECT_THROW(AutoReportSetup(m.session()), platform::ScriptEnded);
+  const auto kept = ReadAutoReportList(m.session());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].report, 10);
+  EXPECT_EQ(kept[0].status, 13);
+  EXPECT_EQ(kept[0].device, 3);
+  EXPECT_EQ(kept[0].account, 3);
+}
+
+// The numbers to choose from are shown with their names while each is asked.
+TEST(AutoReportSetup, ShowsTheNamesToChooseFrom) {
+  struct Case {
+    std::string keys;
+    std::vector<std::string> shown;  // rows that must be on the screen
+    std::string absent;              // a name of another module's menu
+  };
+  const Case cases[] = {
+      {"A", {"  1  Statements", "  2  Transactions", "  3  Lists", "  4  Assets", "  5  Trial Balance"}, ""},
+      {"A1{Enter}",
+       {"  1  Income Statement", "  2  Balance Sheet", " 11  Asset Cost Basis"},
+       "Transactions by Account"},
+      {"A1{Enter}2{Enter}",
+       {"  5  Month & YTD Change in Net Worth", " 13  Balance Sheet Analysis", " 16  Asset Cost Basis"},
+       "Summary Income Statement"},
+      {"A3{Enter}5{Enter}", {"  5  Periodic Transactions-Date Order", "  8  Periodic Transactions-Set Order"}, ""},
+      {"A5{Enter}7{Enter}", {"  8  Transactions by Account", "  9  Trial Balance"}, "Assets"},
+      {"A1{Enter}2{Enter}13{Enter}", {"  3  Disk", "  4  Printer 2"}, ""},
+      {"A2{Enter}6{Enter}10{Enter}", {"  3  C Cleared", " 13  P For Printing", " 15  F Future"}, ""},
+  };
+  for (const Case& c : cases) {
+    test::HeadlessSession m;
+    m.keys().Type(c.keys);
+    EXPECT_THROW(AutoReportSetup(m.session()), platform::ScriptEnded);
+    std::string screen;
+    for (int row = 1; row <= 25; ++row) screen += m.Row(row) + "\n";
+    EXPECT_NE(m.Row(4).find("Automatic Reports"), std::string::npos) << c.keys << ": the title stays\n" << screen;
+    for (const std::string& line : c.shown)
+      EXPECT_NE(screen.find(" " + line + " "), std::string::npos) << c.keys << ": " << line << "\n" << screen;
+    if (!c.absent.empty()) {
+      EXPECT_EQ(screen.find(c.absent), std::string::npos) << c.keys << "\n" << screen;
+    }
+  }
+}
+
+TEST(AutoReportSetup, ListFitsEightyColumnsAndTheMarkerStandsOnTheRunningEntry) {
+  test::HeadlessSession m;
+  m.InstallAllPrograms();
+  // A full list of the widest entries: transactions by account for account
+  // 255 or payee 999, each with a qualifier of twelve characters.
+  std::vector<QueueEntry> list;
+  for (int j = 1; j <= 11; ++j) {
+    QueueEntry e = Entry(5, 7, j % 2 ? 8 : 9, 3);
+    e.account = 255;
+    e.payee = j % 2 ? 0 : 999;
+    e.qualifier = "HOUSEHOLD123";
+    list.push_back(e);
+  }
+  WriteAutoReportList(m.session(), list);
+  m.state().MonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec1986";
+  m.keys().Type("P");
+  EXPECT_THROW(AutoReportSetup(m.session()), ModuleSwitch);
+
+  // Entry j on row j + 8, whole, within the 80 columns (a line that ran past
+  // the last column would go on at the start of the next row). Columns:
+  // marker 1, number 2-3, module 5-10, report 12-42, device 44-52, months
+  // 54-60, then the account or payee and the qualifier.
+  for (int j = 1; j <= 11; ++j) {
+    const std::string row = m.Row(j + 8);
+    ASSERT_EQ(row.size(), 80u);
+    char number[8];
+    std::snprintf(number, sizeof number, " %2d ", j % 100);
+    EXPECT_EQ(row.substr(0, 4), number) << row;
+    EXPECT_EQ(row.substr(4, 6), "Trial ") << row;
+    EXPECT_EQ(row.substr(11, 31), j % 2 ? "Transactions by Account        " : "Trial Balance                  ") << row;
+    EXPECT_EQ(row.substr(43, 9), "Disk     ") << row;
+    EXPECT_EQ(row.substr(53, 26), j % 2 ? "Jan-Mar #255 /HOUSEHOLD123" : "Jan-Mar P999 /HOUSEHOLD123") << row;
+    EXPECT_EQ(row[79], ' ') << "column 80 stays free: " << row;
+  }
+  EXPECT_NE(m.Row(21).find("11 reports queued"), std::string::npos) << m.Row(21);
+
+  // The report module takes entry 1, then entry 2: the marker moves from
+  // row 9 to row 10, the rows of the entries that are running.
+  report::Report r(m.session());
+  report::TakeAutoReport(m.session(), r, report::module_code::kTrialRpt);
+  EXPECT_EQ(m.Row(9).substr(0, 3), "\x10 1");
+  EXPECT_EQ(m.Row(10)[0], ' ');
+  report::TakeAutoReport(m.session(), r, report::module_code::kTrialRpt);
+  EXPECT_EQ(m.Row(9).substr(0, 3), "  1") << "the marker has left entry 1";
+  EXPECT_EQ(m.Row(10).substr(0, 3), "\x10 2");
 }
 
 class ReportListFile : public ::testing::Test {
@@ -261,8 +370,8 @@ TEST(Unattended, PrintsTheTransactionListingsOfEveryEntryMode) {
   machine.program_dir = m.ProgramDir();
   machine.fixed_clock = "03-15-1988 10:30:00";
 
-  QueueEntry distributions = Entry(2, 6, 2, 3);  // "Transaction Entries": the first account
-  distributions.account = 2;
+  QueueEntry distributions = Entry(2, 6, 2, 3);  // "Transaction Entries": FIRST NATIONAL CHECKING,
+  distributions.account = 3;                     // the second account of the description
   QueueEntry all = Entry(2, 10, 1, 3);           // "All Accounts": the register of each
   std::string message;
   EXPECT_EQ(RunUnattended(m.state(), machine, {distributions, all}, message), 0) << message;

@@ -165,6 +165,26 @@ TEST(Help, PageBeyondTheIndexLeavesAtOnce) {
   EXPECT_EQ(m.files().OperationCount("HLP0.DAT"), 0);
 }
 
+// The count in record 1 is the highest page + 1: a count of 14 holds pages
+// up to 13, as the disk tool writes it and the index reader reads it.
+TEST(Help, TheCountIsOnePastTheHighestPage) {
+  for (const int topic : {13, 14}) {
+    Machine m;
+    WriteIndexHeader(m, 14);
+    WritePage(m, 13, {{1, 0, 3, 1, 1}});
+    WriteText(m, 1, 0, "Page thirteen");
+    DrawMenuScreen(m);
+    const bool waited = m.RunUntilIdle([&] { screen::ShowHelp(m.s(), topic); });
+    EXPECT_EQ(waited, topic == 13) << "topic " << topic;
+    if (topic == 13) {
+      ASSERT_FALSE(m.frames().empty());
+      EXPECT_NE(m.frames().back().RowText(3).find("Page thirteen"), std::string::npos);
+    } else {
+      EXPECT_EQ(m.files().OperationCount("HLP0.DAT"), 0);
+    }
+  }
+}
+
 TEST(Help, EntryListEndsAtTheFirstZeroAddress) {
   Machine m;
   WriteIndexHeader(m, 20);

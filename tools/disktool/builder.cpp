@@ -14,6 +14,7 @@
 #include "framework/files/outline.h"
 #include "framework/state/state.h"
 #include "platform/cp437.h"
+#include "tools/disktool/help_pages.h"
 
 namespace tw::disktool {
 
@@ -402,7 +403,7 @@ struct Builder {
     std::string text;  // HLP0.DAT bytes
     int pages = 0;
     std::map<int, std::string> page_records;
-    for (const HelpPage& h : d.help) {
+    for (const HelpPage& h : HelpPagesOf(d)) {
       std::vector<HelpEntry> entries;
       for (const HelpItem& item : h.items) {
         const size_t at = text.size();
