@@ -2,6 +2,7 @@
 #include "platform/dos_files.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,8 +12,10 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <chrono>
 #include <cstring>
 #include <exception>
+#include <thread>
 
 #include "platform/text_screen.h"
 
@@ -133,6 +136,10 @@ struct DosFiles::Channel {
   // Sequential output to a disk file: bytes printed but not yet written.
   bool buffered = false;
   std::string pending;
+  // A printer command: everything fed to it in this job, fed again from the
+  // start when the command is started again after a failure.
+  bool command = false;
+  std::string job;
 };
 
 DosFiles::DosFiles() {
@@ -346,12 +353,8 @@ void DosFiles::Close(int channel) {
   } catch (...) {
     failed = std::current_exception();
   }
+  StopPrinter(*ch);
   if (ch->fd >= 0) ::close(ch->fd);
-  if (ch->child > 0) {
-    int status = 0;
-    while (::waitpid(ch->child, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
   if (failed) std::rethrow_exception(failed);
 }
 
@@ -511,50 +514,18 @@ void DosFiles::WriteRaw(Channel& ch, std::string_view bytes) {
     screen_->WriteStream(bytes);
     return;
   }
-  if (ch.broken && (ch.device == Device::kPrinter1 || ch.device == Device::kPrinter2)) {
-    // (Re)connect the printer: a path opened for appending, or a command.
-    if (ch.fd >= 0) ::close(ch.fd);
-    ch.fd = -1;
-    if (ch.child > 0) {
-      int status = 0;
-      ::waitpid(ch.child, &status, 0);
-      ch.child = -1;
+  const bool printer = ch.device == Device::kPrinter1 || ch.device == Device::kPrinter2;
+  if (printer) {
+    if (ch.broken) ConnectPrinter(ch);
+    if (bytes.empty()) return;
+    if (ch.command) ch.job.append(bytes);
+    if (WriteAllTimed(ch.fd, bytes) != 0) {
+      // A printer that does not take the output in time, or a command that
+      // went away, is not available; the next write starts over.
+      StopPrinter(ch, true);
+      throw FileError(kDeviceFault, ch.name);
     }
-    const std::string& target = printers_[ch.device == Device::kPrinter1 ? 0 : 1];
-    if (target.empty()) throw FileError(kDeviceFault, ch.name);
-    if (target[0] == '|') {
-      auto words = SplitCommand(std::string_view(target).substr(1));
-      if (words.empty()) throw FileError(kDeviceFault, ch.name);
-      int fds[2];
-      if (::pipe2(fds, O_CLOEXEC) != 0) throw FileError(kDeviceFault, ch.name);
-      posix_spawn_file_actions_t actions;
-      posix_spawn_file_actions_init(&actions);
-      posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
-      for (const auto& [dir, lock_fd] : locks_) posix_spawn_file_actions_addclose(&actions, lock_fd);
-      const int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-      if (devnull >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, devnull, 1);
-        posix_spawn_file_actions_adddup2(&actions, devnull, 2);
-      }
-      std::vector<char*> argv;
-      for (auto& w : words) argv.push_back(w.data());
-      argv.push_back(nullptr);
-      pid_t pid = -1;
-      const int rc = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-      posix_spawn_file_actions_destroy(&actions);
-      ::close(fds[0]);
-      if (devnull >= 0) ::close(devnull);
-      if (rc != 0) {
-        ::close(fds[1]);
-        throw FileError(kDeviceFault, ch.name);
-      }
-      ch.fd = fds[1];
-      ch.child = pid;
-    } else {
-      ch.fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0644);
-      if (ch.fd < 0) throw FileError(kDeviceFault, ch.name);
-    }
-    ch.broken = false;
+    return;
   }
   if (ch.device == Device::kNone) {
     Touch(ch.path);
@@ -565,15 +536,116 @@ void DosFiles::WriteRaw(Channel& ch, std::string_view bytes) {
     const ssize_t n = ::write(ch.fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      const int err = errno;
-      if (ch.device != Device::kNone) {
-        ch.broken = true;
-        throw FileError(kDeviceFault, ch.name);
-      }
-      throw FileError(DosErrorFromErrno(err), ch.name);
+      throw FileError(DosErrorFromErrno(errno), ch.name);
     }
     done += static_cast<size_t>(n);
   }
+}
+
+// Writes all of bytes to a descriptor opened without blocking; 0, or an
+// errno (ETIMEDOUT when the reader takes nothing for the printer timeout).
+int DosFiles::WriteAllTimed(int fd, std::string_view bytes) const {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n >= 0) {
+      done += static_cast<size_t>(n);
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN) return errno;
+    pollfd p{fd, POLLOUT, 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(printer_timeout_.count()));
+    if (ready == 0) return ETIMEDOUT;
+    if (ready < 0 && errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+// (Re)connects a printer: a path opened for appending, or a command started
+// without a shell and fed the job so far.
+void DosFiles::ConnectPrinter(Channel& ch) {
+  StopPrinter(ch, true);
+  const std::string& target = printers_[ch.device == Device::kPrinter1 ? 0 : 1];
+  if (target.empty()) throw FileError(kDeviceFault, ch.name);
+  if (target[0] != '|') {
+    // Without blocking: a FIFO nobody reads is not available at once.
+    ch.fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    if (ch.fd < 0) throw FileError(kDeviceFault, ch.name);
+    ch.broken = false;
+    return;
+  }
+  ch.command = true;
+  auto words = SplitCommand(std::string_view(target).substr(1));
+  if (words.empty()) throw FileError(kDeviceFault, ch.name);
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) throw FileError(kDeviceFault, ch.name);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+  for (const auto& [dir, lock_fd] : locks_) posix_spawn_file_actions_addclose(&actions, lock_fd);
+  const int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (devnull >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, devnull, 1);
+    posix_spawn_file_actions_adddup2(&actions, devnull, 2);
+  }
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int rc = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[0]);
+  if (devnull >= 0) ::close(devnull);
+  if (rc != 0) {
+    ::close(fds[1]);
+    throw FileError(kDeviceFault, ch.name);
+  }
+  ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
+  ch.fd = fds[1];
+  ch.child = pid;
+  ch.broken = false;
+  if (WriteAllTimed(ch.fd, ch.job) != 0) {
+    StopPrinter(ch, true);
+    throw FileError(kDeviceFault, ch.name);
+  }
+}
+
+// Ends the printer connection: the command's input is closed and it is given
+// the printer timeout to finish (then it is killed). True when the command
+// ended by itself with exit status 0, or there was none.
+bool DosFiles::StopPrinter(Channel& ch, bool kill) {
+  if (ch.fd >= 0 && ch.device != Device::kNone) {
+    ::close(ch.fd);
+    ch.fd = -1;
+  }
+  ch.broken = true;
+  if (ch.child <= 0) return true;
+  const pid_t pid = ch.child;
+  ch.child = -1;
+  int status = 0;
+  if (!kill) {
+    const auto deadline = std::chrono::steady_clock::now() + printer_timeout_;
+    for (;;) {
+      const pid_t r = ::waitpid(pid, &status, WNOHANG);
+      if (r == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      if (r < 0 && errno != EINTR) return false;
+      if (std::chrono::steady_clock::now() >= deadline) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  ::kill(pid, SIGKILL);
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return false;
+}
+
+void DosFiles::Finish(int channel) {
+  if (!IsOpen(channel) || !channels_[static_cast<size_t>(channel)]->command) return;
+  Channel& ch = Use(channel, "PRINT");
+  if (ch.broken) ConnectPrinter(ch);
+  if (!StopPrinter(ch)) throw FileError(kDeviceFault, ch.name);
+  ch.job.clear();  // printed: a further write starts a new job
 }
 
 void DosFiles::WriteDevice(Channel& ch, std::string_view bytes) {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -101,11 +102,19 @@ class DosFiles {
   // pipe the output into a command started without a shell. Empty: none.
   void SetPrinter(int n, std::string target);
   const std::string& Printer(int n) const;
+  // How long a printer may take no output (or a printer command may take to
+  // end once its output is complete) before it counts as not available.
+  void SetPrinterTimeout(std::chrono::milliseconds timeout) { printer_timeout_ = timeout; }
   void AttachScreen(TextScreen* screen) { screen_ = screen; }
 
   // --- Files ---------------------------------------------------------------
   void Open(int channel, std::string_view name, Mode mode, int record_length = 128);
   void Close(int channel);
+  // Ends the output of a device channel and says whether it printed: a
+  // printer command must take all of it and end with exit status 0, or this
+  // throws FileError 25 and, called again, starts the command over with the
+  // whole output. Other channels have nothing to finish.
+  void Finish(int channel);
   void CloseAll();
   bool IsOpen(int channel) const;
 
@@ -219,6 +228,9 @@ class DosFiles {
   void WriteDevice(Channel& ch, std::string_view bytes);
   void WriteRaw(Channel& ch, std::string_view bytes);
   void FlushPending(Channel& ch);
+  int WriteAllTimed(int fd, std::string_view bytes) const;
+  void ConnectPrinter(Channel& ch);
+  bool StopPrinter(Channel& ch, bool kill = false);
   void EnsureLoaded(Channel& ch);
   void EnsureInput(Channel& ch);
 
@@ -263,6 +275,7 @@ class DosFiles {
   char current_drive_ = 'A';
   std::filesystem::path program_dir_;
   std::array<std::string, 2> printers_;
+  std::chrono::milliseconds printer_timeout_{30000};
   TextScreen* screen_ = nullptr;
   size_t output_block_ = kOutputBlock;
 

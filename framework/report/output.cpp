@@ -257,6 +257,8 @@ void Report::FinishFile() {
   for (;;) {
     try {
       s_.files().Flush(kReportFile);
+      // A printer counts as printed only once it took the whole report.
+      s_.files().Finish(kReportFile);
       return;
     } catch (const FileError& error) {
       Trap(error);

@@ -165,7 +165,9 @@ class Report {
   // Finishes the last page (or the last screen page) and closes file 1.
   void End();
   void CloseFile() noexcept;
-  // Writes what file 1 still holds in memory; a failure goes to the trap.
+  // Writes what file 1 still holds in memory and, on a printer, ends the
+  // printer's job (a command must end with status 0); a failure goes to the
+  // trap.
   void FinishFile();
 
  private:

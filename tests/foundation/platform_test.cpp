@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -335,6 +336,63 @@ TEST_F(DosFilesTest, APrinterFailingHalfWayIsReconnectedOnTheNextWrite) {
   std::ifstream in(spool, std::ios::binary);
   std::string printed((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(printed, "line 1\r\nline 2\r\n");
+}
+
+// Every printer target that cannot take a whole job is device fault 25, in
+// the printer timeout and without hanging; a target that took it is quiet.
+TEST_F(DosFilesTest, APrinterThatFailsIsNotAvailableAndNothingHangs) {
+  files.SetPrinterTimeout(std::chrono::milliseconds(300));
+  const fs::path fifo = m.root() / "lp.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path out = m.root() / "cmd.out";
+  const std::string big(200000, 'x');  // more than a pipe holds
+  struct Case {
+    std::string target;
+    std::string text;
+    int open, write, finish;  // 0 or 25 at each step
+  } cases[] = {
+      {"|false", "a line", 0, -1, 25},  // -1: the write may or may not see it yet
+      {"|sh -c \"cat >/dev/null; exit 1\"", "a line", 0, 0, 25},
+      {"|sleep 5", "a line", 0, 0, 25},     // takes the line into the pipe, never ends
+      {"|sleep 5", big, 0, 25, 0},          // takes nothing
+      {fifo.string(), "a line", 25, 0, 0},  // nobody reads the FIFO
+      {(m.root() / "no" / "lp0").string(), "a line", 25, 0, 0},
+      {"|sh -c \"cat > " + out.string() + "\"", "a line", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    files.SetPrinter(1, c.target);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ErrorOf([&] { files.Open(1, "LPT1:", Mode::kOutput); }), c.open);
+    if (c.open == 0) {
+      const int write = ErrorOf([&] { files.PrintLine(1, c.text); });
+      if (c.write >= 0) {
+        EXPECT_EQ(write, c.write);
+      }
+      if (write == 0) {
+        EXPECT_EQ(ErrorOf([&] { files.Finish(1); }), c.finish);
+      }
+      files.Close(1);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  }
+  EXPECT_EQ(test::ReadBytes(out), "a line\r\n");
+}
+
+// A printer command that failed is started again with the whole job, once,
+// not once for every line that follows.
+TEST_F(DosFilesTest, APrinterCommandStartedAgainGetsTheWholeJob) {
+  files.SetPrinterTimeout(std::chrono::milliseconds(2000));
+  const fs::path flag = m.root() / "failed-once", out = m.root() / "job.out", starts = m.root() / "starts";
+  files.SetPrinter(1, "|sh -c \"echo start >> " + starts.string() + "; if [ -e " + flag.string() + " ]; then cat > " +
+                          out.string() + "; else touch " + flag.string() + "; cat >/dev/null; exit 3; fi\"");
+  files.Open(1, "LPT1:", Mode::kOutput);
+  for (int i = 1; i <= 3; ++i) files.PrintLine(1, "line " + std::to_string(i));
+  EXPECT_EQ(ErrorOf([&] { files.Finish(1); }), 25) << "exit status 3 is a printer fault";
+  EXPECT_EQ(ErrorOf([&] { files.Finish(1); }), 0) << "Continue: the job again";
+  files.Close(1);
+  EXPECT_EQ(test::ReadBytes(out), "line 1\r\nline 2\r\nline 3\r\n");
+  EXPECT_EQ(test::ReadBytes(starts), "start\nstart\n");
 }
 
 }  // namespace

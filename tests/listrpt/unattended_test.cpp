@@ -55,5 +55,27 @@ TEST(ListUnattended, AccountAndPayeeListsOnTheDemoBooks) {
   EXPECT_EQ(CrLfLines(text, false).size() % 66, 0u) << "whole pages only";
 }
 
+// A printer command that fails has printed nothing: the unattended run
+// says so and ends with a non-zero status, for every way of failing.
+TEST(ListUnattended, APrinterCommandThatFailsIsNotCountedAsPrinted) {
+  HeadlessSession m;
+  m.InstallAllPrograms();
+  const auto books = disktool::LoadDescription(fs::path(TALLYWICK_SOURCE_DIR) / "samples" / "household.toml");
+  disktool::WriteDiskette(disktool::BuildDiskette(books), m.DataDir(), true);
+  for (const std::string printer : {"|false", "|sh -c \"cat >/dev/null; exit 1\"", "|/no/such/printer"}) {
+    SCOPED_TRACE(printer);
+    platform::MachineConfig machine;
+    machine.drives['A'] = m.SystemDir();
+    machine.drives['B'] = m.DataDir();
+    machine.program_dir = m.ProgramDir();
+    machine.fixed_clock = "03-15-1988 10:30:00";
+    machine.printer1 = printer;
+    std::string message;
+    EXPECT_NE(outside::RunUnattended(m.state(), machine, {Entry(4, 4, 2)}, message), 0) << message;
+    EXPECT_EQ(message.find("printed;"), std::string::npos) << message;
+    EXPECT_FALSE(message.empty());
+  }
+}
+
 }  // namespace
 }  // namespace tw::test

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 
@@ -358,6 +359,39 @@ TEST_F(OutputTest, PrinterNotAvailablePrompt) {
   EXPECT_EQ(m.TextAt(25, 4, 20), "(Space Bar) Continue");
   EXPECT_EQ(m.TextAt(24, 4, 10), "(Esc) Menu");
   EXPECT_EQ(m.Printed(1).size(), 29u) << "lines 1 to 29 printed, line 30 waits";
+}
+
+// A printer command that does not end with exit status 0 has not printed:
+// the report ends in the printer dialogue; Continue feeds the command the
+// whole report again, Esc goes back to the menu.
+TEST_F(OutputTest, APrinterCommandThatFailsIsNotAvailable) {
+  struct Case {
+    std::string keys;
+    ReportOutcome outcome;
+    bool printed;
+  };
+  for (const Case& c : {Case{"{Enter}{Esc}", ReportOutcome::kBackToMenu, false},
+                        Case{"{Enter} ", ReportOutcome::kEnded, true}}) {
+    SCOPED_TRACE(c.keys);
+    Machine mm;
+    mm.state.OutputDevice = device::kPrinter;
+    mm.state.TestMode = 1;
+    mm.files.SetPrinterTimeout(std::chrono::milliseconds(2000));
+    const auto flag = mm.DataDir() / "failed-once", out = mm.DataDir() / "job.out";
+    mm.files.SetPrinter(1, "|sh -c \"if [ -e " + flag.string() + " ]; then cat > " + out.string() + "; else touch " +
+                               flag.string() + "; cat >/dev/null; exit 1; fi\"");
+    Report r(mm.session);
+    SetUpHeadings(r);
+    mm.keys.Type(c.keys);
+    EXPECT_EQ(RunLines(r, 40), c.outcome);
+    EXPECT_TRUE(std::filesystem::exists(flag)) << "the command ran once and failed";
+    if (c.printed) {
+      EXPECT_EQ(Machine::ReadBytes(out), JoinLines(Page(FirstPage(40), 1)));
+    } else {
+      EXPECT_EQ(mm.TextAt(25, 28, 23), " PRINTER NOT AVAILABLE ");
+      EXPECT_EQ(Machine::ReadBytes(out), "");
+    }
+  }
 }
 
 TEST_F(OutputTest, MissingPrinterOffersMenu) {
