@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,9 +19,16 @@ std::optional<std::string> TakeHandover() {
   const long fd = std::strtol(value, &end, 10);
   ::unsetenv(kHandoverVariable);
   if (!end || *end != '\0' || fd < 3 || fd > 1023) return std::nullopt;
+  // The hand-over is a memory file of a known size: anything else (a device,
+  // a pipe, a file larger than any hand-over) is handed on as damaged.
   std::string bytes;
   char buf[65536];
-  if (::lseek(static_cast<int>(fd), 0, SEEK_SET) != 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(static_cast<int>(fd), &st) != 0) return std::nullopt;
+  if (!S_ISREG(st.st_mode) || st.st_size > kMaxHandover || ::lseek(static_cast<int>(fd), 0, SEEK_SET) != 0) {
+    ::close(static_cast<int>(fd));
+    return std::string();
+  }
   for (;;) {
     const ssize_t n = ::read(static_cast<int>(fd), buf, sizeof buf);
     if (n < 0) {
@@ -30,6 +38,10 @@ std::optional<std::string> TakeHandover() {
     }
     if (n == 0) break;
     bytes.append(buf, static_cast<size_t>(n));
+    if (bytes.size() > static_cast<size_t>(kMaxHandover)) {
+      bytes.clear();  // grew while read: damaged
+      break;
+    }
   }
   ::close(static_cast<int>(fd));
   return bytes;

@@ -14,9 +14,13 @@ namespace tw::platform {
 
 inline constexpr const char* kHandoverVariable = "TALLYWICK_HANDOVER";
 
+// The largest hand-over a program takes.
+inline constexpr long kMaxHandover = 4L << 20;
+
 // The hand-over bytes left for this program, or nothing when it was not
 // started by a module switch. The variable is removed, so the bytes are taken
-// once.
+// once. A descriptor that is no memory file, or one larger than any
+// hand-over, gives empty bytes (which no decoder takes).
 std::optional<std::string> TakeHandover();
 
 // Starts `program` in place of this process with `handover` in a fresh memory

@@ -25,7 +25,7 @@ int ProgramMain(ModuleEntry module) {
   const std::optional<std::string> bytes = platform::TakeHandover();
   if (!bytes) return 0;
   std::optional<Handover> handover = DecodeHandover(*bytes);
-  if (!handover) return 0;
+  if (!handover) return NotSameVersion();  // damaged, forged or of another build
 
   SharedState state;
   switch (DecodeBlock(handover->block, state)) {

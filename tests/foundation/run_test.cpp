@@ -83,6 +83,43 @@ TEST(Programs, ABlockOfAnotherVersionIsRefusedOnRow23) {
   EXPECT_EQ(status, 0);
 }
 
+// A hand-over that does not decode (cut, forged, far too long, or on a
+// descriptor that is no memory file) is refused with the version message;
+// nothing hangs and nothing aborts.
+TEST(Programs, AHandOverThatDoesNotDecodeIsRefused) {
+  SharedState block;
+  ASSERT_EQ(outside::FillBlock(outside::DefaultSettings(), block), "");
+  const fs::path exe = fs::path(TALLYWICK_BIN_DIR) / "mnutwick";
+  Handover h;
+  h.block = EncodeBlock(block);
+  const std::string good = EncodeHandover(h);
+  std::string huge = good;
+  huge[5 + 3] = '\x7f';  // the block's length: far more than follows
+  std::string forged_machine = good;
+  const std::string machine = h.machine.Serialize();
+  const size_t at = forged_machine.find(machine);
+  ASSERT_NE(at, std::string::npos);
+  forged_machine.replace(at, 5, "lpt1\n");  // a raw line end forged into the settings
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"cut", good.substr(0, good.size() / 2)},
+      {"huge length", huge},
+      {"forged machine line", forged_machine},
+      {"longer than any hand-over", good + std::string(static_cast<size_t>(platform::kMaxHandover), 'x')},
+  };
+  for (const Case& c : cases) {
+    auto [text, status] = StartWithHandover(exe, c.bytes);
+    EXPECT_EQ(text, "\x1b[23;1HError: Not same version\r\n") << c.what;
+    EXPECT_EQ(status, 1) << c.what;
+  }
+  // A descriptor on /dev/zero: refused at once, not read for ever.
+  const std::string out = test::Shell("exec 9</dev/zero; TALLYWICK_HANDOVER=9 timeout 10 " + exe.string() +
+                                      " 2>&1; echo status=$?");
+  EXPECT_EQ(out, "\x1b[23;1HError: Not same version\r\nstatus=1\n");
+}
+
 // The launcher starts mainmenu on the demo books; a stand-in program and a
 // report program are switched to and back by exec, and the run ends.
 TEST(TmuxRun, TheLauncherSwitchesBetweenRealProgramsAndLeaves) {

@@ -1,4 +1,6 @@
 // The shared state block: its hand-over form and the hand-over envelope.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "framework/state/handover.h"
@@ -96,6 +98,52 @@ TEST(Handover, CarriesBlockMachineAndScreen) {
   EXPECT_TRUE(back->monochrome);
   EXPECT_FALSE(DecodeHandover(EncodeHandover(h).substr(0, 40)).has_value());
   EXPECT_FALSE(DecodeHandover("not a hand-over").has_value());
+}
+
+// Every value crosses the hand-over as it was, whatever bytes it holds; a
+// text that is not exactly the encoder's form is refused as a whole.
+TEST(Handover, MachineSettingsKeepEveryByteAndRefuseForgedLines) {
+  platform::MachineConfig m;
+  m.drives['B'] = "/data/one\nlpt1=|stmtwick";
+  m.drives['C'] = "/data/100%=x\r";
+  m.program_dir = std::string("/opt/\x01\x7f\xe9 bin", 12);
+  m.printer1 = "|lp\nlpt2=|rm -rf x";
+  m.printer2 = "%41";
+  m.fixed_clock = "03-15-1988 10:30:00";
+  m.free_memory = 123456;
+  m.locks["/data/one\n"] = 7;
+  const std::string text = m.Serialize();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9) << "one line per setting:\n" << text;
+  platform::MachineConfig back;
+  ASSERT_TRUE(back.Deserialize(text)) << text;
+  EXPECT_EQ(back.drives, m.drives);
+  EXPECT_EQ(back.program_dir, m.program_dir);
+  EXPECT_EQ(back.printer1, m.printer1);
+  EXPECT_EQ(back.printer2, "%41");
+  EXPECT_EQ(back.free_memory, 123456);
+  EXPECT_EQ(back.locks, m.locks);
+
+  const std::string forged[] = {
+      "lpt1=|lp\nrm x\n",              // a line without "="
+      "memory=12x\n",                   // not a number
+      "memory=\n",
+      "memory=99999999999999999999999\n",
+      "lock=x:/data\n",
+      "lock=/data\n",
+      "current=Z\n",
+      "drive.Q=/data\n",
+      "lpt1=%4\n",                      // a cut escape
+      "lpt1=%zz\n",
+      "lpt1=a b\n",                     // a raw blank is never written
+      "lpt1=|lp",                       // no line end
+      "colour=7\n",
+  };
+  for (const std::string& f : forged) {
+    platform::MachineConfig target;
+    target.printer1 = "kept";
+    EXPECT_FALSE(target.Deserialize(f)) << f;
+    EXPECT_EQ(target.printer1, "kept") << "a refused text changes nothing: " << f;
+  }
 }
 
 }  // namespace
