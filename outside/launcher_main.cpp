@@ -49,9 +49,12 @@ int RunHeadless(SharedState& block, const platform::MachineConfig& machine, cons
   if (keys_file == "-") {
     script.assign(std::istreambuf_iterator<char>(std::cin), {});
   } else {
+    std::error_code ec;
+    if (!fs::is_regular_file(keys_file, ec)) return Fail("the key script " + keys_file + " is not a readable file");
     std::ifstream in(keys_file, std::ios::binary);
     if (!in) return Fail("cannot read key script " + keys_file);
     script.assign(std::istreambuf_iterator<char>(in), {});
+    if (in.bad()) return Fail("cannot read key script " + keys_file);
   }
   std::vector<platform::Key> keys;
   std::string error;
@@ -74,9 +77,7 @@ int RunHeadless(SharedState& block, const platform::MachineConfig& machine, cons
   return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   CLI::App app{"Tallywick: bookkeeping for a household, a small business or a bookkeeper's clients."};
   std::string data, settings_file, edition, lpt1, lpt2, clock_text, keys_file, screen_out;
   std::vector<std::string> drive_args;
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
   }
   if (headless && keys_file.empty()) return Fail("--headless needs --keys FILE or --keys -");
 
+  if (outside::UserConfigDir().empty() || outside::UserDataDir().empty())
+    return Fail("no home folder: set HOME (or XDG_CONFIG_HOME and XDG_DATA_HOME), or start in an existing directory");
   outside::Settings settings = outside::DefaultSettings();
   const fs::path settings_path = settings_file.empty() ? outside::UserConfigDir() / "settings.toml" : fs::path(settings_file);
   std::error_code ec;
@@ -187,4 +190,15 @@ int main(int argc, char** argv) {
   Handover handover{EncodeBlock(block), machine, {}, settings.monochrome};
   platform::ExecWithHandover(program, EncodeHandover(handover));
   return Fail("cannot start " + program.string());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::exception& e) {
+    // Whatever the system refused on the way (a folder, a file): said, not aborted.
+    return Fail(e.what());
+  }
 }

@@ -21,16 +21,26 @@ Settings DefaultSettings() {
   return s;
 }
 
+namespace {
+// Without a home folder: ".tallywick" in the current directory, or nothing
+// when that is gone too.
+fs::path CurrentDirFolder() {
+  std::error_code ec;
+  const fs::path here = fs::current_path(ec);
+  return ec ? fs::path() : here / ".tallywick";
+}
+}  // namespace
+
 fs::path UserConfigDir() {
   if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) return fs::path(x) / "tallywick";
   if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".config" / "tallywick";
-  return fs::current_path() / ".tallywick";
+  return CurrentDirFolder();
 }
 
 fs::path UserDataDir() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "tallywick";
   if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local" / "share" / "tallywick";
-  return fs::current_path() / ".tallywick";
+  return CurrentDirFolder();
 }
 
 namespace {

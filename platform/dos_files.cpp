@@ -223,8 +223,12 @@ fs::path DosFiles::Resolve(std::string_view name) const {
 
   fs::path exact = *dir / std::string(file);
   if (fs::exists(exact, ec)) return exact;
-  for (const auto& entry : fs::directory_iterator(*dir, ec))
-    if (IEquals(entry.path().filename().string(), file)) return entry.path();
+  // The directory scan may fail half-way (a diskette taken out, a damaged
+  // folder): a media error, never an exception of the library.
+  fs::directory_iterator it(*dir, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec))
+    if (IEquals(it->path().filename().string(), file)) return it->path();
+  if (ec) throw FileError(kMediaError, shown);
   return exact;
 }
 

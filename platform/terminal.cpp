@@ -379,8 +379,10 @@ Terminal::Terminal(bool monochrome) : impl_(std::make_unique<Impl>()) {
   impl_->screen = newterm(nullptr, stdout, stdin);
   if (!impl_->screen) {
     g_terminal_exists = false;
-    throw std::runtime_error(std::string("cannot use the terminal (TERM=") +
-                             (std::getenv("TERM") ? std::getenv("TERM") : "") + ")");
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(term && *term ? "the terminal type TERM=" + std::string(term) +
+                                                 " is not known here: set TERM to your terminal's type"
+                                           : std::string("TERM is not set: set it to your terminal's type"));
   }
   g_curses_on = true;
   const char* very_visible = tigetstr(const_cast<char*>("cvvis"));

@@ -40,7 +40,7 @@ int ProgramMain(ModuleEntry module) {
   int status = 0;
   std::string screen_bytes, error;
   std::filesystem::path program;
-  {
+  try {  // the terminal is restored on leaving this block
     platform::Terminal terminal(handover->monochrome);
     platform::Console console(terminal, terminal, terminal);
     platform::DosFiles files;
@@ -78,7 +78,11 @@ int ProgramMain(ModuleEntry module) {
       }
       status = 1;
     }
-  }  // the terminal is restored here
+  } catch (const std::exception& e) {
+    // No terminal to be had (an unknown TERM): said plainly, after curses is gone.
+    error = e.what();
+    status = 1;
+  }
   if (!error.empty()) std::fprintf(stderr, "tallywick: %s\n", error.c_str());
   return status;
 }

@@ -395,5 +395,23 @@ TEST_F(DosFilesTest, APrinterCommandStartedAgainGetsTheWholeJob) {
   EXPECT_EQ(test::ReadBytes(starts), "start\nstart\n");
 }
 
+// A directory the case-insensitive lookup cannot scan is a media error.
+TEST_F(DosFilesTest, ADirectoryThatCannotBeScannedIsError72) {
+  fs::path dir = m.root() / "unlisted";
+  fs::create_directories(dir);
+  ::chmod(dir.c_str(), 0100);  // searchable, not listable (unless root)
+  std::error_code ec;
+  fs::directory_iterator probe(dir, ec);
+  if (!ec) {
+    dir = "/proc/1/map_files";  // not listable even by root without CAP_SYS_ADMIN
+    fs::directory_iterator second(dir, ec);
+    if (!ec) GTEST_SKIP() << "no directory here that cannot be listed";
+  }
+  files.SetDrive('C', dir);
+  EXPECT_EQ(ErrorOf([&] { files.Resolve("C:Acct0.dat"); }), 72);
+  EXPECT_EQ(ErrorOf([&] { files.Open(1, "C:ACCT0.DAT", Mode::kInput); }), 72);
+  ::chmod((m.root() / "unlisted").c_str(), 0700);
+}
+
 }  // namespace
 }  // namespace tw::platform

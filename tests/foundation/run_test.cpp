@@ -37,7 +37,9 @@ TEST(Programs, AModuleStartedByHandEndsAtOnceWithoutOutput) {
 
 // Starts `program` with a hand-over as a module switch does; returns what it
 // printed and its exit status.
-std::pair<std::string, int> StartWithHandover(const fs::path& program, const std::string& handover) {
+// `term`, when given, is the TERM the program sees.
+std::pair<std::string, int> StartWithHandover(const fs::path& program, const std::string& handover,
+                                              const char* term = nullptr) {
   int out[2];
   if (::pipe(out) != 0) return {"", -1};
   const pid_t pid = ::fork();
@@ -45,6 +47,7 @@ std::pair<std::string, int> StartWithHandover(const fs::path& program, const std
     ::dup2(out[1], 1);
     ::dup2(out[1], 2);
     ::close(out[0]);
+    if (term) ::setenv("TERM", term, 1);
     platform::ExecWithHandover(program, handover);
     ::_exit(127);
   }
@@ -118,6 +121,55 @@ TEST(Programs, AHandOverThatDoesNotDecodeIsRefused) {
   const std::string out = test::Shell("exec 9</dev/zero; TALLYWICK_HANDOVER=9 timeout 10 " + exe.string() +
                                       " 2>&1; echo status=$?");
   EXPECT_EQ(out, "\x1b[23;1HError: Not same version\r\nstatus=1\n");
+}
+
+// A program that cannot have the terminal says why and ends; it does not abort.
+TEST(Programs, AnUnknownOrEmptyTermIsSaidPlainly) {
+  SharedState block;
+  ASSERT_EQ(outside::FillBlock(outside::DefaultSettings(), block), "");
+  block.HandoverMarker = 1;
+  Handover h;
+  h.block = EncodeBlock(block);
+  const fs::path exe = fs::path(TALLYWICK_BIN_DIR) / "mnutwick";
+  struct Case {
+    const char* term;
+    const char* message;
+  } cases[] = {
+      {"no-such-terminal-type", "tallywick: the terminal type TERM=no-such-terminal-type is not known here"},
+      {"", "tallywick: TERM is not set"},
+  };
+  for (const Case& c : cases) {
+    auto [text, status] = StartWithHandover(exe, EncodeHandover(h), c.term);
+    EXPECT_NE(text.find(c.message), std::string::npos) << c.term << ": " << text;
+    EXPECT_EQ(status, 1) << c.term;
+  }
+}
+
+// The launcher ends with a message and exit status 2 on what it cannot use.
+TEST(Launcher, RefusesWhatItCannotUseWithAMessage) {
+  const std::string launcher = (fs::path(TALLYWICK_BIN_DIR) / "tallywick").string();
+  const fs::path root = fs::temp_directory_path() / ("tw-launcher-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "keys.dir");
+  fs::create_directories(root / "xdg");
+  const std::string xdg = "XDG_CONFIG_HOME=" + (root / "xdg").string() + " XDG_DATA_HOME=" + (root / "xdg").string();
+  struct Case {
+    std::string command;
+    std::string message;
+  } cases[] = {
+      {xdg + " " + launcher + " --headless --keys " + (root / "keys.dir").string(),
+       "tallywick: the key script " + (root / "keys.dir").string() + " is not a readable file"},
+      {"mkdir " + (root / "gone").string() + " && cd " + (root / "gone").string() + " && rmdir " +
+           (root / "gone").string() + " && env -u HOME -u XDG_CONFIG_HOME -u XDG_DATA_HOME " + launcher +
+           " --headless --keys -",
+       "tallywick: no home folder"},
+  };
+  for (const Case& c : cases) {
+    const std::string out = test::Shell("(" + c.command + ") </dev/null 2>&1; echo status=$?");
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    EXPECT_NE(out.find("\nstatus=2\n"), std::string::npos) << out;
+  }
+  fs::remove_all(root);
 }
 
 // The launcher starts mainmenu on the demo books; a stand-in program and a
