@@ -477,7 +477,7 @@ void DosFiles::Put(int channel, long record, std::span<const uint8_t> data) {
   Channel& ch = Use(channel, "PUT");
   if (ch.mode != Mode::kRandom) throw FileError(kBadFileMode, ch.name);
   if (record < 1) throw FileError(kBadRecordNumber, ch.name);
-  if (ch.read_only) throw FileError(kWriteProtected, ch.name);
+  if (ch.read_only) ReopenForWriting(ch);
   std::vector<uint8_t> rec(static_cast<size_t>(ch.record_length), 0);
   std::memcpy(rec.data(), data.data(), std::min(data.size(), rec.size()));
   const off_t offset = static_cast<off_t>(record - 1) * ch.record_length;
@@ -494,6 +494,23 @@ void DosFiles::Put(int channel, long record, std::span<const uint8_t> data) {
 
 void DosFiles::Put(int channel, long record, std::string_view data) {
   Put(channel, record, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(data.data()), data.size()));
+}
+
+// A random file opened on a write-protected diskette: the protection may be
+// off by now (the user took it off and answered Retry), so each write tries
+// the file for writing again before it fails with 70.
+void DosFiles::ReopenForWriting(Channel& ch) {
+  const int fd = ::open(ch.path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) throw FileError(kWriteProtected, ch.name);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw FileError(kPathFileAccess, ch.name);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  ::close(ch.fd);
+  ch.fd = fd;
+  ch.read_only = false;
 }
 
 long DosFiles::Lof(int channel) {

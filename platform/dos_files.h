@@ -232,6 +232,7 @@ class DosFiles {
   void ConnectPrinter(Channel& ch);
   bool StopPrinter(Channel& ch, bool kill = false);
   void EnsureLoaded(Channel& ch);
+  void ReopenForWriting(Channel& ch);
   void EnsureInput(Channel& ch);
 
   // Disk steps: every mutation of the disk goes through these.

@@ -1,6 +1,7 @@
 // The platform layer: key scripts, code page 437, the text screen and the
 // DOS file model (errors, records, devices, fault injection).
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -411,6 +412,49 @@ TEST_F(DosFilesTest, ADirectoryThatCannotBeScannedIsError72) {
   EXPECT_EQ(ErrorOf([&] { files.Resolve("C:Acct0.dat"); }), 72);
   EXPECT_EQ(ErrorOf([&] { files.Open(1, "C:ACCT0.DAT", Mode::kInput); }), 72);
   ::chmod((m.root() / "unlisted").c_str(), 0700);
+}
+
+// A random file of a write-protected diskette opens for reading; once the
+// protection is off, writing it again (Retry) writes it. Run as an ordinary
+// user: file modes do not hold for root.
+TEST_F(DosFilesTest, RetryAfterTheWriteProtectionIsOffWrites) {
+  // Outside the test folder, which the ordinary user may not enter.
+  const fs::path dir = fs::temp_directory_path() / ("tw-protected-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  { std::ofstream(dir / "ACT0.DAT", std::ios::binary) << std::string(128, 'a'); }
+  ::chmod((dir / "ACT0.DAT").c_str(), 0444);
+  ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), ::geteuid() == 0 ? 0 : -1);
+  ASSERT_EQ(::chown((dir / "ACT0.DAT").c_str(), 65534, 65534), ::geteuid() == 0 ? 0 : -1);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+    DosFiles f;
+    f.SetDrive('C', dir);
+    int step = 11;
+    try {
+      f.Open(1, "C:ACT0.DAT", Mode::kRandom, 128);
+      try {
+        f.Put(1, 1, std::string(128, 'b'));
+        ::_exit(12);  // written although protected
+      } catch (const FileError& e) {
+        if (e.code() != 70) ::_exit(13);
+      }
+      step = 14;
+      ::chmod((dir / "ACT0.DAT").c_str(), 0644);  // the protection taken off
+      f.Put(1, 1, std::string(128, 'b'));           // Retry
+      f.Close(1);
+    } catch (const FileError&) {
+      ::_exit(step);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10 no user, 11 open, 12 written, 13 not 70, 14 Retry failed";
+  EXPECT_EQ(test::ReadBytes(dir / "ACT0.DAT"), std::string(128, 'b'));
+  fs::remove_all(dir);
 }
 
 }  // namespace
