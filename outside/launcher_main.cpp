@@ -114,6 +114,9 @@ int Main(int argc, char** argv) {
   if (!settings_file.empty() || fs::exists(settings_path, ec)) {
     if (const std::string err = outside::LoadSettingsFile(settings_path, settings); !err.empty()) return Fail(err);
   }
+  if (platform::Clock probe; !settings.fixed_clock.empty() && !probe.Fix(settings.fixed_clock))
+    return Fail(settings_path.string() + ": clock takes a real date and time \"MM-DD-YYYY HH:MM:SS\": " +
+                settings.fixed_clock);
   if (!edition.empty()) settings.edition = edition == "professional" ? 1 : 0;
   if (test_mode) settings.test_mode = 1;
   if (monochrome) settings.monochrome = true;
@@ -129,7 +132,8 @@ int Main(int argc, char** argv) {
   }
   if (!settings.fixed_clock.empty()) {
     platform::Clock probe;
-    if (!probe.Fix(settings.fixed_clock)) return Fail("--clock takes \"MM-DD-YYYY HH:MM:SS\": " + settings.fixed_clock);
+    if (!probe.Fix(settings.fixed_clock))
+      return Fail("--clock takes a real date and time \"MM-DD-YYYY HH:MM:SS\": " + settings.fixed_clock);
   }
 
   // The data diskette: given, or the demo books made on first use.

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <string>
 #include <ctime>
 
 namespace tw::platform {
@@ -21,6 +22,14 @@ bool Clock::Fix(const std::string& t) {
   if (t.size() != 19 || !DigitsAt(t, 0, 2) || t[2] != '-' || !DigitsAt(t, 3, 2) || t[5] != '-' ||
       !DigitsAt(t, 6, 4) || t[10] != ' ' || !DigitsAt(t, 11, 2) || t[13] != ':' ||
       !DigitsAt(t, 14, 2) || t[16] != ':' || !DigitsAt(t, 17, 2))
+    return false;
+  const auto at = [&](size_t pos, size_t count) { return std::stoi(t.substr(pos, count)); };
+  const int month = at(0, 2), day = at(3, 2), year = at(6, 4);
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  // A date the machine's clock can hold (1980 to 2099) and a time of day.
+  if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1] || (month == 2 && day == 29 && !leap) ||
+      year < 1980 || year > 2099 || at(11, 2) > 23 || at(14, 2) > 59 || at(17, 2) > 59)
     return false;
   fixed_date_ = t.substr(0, 10);
   fixed_time_ = t.substr(11, 8);

@@ -9,7 +9,8 @@ namespace tw::platform {
 class Clock {
  public:
   // "MM-DD-YYYY HH:MM:SS" fixes the clock for reproducible runs.
-  // Returns false when the text is not of that form.
+  // Returns false when the text is not of that form or names no real date
+  // (1980 to 2099) and time of day.
   bool Fix(const std::string& date_time);
   void Unfix() { fixed_date_.reset(); fixed_time_.reset(); }
   bool IsFixed() const { return fixed_date_.has_value(); }

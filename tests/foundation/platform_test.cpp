@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/headless.h"
@@ -140,6 +141,27 @@ TEST(DosErrors, MapErrnoToDosNumbers) {
       {ENAMETOOLONG, false, 64}, {ELOOP, false, 75}, {EXDEV, false, 57},
   };
   for (const Case& c : cases) EXPECT_EQ(DosErrorFromErrno(c.err, c.parent_missing), c.dos) << c.err;
+}
+
+// The fixed clock takes only a date the machine's clock can hold and a real
+// time of day.
+TEST(ClockFix, RefusesImpossibleDatesAndTimes) {
+  struct Case {
+    const char* text;
+    bool taken;
+  } cases[] = {
+      {"03-15-1988 10:30:00", true},  {"02-29-1988 23:59:59", true},  {"12-31-2099 00:00:00", true},
+      {"01-01-1980 00:00:00", true},  {"02-30-1988 10:00:00", false}, {"02-29-1987 10:00:00", false},
+      {"02-29-1900 10:00:00", false}, {"13-45-1988 10:00:00", false}, {"00-10-1988 10:00:00", false},
+      {"04-31-1988 10:00:00", false}, {"03-00-1988 10:00:00", false}, {"03-15-1988 25:61:00", false},
+      {"03-15-1988 10:60:00", false}, {"03-15-1988 10:30:60", false}, {"03-15-1979 10:30:00", false},
+      {"03-15-2100 10:30:00", false}, {"03/15/1988 10:30:00", false}, {"03-15-1988", false},
+  };
+  for (const Case& c : cases) {
+    Clock clock;
+    EXPECT_EQ(clock.Fix(c.text), c.taken) << c.text;
+    EXPECT_EQ(clock.IsFixed(), c.taken) << c.text;
+  }
 }
 
 class DosFilesTest : public ::testing::Test {

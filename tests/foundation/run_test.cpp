@@ -163,6 +163,11 @@ TEST(Launcher, RefusesWhatItCannotUseWithAMessage) {
            (root / "gone").string() + " && env -u HOME -u XDG_CONFIG_HOME -u XDG_DATA_HOME " + launcher +
            " --headless --keys -",
        "tallywick: no home folder"},
+      {xdg + " " + launcher + " --clock \"02-30-1988 10:00:00\" --headless --keys -",
+       "tallywick: --clock takes a real date and time \"MM-DD-YYYY HH:MM:SS\": 02-30-1988 10:00:00"},
+      {"printf 'clock = \"03-15-1988 25:61:00\"\\n' > " + (root / "bad.toml").string() + " && " + xdg + " " +
+           launcher + " --settings " + (root / "bad.toml").string() + " --headless --keys -",
+       "tallywick: " + (root / "bad.toml").string() + ": clock takes a real date and time"},
   };
   for (const Case& c : cases) {
     const std::string out = test::Shell("(" + c.command + ") </dev/null 2>&1; echo status=$?");
