@@ -2,6 +2,8 @@
 #include "outside/settings.h"
 
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 
 #include <toml++/toml.h>
 
@@ -76,15 +78,110 @@ void TakeKey(const toml::node_view<const toml::node>& t, const char* name, Setti
   Take(t["labels"][name], k.label);
 }
 
+// Every key a settings file may hold and the kind of its value; a key that
+// is not here, or a value of another kind, is an error naming the key, not a
+// setting silently left at its default.
+enum class Kind { kString, kBool, kInt, kColour, kTable, kArray };
+
+struct KeyRule {
+  std::string_view table;  // "" for the top level
+  std::string_view key;    // "*" for any key of the table (checked elsewhere)
+  Kind kind;
+};
+
+constexpr std::string_view kColourTables[] = {"colours", "monochrome_colours"};
+constexpr std::string_view kColourKeys[] = {"border", "back", "text", "alt", "bright",
+                                            "line", "key_fore", "key_back", "bar_fore", "bar_back"};
+constexpr std::string_view kKeyNames[] = {"enter", "last_menu", "master_menu", "help",
+                                          "delete_previous", "expert_mode", "plain_colours"};
+constexpr KeyRule kRules[] = {
+    {"", "edition", Kind::kString},       {"", "test_mode", Kind::kBool},
+    {"", "monochrome", Kind::kBool},      {"", "expert_mode", Kind::kBool},
+    {"", "sound", Kind::kBool},           {"", "single_page", Kind::kBool},
+    {"", "cursor_control", Kind::kString}, {"", "clock", Kind::kString},
+    {"", "drives", Kind::kTable},         {"", "printers", Kind::kTable},
+    {"", "password_offsets", Kind::kArray}, {"", "colours", Kind::kTable},
+    {"", "monochrome_colours", Kind::kTable}, {"", "keys", Kind::kTable},
+    {"", "labels", Kind::kTable},         {"", "master_menu_hint", Kind::kString},
+    {"", "mode_word", Kind::kString},     {"", "hot_keys", Kind::kArray},
+    {"drives", "*", Kind::kString},       {"printers", "lpt1", Kind::kString},
+    {"printers", "lpt2", Kind::kString},  {"printers", "count", Kind::kInt},
+    {"printers", "setup1", Kind::kString}, {"printers", "setup1_wide", Kind::kString},
+    {"printers", "setup2", Kind::kString}, {"printers", "setup2_wide", Kind::kString},
+    {"printers", "footer", Kind::kString}, {"hot_keys", "key", Kind::kString},
+    {"hot_keys", "label", Kind::kString}, {"hot_keys", "text", Kind::kString},
+    {"hot_keys", "module", Kind::kInt},   {"hot_keys", "path", Kind::kString},
+};
+
+std::optional<Kind> RuleFor(std::string_view table, std::string_view key) {
+  for (const KeyRule& r : kRules)
+    if (r.table == table && (r.key == key || r.key == "*")) return r.kind;
+  for (std::string_view t : kColourTables)
+    if (t == table)
+      for (std::string_view k : kColourKeys)
+        if (k == key) return Kind::kColour;
+  if (table == "keys" || table == "labels")
+    for (std::string_view k : kKeyNames)
+      if (k == key) return Kind::kString;
+  return std::nullopt;
+}
+
+const char* KindName(Kind kind) {
+  switch (kind) {
+    case Kind::kString: return "a string";
+    case Kind::kBool: return "true or false";
+    case Kind::kInt: return "a whole number";
+    case Kind::kColour: return "a colour number 0 to 15";
+    case Kind::kTable: return "a table";
+    case Kind::kArray: return "an array";
+  }
+  return "";
+}
+
+bool Fits(const toml::node& node, Kind kind) {
+  switch (kind) {
+    case Kind::kString: return node.is_string();
+    case Kind::kBool: return node.is_boolean();
+    case Kind::kInt: return node.is_integer();
+    case Kind::kColour: return node.is_integer() && *node.value<int64_t>() >= 0 && *node.value<int64_t>() <= 15;
+    case Kind::kTable: return node.is_table();
+    case Kind::kArray: return node.is_array();
+  }
+  return false;
+}
+
+std::string CheckTable(const fs::path& file, const toml::table& table, std::string_view name) {
+  for (const auto& [k, node] : table) {
+    const std::string key(k.str());
+    const std::string shown = name.empty() ? key : std::string(name) + "." + key;
+    const std::optional<Kind> kind = RuleFor(name, key);
+    if (!kind) return file.string() + ": unknown setting " + shown;
+    if (!Fits(node, *kind)) return file.string() + ": " + shown + " must be " + KindName(*kind);
+    if (name.empty() && node.is_table()) {
+      if (std::string err = CheckTable(file, *node.as_table(), key); !err.empty()) return err;
+    }
+    if (key == "hot_keys") {
+      for (const auto& entry : *node.as_array()) {
+        if (!entry.is_table()) return file.string() + ": each hot key is a table";
+        if (std::string err = CheckTable(file, *entry.as_table(), key); !err.empty()) return err;
+      }
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string LoadSettingsFile(const fs::path& file, Settings& s) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return file.string() + ": not a settings file";
   toml::table table;
   try {
     table = toml::parse_file(file.string());
   } catch (const toml::parse_error& e) {
     return file.string() + ": " + std::string(e.description());
   }
+  if (std::string err = CheckTable(file, table, ""); !err.empty()) return err;
   const toml::node_view<const toml::node> t{table};
 
   if (auto edition = t["edition"].value<std::string>()) {
