@@ -1,5 +1,7 @@
 // tallywick-disk: create -> dump -> compare on the sample books, faulty
 // descriptions, generated books, and damaged diskettes read whole.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -377,6 +379,22 @@ TEST_F(SampleBooks, AnExistingDiskette) {
   ASSERT_EQ(forced.status, 0) << forced.err;
   EXPECT_FALSE(fs::exists(Books() / "EXTRA.TXT")) << "the folder was replaced";
   EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"BOOKS"}));
+}
+
+// A new diskette folder is the owner's alone (0700, files 0600), whatever
+// the umask, made afresh and when replaced.
+TEST_F(SampleBooks, TheBooksAreTheOwnersAlone) {
+  const auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+  const mode_t old_mask = ::umask(0);
+  for (const char* step : {"created", "replaced"}) {
+    if (std::string(step) == "replaced") {
+      ASSERT_EQ(Tool({"generate", "--seed", "4", Books().string(), "--force"}).status, 0);
+    }
+    EXPECT_EQ(mode(Books()), fs::perms::owner_all) << step;
+    for (const auto& entry : fs::directory_iterator(Books()))
+      EXPECT_EQ(mode(entry.path()), fs::perms::owner_read | fs::perms::owner_write) << step << " " << entry.path();
+  }
+  ::umask(old_mask);
 }
 
 // --- Faulty descriptions ---------------------------------------------------------------

@@ -485,9 +485,10 @@ void WriteDiskette(const DisketteImage& image, const fs::path& dir, bool replace
       out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
       out.close();
       if (!out) throw DescriptionError((temp / name).string() + ": cannot be written");
+      fs::permissions(temp / name, fs::perms::owner_read | fs::perms::owner_write);
     }
-    fs::permissions(temp, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                              fs::perms::others_read | fs::perms::others_exec);
+    // The books are the owner's alone: the folder keeps mkdtemp's 0700.
+    fs::permissions(temp, fs::perms::owner_all);
     if (fs::exists(target, ec)) {
       if (IsEmptyDirectory(target)) {
         fs::remove(target);
