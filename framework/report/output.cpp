@@ -417,7 +417,7 @@ void Report::PrintHeading() {
         const double lead = std::floor((PageWidth - 1) / 2.0 - static_cast<double>(entry.size()) / 2.0);
         entry.insert(0, static_cast<size_t>(std::max(0.0, lead)), ' ');
       }
-      line = entry;
+      line = text::BlankControls(entry);
     }
     Emit(line);
     ++LineOnPage;
@@ -452,7 +452,7 @@ void Report::Output() {
   SkipRuleAtTop = false;
   if (skip) return;
   JustHeaded = false;
-  Emit(text::TrimRight(LineBuffer));
+  Emit(text::TrimRight(text::BlankControls(LineBuffer)));
   ShowBusy();
   ++LineOnPage;
 }
@@ -477,8 +477,11 @@ void Report::EndOfPrintedPage() {
     } else if (named && footer[static_cast<size_t>(i)] != 0) {
       line = Headings[static_cast<size_t>(footer[static_cast<size_t>(i)])];
     } else if (i == 1 && options_.footer_text && st.Edition == 1) {
-      line = st.FooterText;
+      line = text::BlankControls(st.FooterText);
     }
+    // A footer longer than the line would wrap and push the page past 66
+    // lines: it is cut to the width.
+    if (line.size() > static_cast<size_t>(PageWidth)) line.resize(static_cast<size_t>(PageWidth));
     Emit(line);
     ++LineOnPage;
   }

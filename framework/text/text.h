@@ -17,6 +17,12 @@ inline constexpr std::string_view kBlankOrNul = std::string_view(" \0", 2);
 // `text` without the trailing characters of `pad`.
 std::string TrimRight(std::string_view text, std::string_view pad = kBlank);
 
+// The bytes that move the print head, end a line or a page, ring the bell,
+// end a DOS text file or start a printer sequence (NUL, BEL..CR, Ctrl-Z,
+// ESC, DEL) become blanks: what a report line shows of outside text can
+// neither move a line nor command a printer.
+std::string BlankControls(std::string_view text);
+
 // "a".."z" become "A".."Z"; every other byte is kept.
 std::string Upper(std::string_view text);
 

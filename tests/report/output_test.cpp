@@ -155,6 +155,37 @@ TEST_F(OutputTest, KeepTogetherReserveStartsNewPage) {
   }
 }
 
+// Outside text cannot move a line or talk to the printer: control bytes of
+// a body line, a heading or the footer print as blanks, and a footer longer
+// than the line is cut to it, so the page keeps its 66 lines.
+TEST_F(OutputTest, ControlBytesPrintAsBlanksAndALongFooterIsCut) {
+  m.state.TestMode = 1;
+  m.state.Edition = 1;
+  m.state.FooterText = "BY A\x1b" "E\rB\x0c" + std::string(100, 'F');
+  ReportOptions options;
+  options.footer_text = true;
+  Report r(m.session, options);
+  SetUpHeadings(r);
+  r.Headings[2] = "  NAME\x07HERE";
+  m.keys.Type("{Enter}");
+  RunReport(r, 80, [&] {
+    r.PrintHeading();
+    r.Output("  ACME\x1b[2J\nLTD\x07\x1a\x7f END");
+  });
+  std::vector<std::string> top{"@P1"};
+  std::vector<std::string> heading = Heading();
+  heading[2] = "  NAME HERE";
+  for (auto& h : heading) top.push_back(h);
+  top.push_back("  ACME [2J LTD    END");
+  const std::string footer = ("BY A E B " + std::string(100, 'F')).substr(0, 80);
+  const auto expected = Page(top, 1, 37, {"", footer, ""});
+  ASSERT_EQ(expected.size(), 66u);
+  EXPECT_EQ(m.Printed(1), expected);
+  const std::string bytes = Machine::ReadBytes(m.PrinterPath(1));
+  for (char c : {'\x1b', '\x07', '\x0c', '\x1a', '\x7f'})
+    EXPECT_EQ(bytes.find(c), std::string::npos) << static_cast<int>(c);
+}
+
 TEST_F(OutputTest, BlankLineRuleAtTopAndProfessionalFooter) {
   m.state.TestMode = 1;
   ReportOptions options;
