@@ -31,7 +31,10 @@ UserRecord ReadUserRecord(Session& s) {
 }
 
 void WriteUserRecord(Session& s, const UserRecord& user) {
-  const auto [rec1, rec2] = EncodeUserRecord(user);
+  // Named copies, not a structured binding: clang before 16 cannot capture one.
+  const auto records = EncodeUserRecord(user);
+  const std::string& rec1 = records.first;
+  const std::string& rec2 = records.second;
   change::Change change(s, {entry::kUser});
   diskerr::Run(s, entry::kUser, diskerr::op::kWrite, [&] {
     OpenRandom(s, entry::kUser, channel::kWholeFile, kUserLength);
