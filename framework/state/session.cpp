@@ -34,6 +34,10 @@ int RunInProcess(Session& session, const ModuleRegistry& programs, int first, co
       return 0;  // a module that simply returns ends the run
     } catch (const ModuleSwitch& s) {
       next = s.entry;
+      // The block crosses the switch in its hand-over form, as between
+      // programs: a string longer than 255 bytes is cut the same way here.
+      SharedState handed;
+      if (DecodeBlock(EncodeBlock(session.state), handed) == DecodeResult::kOk) session.state = handed;
     } catch (const RunEnd& end) {
       session.platform.files.CloseAll();
       return end.status;

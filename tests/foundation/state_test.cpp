@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/state/handover.h"
+#include "framework/state/session.h"
 #include "framework/state/state.h"
+#include "tests/support/headless_session.h"
 
 namespace tw {
 namespace {
@@ -144,6 +146,29 @@ TEST(Handover, MachineSettingsKeepEveryByteAndRefuseForgedLines) {
     EXPECT_FALSE(target.Deserialize(f)) << f;
     EXPECT_EQ(target.printer1, "kept") << "a refused text changes nothing: " << f;
   }
+}
+
+// A switch in this process hands the block on as a switch between programs
+// does: a string longer than a member holds arrives cut to 255 bytes.
+void LongNameThenSwitch(Session& s) {
+  s.state.UserName = std::string(300, 'N');
+  s.state.FooterText = std::string(256, 'F');
+  throw ModuleSwitch{2};
+}
+void SeeTheBlock(Session& s) {
+  s.state.HandoverText = std::to_string(s.state.UserName.size()) + " " + std::to_string(s.state.FooterText.size());
+}
+
+TEST(Handover, ASwitchInProcessCutsStringsAsBetweenPrograms) {
+  test::HeadlessSession m;
+  SharedState& b = m.state();
+  b.ModuleTable[1] = "FIRST";
+  b.ModuleTable[2] = "SECOND";
+  ModuleRegistry programs;
+  programs.Add("FIRST", &LongNameThenSwitch);
+  programs.Add("SECOND", &SeeTheBlock);
+  EXPECT_EQ(RunInProcess(m.session(), programs, 1), 0);
+  EXPECT_EQ(b.HandoverText, "255 255");
 }
 
 }  // namespace
