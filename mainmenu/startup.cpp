@@ -312,9 +312,7 @@ void StartUp(Session& s, Run& run) {
   b.RangeStart = SoundMonth(u.range_start, b.ActiveMonth);
   b.RangeEnd = SoundMonth(u.range_end, b.ActiveMonth);
   if (u.output_device >= 1 && u.output_device <= 4) b.OutputDevice = static_cast<Int>(u.output_device);
-  if (const std::string stem = TrimRight(u.disk_report_file); !stem.empty() && stem.back() == '.')
-    b.DiskReportFile = stem;
-  if (b.DiskReportFile.empty()) b.DiskReportFile = "REPORT.";
+  b.DiskReportFile = files::DiskReportStem(u.disk_report_file);
   run.password = DecodePassword(b, u.password);
 
   b.OperatorDrive.resize(28, ' ');

@@ -8,6 +8,7 @@
 #include "framework/dates/dates.h"
 #include "framework/diskerr/diskerr.h"
 #include "framework/files/files.h"
+#include "framework/files/user_record.h"
 #include "framework/report/output.h"
 #include "framework/state/module_table.h"
 #include "outside/auto_reports.h"
@@ -49,9 +50,7 @@ void LoadDiskette(Session& s) {
   b.ActiveMonth = static_cast<Int>(user.active_month >= 1 && user.active_month <= 12 ? user.active_month : 1);
   b.RangeStart = static_cast<Int>(user.range_start >= 1 && user.range_start <= 12 ? user.range_start : 1);
   b.RangeEnd = static_cast<Int>(user.range_end >= b.RangeStart && user.range_end <= 12 ? user.range_end : b.RangeStart);
-  std::string stem = user.disk_report_file;
-  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
-  if (stem.empty()) stem = "REPORT.";
+  std::string stem = files::DiskReportStem(user.disk_report_file);
   // Reports go to the data diskette unless the stem names another drive.
   const std::string& data_file = b.ModuleTable[entry::kAccounts];
   if (!(stem.size() >= 2 && stem[1] == ':') && data_file.size() >= 2 && data_file[1] == ':')

@@ -2,6 +2,7 @@
 #include "framework/files/user_record.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "framework/change/change.h"
 #include "framework/diskerr/diskerr.h"
@@ -43,6 +44,27 @@ void WriteUserRecord(Session& s, const UserRecord& user) {
     s.files().Close(channel::kWholeFile);
   });
   change.Commit();
+}
+
+std::string DiskReportStem(std::string_view stored) {
+  constexpr std::string_view kDefault = "REPORT.";
+  const size_t dot = stored.find('.');
+  if (dot == std::string_view::npos) return std::string(kDefault);
+  std::string_view name = stored.substr(0, dot);
+  std::string drive;
+  if (name.size() >= 2 && name[1] == ':') {
+    const char d = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    if (d < 'A' || d > 'H') return std::string(kDefault);
+    drive = std::string{d, ':'};
+    name.remove_prefix(2);
+  }
+  if (name.empty() || name.size() > 8) return std::string(kDefault);
+  for (const char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= ' ' || u >= 127 || std::string_view("/\\:*?\"<>|.").find(c) != std::string_view::npos)
+      return std::string(kDefault);
+  }
+  return drive + std::string(name) + ".";
 }
 
 }  // namespace tw::files

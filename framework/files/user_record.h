@@ -14,4 +14,10 @@ namespace tw::files {
 UserRecord ReadUserRecord(Session& s);   // operation 1
 void WriteUserRecord(Session& s, const UserRecord& user);  // operation 3
 
+// The disk report file's stem from the user record's field: an optional
+// drive "A:".."H:", a name of 1 to 8 characters a DOS file name may hold,
+// and its "." (what follows the "." is dropped: ".PRN" is added). Anything
+// else gives "REPORT.", the start-up's own stem.
+std::string DiskReportStem(std::string_view stored);
+
 }  // namespace tw::files

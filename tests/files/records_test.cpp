@@ -3,6 +3,7 @@
 
 #include "framework/files/outline.h"
 #include "framework/files/records.h"
+#include "framework/files/user_record.h"
 #include "tests/files/fixture.h"
 
 namespace tw::files::test {
@@ -484,6 +485,19 @@ TEST(Help, PageEntriesAndTexts) {
   EXPECT_EQ(DecodeHelpText(rec, 0, ""), "ABC");
   EXPECT_EQ(DecodeHelpPageCount(EncodeHelpPageCount(14)), 14);
   EXPECT_EQ(EncodeHelpPageCount(14).substr(0, 6), "    14");
+}
+
+// The stored stem of the disk report file is taken only as a name and its
+// "."; anything else is the start-up's "REPORT.".
+TEST(DiskReportStem, OnlyANameAndItsDot) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"MONTHEND.  ", "MONTHEND."}, {"A:RPT.     ", "A:RPT."},  {"c:rpt.", "C:rpt."},
+      {"RPT.PRN", "RPT."},          {"REPORT     ", "REPORT."}, {".          ", "REPORT."},
+      {"A:         ", "REPORT."},   {"A:.", "REPORT."},         {"TOOLONGNAME.", "REPORT."},
+      {"I:RPT.", "REPORT."},        {"A/B.", "REPORT."},        {"A B.", "REPORT."},
+      {"", "REPORT."},              {"..", "REPORT."},           {"X\x1bY.", "REPORT."},
+  };
+  for (const auto& [stored, stem] : cases) EXPECT_EQ(DiskReportStem(stored), stem) << '"' << stored << '"';
 }
 
 }  // namespace
