@@ -191,7 +191,15 @@ int RunUnattended(SharedState& block, const platform::MachineConfig& machine, st
     message = "a report module of the list is not installed";
     return 1;
   }
-  message = undone + std::to_string(list.size()) + " report(s) printed";
+  // Only reports that ran to their end count; an entry that names no
+  // report of its menu prints nothing, and the run says so.
+  const size_t printed = static_cast<size_t>(session.reports_printed);
+  message = undone + std::to_string(printed) + " report(s) printed";
+  if (printed < list.size()) {
+    message += " of " + std::to_string(list.size()) + " (" + std::to_string(list.size() - printed) +
+               " printed nothing: no such report in its menu)";
+    status = 1;
+  }
   for (const std::string& note : session.report_notes) message += "; " + note;
   // The files written, by their real paths.
   std::vector<std::string> written;

@@ -661,6 +661,8 @@ void Report::End() {
     ScreenPageFull();
     CloseFile();
   }
+  // Whoever started a list of automatic reports counts what really printed.
+  if (Automatic()) ++s_.reports_printed;
 }
 
 }  // namespace tw::report

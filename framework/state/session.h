@@ -42,6 +42,8 @@ struct Session {
   // What automatic reports tell whoever started them beside their files
   // ("No Activity ..."): the unattended run's closing summary.
   std::vector<std::string> report_notes{};
+  // Automatic reports that ran to their end (the unattended run's count).
+  int reports_printed = 0;
 
   platform::TextScreen& screen() { return platform.console.Screen(); }
   platform::Console& console() { return platform.console; }

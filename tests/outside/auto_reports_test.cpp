@@ -471,6 +471,18 @@ TEST_F(UnattendedSmallBook, ADeviceTheSettingsDoNotOfferIsRefusedByName) {
   EXPECT_FALSE(fs::exists(m.DataDir() / "REPORT.PRN")) << "refused before anything prints";
 }
 
+// An entry naming no report of its menu prints nothing: it is not counted
+// as printed, and the run ends with an error.
+TEST_F(UnattendedSmallBook, AnEntryThatPrintsNothingIsNotCountedAsPrinted) {
+  QueueEntry analysis = Entry(1, 2, 13, 3);
+  QueueEntry nothing = Entry(5, 7, 1, 3);  // trialrpt's main menu holds no report 1
+  std::string message;
+  EXPECT_EQ(RunUnattended(m.state(), machine, {analysis, nothing}, message), 1);
+  EXPECT_EQ(message.rfind("1 report(s) printed of 2 (1 printed nothing: no such report in its menu)", 0), 0u)
+      << message;
+  EXPECT_NE(Report().find("BALANCE SHEET ANALYSIS"), std::string::npos) << "the good report still printed";
+}
+
 TEST_F(UnattendedSmallBook, NoActivityIsPrintedInTheFileAndNamedInTheSummary) {
   // Transactions by Account for SAVINGS (index 3), January to March.
   QueueEntry savings = Entry(5, 7, 8, 3);
