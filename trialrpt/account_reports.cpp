@@ -306,18 +306,7 @@ int PrintSetReport(Session& s, report::Report& report, const books::Books& books
 }
 
 void ShowNoActivity(Session& s, int first, int last) {
-  const SharedState& st = s.state;
-  screen::ClearStatusRows(s);
-  screen::Bar(s);
-  screen::PrintAt(s, 24, 19, "No Activity " + report::RangeText(st, first, last));
-  screen::Normal(s);
-  screen::ShowKeyAt(s, st.StatusRow, 34, st.LastMenuKey.label, " - Menu");
-  for (;;) {
-    const std::string key = screen::GetKey(s);
-    if (key == st.LastMenuKey.key) break;
-    screen::Beep(s);
-  }
-  screen::ClearStatusRows(s);
+  screen::NoticeUntilLastMenu(s, 19, "No Activity " + report::RangeText(s.state, first, last));
 }
 
 }  // namespace tw::trialrpt

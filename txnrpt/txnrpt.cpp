@@ -245,21 +245,10 @@ class Module : public report::ReportModule {
   // What replaces a listing without a listed transaction.
   void NothingListed(const books::Books& books, const Selection& sel, const Gathered& g) {
     Session& s = session();
-    const SharedState& st = s.state;
     const bool this_year = sel.mode == Mode::kCurrentAccount && !g.account_has_batch;
     const std::string text = NothingText(books, sel, g);
-    screen::ClearStatusRows(s);
-    screen::Bar(s);
     const int column = sel.mode == Mode::kPayee ? 19 : std::max(1, 41 - static_cast<int>(text.size()) / 2);
-    screen::PrintAt(s, 24, column, text);
-    screen::Normal(s);
-    screen::ShowKeyAt(s, st.StatusRow, 34, st.LastMenuKey.label, " - Menu");
-    for (;;) {
-      const std::string key = screen::GetKey(s);
-      if (key == st.LastMenuKey.key) break;
-      screen::Beep(s);
-    }
-    screen::ClearStatusRows(s);
+    screen::NoticeUntilLastMenu(s, column, text);
     // Without a batch this year there is nothing to list here: back to the master menu.
     if (this_year) Leave();
   }

@@ -125,4 +125,19 @@ void LastMenuWait(Session& s, int row, int col) {
   ClearStatusRows(s);
 }
 
+void NoticeUntilLastMenu(Session& s, int col, std::string_view text) {
+  const SharedState& st = s.state;
+  ClearStatusRows(s);
+  Bar(s);
+  PrintAt(s, 24, col, text);
+  Normal(s);
+  ShowKeyAt(s, st.StatusRow, 34, st.LastMenuKey.label, " - Menu");
+  for (;;) {
+    const std::string key = GetKey(s);
+    if (key == st.LastMenuKey.key) break;
+    Beep(s);
+  }
+  ClearStatusRows(s);
+}
+
 }  // namespace tw::screen

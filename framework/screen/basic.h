@@ -65,4 +65,10 @@ std::string WaitForKey(Session& s, std::initializer_list<std::string_view> keys,
 // key clicks. With `row` and `col` the cursor waits there.
 void LastMenuWait(Session& s, int row = 0, int col = 0);
 
+// A report module's notice that there is nothing to print ("No Activity
+// ..."): `text` in bar colours at row 24, column `col`, the Last Menu label
+// and " - Menu" at column 34 of the status row; only Last Menu ends it (other
+// keys beep), and the status rows are cleared again.
+void NoticeUntilLastMenu(Session& s, int col, std::string_view text);
+
 }  // namespace tw::screen
