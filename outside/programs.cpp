@@ -12,6 +12,7 @@
 #include "stmtrpt/stmtrpt.h"
 #include "trialrpt/trialrpt.h"
 #include "txnrpt/txnrpt.h"
+#include "txnentry/txnentry.h"
 
 namespace tw::outside {
 
@@ -34,7 +35,8 @@ ModuleRegistry Build() {
   r.Add(table[entry::kFileUtil], &fileutil::FileUtil);
   r.Add(table[entry::kListRpt], &listrpt::ListRpt);
   r.Add(table[entry::kNewYear], &newyear::NewYear);
-  AddStandIns<17, 22, 23, 24, 25, 26, 28, 31, 32, 35>(r, table);
+  r.Add(table[entry::kTransactionModule], &txnentry::EntTwick);
+  AddStandIns<22, 23, 24, 25, 26, 28, 31, 32, 35>(r, table);
   r.Add(table[entry::kAutoReportModule], &AutoReportSetup);
   return r;
 }

@@ -1,0 +1,27 @@
+// txnentry: the module's entry: which screen the master menu asked for.
+#include "txnentry/txnentry.h"
+
+#include "framework/change/change.h"
+#include "framework/state/loader.h"
+#include "txnentry/screens.h"
+
+namespace tw::txnentry {
+
+void EntTwick(Session& s) {
+  EntryCheck(s);
+  change::OpenDiskette(s);
+  switch (s.state.TransactionAction) {
+    case 2:
+      ReviewTransactions(s);
+      break;
+    case 3:
+      ReconcileStatement(s);
+      break;
+    default:
+      EnterTransactions(s);
+      break;
+  }
+  for (;;) ModuleLoad(s, entry::kReturn);
+}
+
+}  // namespace tw::txnentry
