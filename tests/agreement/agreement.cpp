@@ -1,0 +1,499 @@
+// The agreement checks: the reports, the file test and the export read over
+// one diskette.
+#include "tests/agreement/agreement.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "framework/books/books.h"
+#include "outside/auto_reports.h"
+#include "outside/programs.h"
+#include "outside/unattended.h"
+#include "tests/support/headless_session.h"
+#include "tests/support/report_lines.h"
+#include "tools/disktool/cli.h"
+#include "tools/disktool/session.h"
+
+namespace tw::agreement {
+
+namespace fs = std::filesystem;
+using test::Field;
+using test::ReadBytes;
+
+namespace {
+
+constexpr const char* kFixedClock = "05-01-1986 09:00:00";
+
+// Start-up (date and operator), then the master menu.
+constexpr const char* kStart = "{Enter}{Enter}{Enter}OP{Enter}{Enter}";
+// Utilities, Reconfigure Your System, Test & Correct Files, the net-worth
+// test, its closing prompt, out of fileutil and back to the master menu.
+constexpr const char* kFileTest = "C{Enter}B{Enter}D{Enter}A{Enter}{Enter}{Esc}{Esc}{Esc}";
+// Utilities, Begin a New Year: a new year, keeping the uncleared
+// transactions, last year's budget; the closing prompt; out of Utilities.
+constexpr const char* kNewYear = "C{Enter}C{Enter}YYYYY1Y{Enter}{Esc}";
+// Exit, and a key at the reminder to back up a changed diskette.
+constexpr const char* kExit = "G{Enter}{Enter}";
+
+report::QueueEntry Entry(int module, int menu, int number) {
+  report::QueueEntry e;
+  e.module = module;
+  e.menu_code = menu;
+  e.report = number;
+  e.device = report::device::kDisk;
+  e.month = 1;
+  e.range_first = 1;
+  e.range_last = 12;
+  return e;
+}
+
+report::QueueEntry TrialBalanceEntry(const Range& r) {
+  report::QueueEntry e = Entry(report::module_code::kTrialRpt, 7, 9);
+  e.range_first = r.first;
+  e.range_last = r.second;
+  return e;
+}
+
+void CopyDiskette(const fs::path& from, const fs::path& to) {
+  fs::create_directories(to);
+  for (const auto& f : fs::directory_iterator(from))
+    if (f.is_regular_file() && f.path().extension() != ".PRN")
+      fs::copy_file(f.path(), to / f.path().filename(), fs::copy_options::overwrite_existing);
+}
+
+std::string Trim(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  size_t k = 0;
+  while (k < s.size() && s[k] == ' ') ++k;
+  return s.substr(k);
+}
+
+// The line whose first 26 columns hold `name`; "" when none.
+std::string NamedLine(const Lines& lines, const std::string& name) {
+  for (const std::string& l : lines)
+    if (l.size() >= 26 && Trim(l.substr(0, 26)) == name) return l;
+  return "";
+}
+
+// The four money columns of a trial-balance line.
+struct Columns {
+  long long beginning, activity, change, ending;
+};
+Columns TrialColumns(const std::string& line) {
+  return {Cents(Field(line, 28)), Cents(Field(line, 41)), Cents(Field(line, 54)), Cents(Field(line, 67))};
+}
+
+std::string RangeName(const Range& r) {
+  return std::to_string(r.first) + ".." + std::to_string(r.second);
+}
+
+// A shell command's standard output and error, and its status.
+struct Program {
+  int status;
+  std::string out;
+};
+Program Shell(const std::string& command) {
+  std::string out;
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (p == nullptr) return {-1, ""};
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  return {pclose(p), out};
+}
+bool Have(const std::string& program) { return Shell("command -v " + program + " >/dev/null").status == 0; }
+
+std::vector<std::string> CsvRow(const std::string& line) {
+  std::vector<std::string> out(1);
+  bool quoted = false;
+  for (size_t k = 0; k < line.size(); ++k) {
+    const char c = line[k];
+    if (quoted && c == '"' && k + 1 < line.size() && line[k + 1] == '"') {
+      out.back() += '"';
+      ++k;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      out.emplace_back();
+    } else {
+      out.back() += c;
+    }
+  }
+  return out;
+}
+
+// --- The checks of the household month --------------------------------------------------
+
+void ExpectStoredFigures(const fs::path& dir, const Expected& e) {
+  disktool::DisketteSession ds(dir);
+  const books::Books b = books::LoadBooks(ds.session());
+  ds.files().CloseAll();
+  auto figures = [&](int index) {
+    Months m{};
+    const files::AccountRecord& a = b.Account(index);
+    for (int j = 0; j <= 12; ++j) m[static_cast<size_t>(j)] = std::llround(a.balance[static_cast<size_t>(j)]);
+    return m;
+  };
+  for (const Touched& t : e.accounts) EXPECT_EQ(figures(t.index), t.balance) << t.name << ": area B";
+  EXPECT_EQ(figures(1), e.equity) << "the equity account";
+  EXPECT_EQ(figures(0), e.net_worth) << "the net-worth totals record";
+  EXPECT_EQ(figures(-1), e.net_income) << "the net-income totals record";
+}
+
+void ExpectTrialBalances(const fs::path& dir, const Expected& e) {
+  const std::vector<Range> ranges = EveryRange();
+  const std::map<Range, Lines> reports = TrialBalances(dir, ranges);
+  ASSERT_EQ(reports.size(), ranges.size());
+  for (const auto& [range, lines] : reports) {
+    const auto [s, f] = range;
+    const std::string where = "trial balance " + RangeName(range);
+    ExpectTrialBalanceInBalance(range, lines);
+    for (const Touched& t : e.accounts) {
+      const long long begin = t.balance[static_cast<size_t>(s - 1)], end = t.balance[static_cast<size_t>(f)];
+      const std::string line = NamedLine(lines, t.name);
+      if (line.empty()) {
+        EXPECT_TRUE(begin == 0 && end == 0) << where << ": " << t.name << " is missing";
+        continue;
+      }
+      const Columns c = TrialColumns(line);
+      EXPECT_EQ(c.beginning, begin) << where << ": " << line;
+      EXPECT_EQ(c.activity, end - begin) << where << ": " << line;
+      EXPECT_EQ(c.ending, end) << where << ": " << line;
+    }
+    const std::string equity = NamedLine(lines, e.equity_name);
+    ASSERT_FALSE(equity.empty()) << where;
+    const Columns q = TrialColumns(equity);
+    const long long q0 = e.equity[static_cast<size_t>(s - 1)], q1 = e.equity[static_cast<size_t>(f)];
+    EXPECT_EQ(q.beginning, q0) << where << ": " << equity;
+    EXPECT_EQ(q.activity, q1 - q0) << where << ": " << equity;
+    EXPECT_EQ(q.ending, q1) << where << ": " << equity;
+
+    const std::string total = test::LineStarting(lines, "TOTAL NET WORTH(-)");
+    ASSERT_FALSE(total.empty()) << where;
+    const Columns n = TrialColumns(total);
+    EXPECT_EQ(n.beginning, e.net_worth[static_cast<size_t>(s - 1)] + q0) << where << ": " << total;
+    EXPECT_EQ(n.ending, e.net_worth[static_cast<size_t>(f)] + q1) << where << ": " << total;
+  }
+}
+
+// Balance Sheet Analysis of every month: its TOTAL NET WORTH (whole
+// dollars) is the sum of the balance-sheet accounts, the trial balance's
+// TOTAL NET WORTH(-) ending figure with the sign turned.
+void ExpectBalanceSheets(const fs::path& dir, const Expected& e) {
+  std::vector<long long> sheet;
+  for (int first : {1, 7}) {
+    std::vector<report::QueueEntry> list;
+    for (int m = first; m < first + 6; ++m) {
+      report::QueueEntry q = Entry(report::module_code::kStmtRpt, 2, 13);
+      q.month = m;
+      list.push_back(q);
+    }
+    std::string message;
+    int status = 0;
+    const Lines lines = RunUnattendedReports(dir, list, message, status);
+    EXPECT_EQ(status, 0) << message;
+    for (const std::string& l : lines)
+      if (l.find("TOTAL NET WORTH") != std::string::npos) sheet.push_back(Cents(Field(l, 40, 20)));
+  }
+  ASSERT_EQ(sheet.size(), 12u) << "one TOTAL NET WORTH line per balance sheet";
+  std::vector<Range> ranges;
+  for (int m = 1; m <= 12; ++m) ranges.push_back({1, m});
+  const std::map<Range, Lines> trial = TrialBalances(dir, ranges);
+  for (int m = 1; m <= 12; ++m) {
+    const long long worth = -(e.net_worth[static_cast<size_t>(m)] + e.equity[static_cast<size_t>(m)]);
+    const long long dollars = (worth >= 0 ? worth + 50 : worth - 50) / 100;
+    EXPECT_EQ(sheet[static_cast<size_t>(m - 1)], dollars * 100) << "balance sheet, month " << m;
+    const auto it = trial.find({1, m});
+    ASSERT_NE(it, trial.end());
+    const std::string total = test::LineStarting(it->second, "TOTAL NET WORTH(-)");
+    EXPECT_EQ(-TrialColumns(total).ending, worth) << "trial balance 1.." << m << ": " << total;
+  }
+}
+
+void ExpectRegister(const fs::path& dir, const Expected& e) {
+  report::QueueEntry q = Entry(report::module_code::kTxnRpt, 6, 1);
+  q.account = e.checking_index;
+  q.range_first = e.register_first;
+  q.range_last = e.register_last;
+  std::string message;
+  int status = 0;
+  const Lines lines = RunUnattendedReports(dir, {q}, message, status);
+  ASSERT_EQ(status, 0) << message;
+
+  const std::string begin = test::LineStarting(lines, "     BEGINNING BALANCE");
+  ASSERT_FALSE(begin.empty());
+  EXPECT_EQ(Cents(Field(begin, 66, 14)), e.checking_begin) << begin;
+
+  // Transaction lines: a date at column 6 and a status letter at 44.
+  std::vector<std::string> listed;
+  for (std::string l : lines)
+    if (l.resize(80, ' '); l[8] == ' ' && l[11] == ' ' && l.substr(5, 3).find_first_of(' ') == std::string::npos &&
+        std::isdigit(static_cast<unsigned char>(l[13])) && l[43] != ' ')
+      listed.push_back(l);
+  std::string report;
+  for (const std::string& l : lines) report += l + "\n";
+  ASSERT_EQ(listed.size(), e.checking_register.size()) << "the register lists exactly the entered transactions:\n"
+                                                       << report;
+  long long deposits = 0, charges = 0;
+  int deposit_count = 0, charge_count = 0;
+  for (size_t k = 0; k < listed.size(); ++k) {
+    const std::string& l = listed[k];
+    const RegisterLine& x = e.checking_register[k];
+    EXPECT_EQ(l.substr(0, 4), x.reference) << l;
+    EXPECT_EQ(l.substr(5, 9), x.date) << l;
+    EXPECT_EQ(Trim(l.substr(15, 28)), x.payee) << l;
+    EXPECT_EQ(l[43], x.status) << l;
+    EXPECT_EQ(l[54] != ' ', x.deposit) << "deposits end at column 55, charges at 63: " << l;
+    EXPECT_EQ(Cents(Field(l, 45, 21)), x.amount) << l;
+    EXPECT_EQ(Cents(Field(l, 66, 14)), x.balance) << "running balance: " << l;
+    (x.deposit ? deposits : charges) += x.amount;
+    ++(x.deposit ? deposit_count : charge_count);
+  }
+  // The summary: the totals of the lines, and no change the lines do not explain.
+  const std::string dep = test::FindLine(lines, "DEPOSITS: Items=");
+  const std::string chg = test::FindLine(lines, "CHARGES: Items=");
+  ASSERT_FALSE(dep.empty());
+  ASSERT_FALSE(chg.empty());
+  char items[32];
+  std::snprintf(items, sizeof items, "Items=%3d", deposit_count);
+  EXPECT_NE(dep.find(items), std::string::npos) << dep;
+  std::snprintf(items, sizeof items, "Items=%3d", charge_count);
+  EXPECT_NE(chg.find(items), std::string::npos) << chg;
+  EXPECT_EQ(Cents(dep.substr(dep.find("Total=") + 6)), deposits) << dep;
+  EXPECT_EQ(Cents(chg.substr(chg.find("Total=") + 6)), charges) << chg;
+  EXPECT_FALSE(test::Contains(lines, "Changes in Account Balances/Transfers"))
+      << "the register's ending balance is what its lines explain";
+}
+
+void ExpectFileTest(const fs::path& dir) {
+  std::string shown;
+  EXPECT_TRUE(FileTestCorrect(dir, shown)) << shown;
+}
+
+void ExpectExport(const fs::path& dir, const Expected& e) {
+  const fs::path journal = dir.parent_path() / "books.journal";
+  std::ostringstream out, err;
+  ASSERT_EQ(disktool::RunDiskTool({"export", dir.string(), "--format", "hledger", "-o", journal.string()}, out, err), 0)
+      << err.str();
+  EXPECT_EQ(err.str(), "") << "no record was skipped";
+  const std::string text = ReadBytes(journal);
+  EXPECT_EQ(text.find("\n    Equity:Changes in Account Balances"), std::string::npos)
+      << "no month-end balance needs an adjusting entry: the transactions explain them all";
+  if (!Have("hledger")) {
+    std::printf("hledger is not installed: the journal was not read back\n");
+    return;
+  }
+  const Program p = Shell("LC_ALL=C.UTF-8 hledger -f '" + journal.string() +
+                          "' balance -M -H -O csv --flat --no-total -b 1986-01-01 -e 1987-01-01");
+  ASSERT_EQ(p.status, 0) << p.out;
+  std::map<std::string, Months> read;
+  std::istringstream in(p.out);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto parts = CsvRow(line);
+    if (parts.size() != 13 || parts[0] == "account") continue;
+    for (int m = 1; m <= 12; ++m) read[parts[0]][static_cast<size_t>(m)] = Cents(parts[static_cast<size_t>(m)]);
+  }
+  for (const Touched& t : e.accounts) {
+    const auto it = read.find(t.journal);
+    for (int m = 1; m <= 12; ++m) {
+      const long long got = it == read.end() ? 0 : it->second[static_cast<size_t>(m)];
+      EXPECT_EQ(got, t.balance[static_cast<size_t>(m)]) << "hledger: " << t.journal << ", month " << m;
+    }
+  }
+  const auto eq = read.find("Equity:" + e.equity_name);
+  ASSERT_NE(eq, read.end()) << p.out;
+  for (int m = 1; m <= 12; ++m)
+    EXPECT_EQ(eq->second[static_cast<size_t>(m)], e.equity[static_cast<size_t>(m)]) << "hledger: equity, month " << m;
+}
+
+// The new year on a copy: the preparation from the master menu, then
+// txnrpt, listrpt and assetrpt run to their end and the new year's trial
+// balance carries December's balances and is in balance.
+void ExpectNewYear(const fs::path& dir, const Expected& e) {
+  const fs::path next = dir.parent_path() / "new-year";
+  {
+    // The run keeps the diskette locked until its machine is gone.
+    test::HeadlessSession m;
+    m.InstallAllPrograms();
+    CopyDiskette(dir, m.DataDir());
+    m.clock().Fix(kFixedClock);
+    m.keys().Type(std::string(kStart) + kNewYear + kExit);
+    ASSERT_EQ(RunInProcess(m.session(), outside::AllPrograms(), entry::kMainMenu), 0) << m.ScreenDump();
+    CopyDiskette(m.DataDir(), next);
+  }
+  const std::string usr = ReadBytes(next / "USR0.DAT");
+  ASSERT_EQ(usr.substr(51, 40), "JanFebMarAprMayJunJulAugSepOctNovDec1987") << "the new year was prepared";
+
+  std::vector<report::QueueEntry> list = {
+      Entry(report::module_code::kTxnRpt, 10, 1),   // the register of every account
+      Entry(report::module_code::kListRpt, 4, 1),   // Personal Chart of Accounts
+      Entry(report::module_code::kListRpt, 4, 4),   // Master Chart of Accounts
+      Entry(report::module_code::kListRpt, 5, 1),   // Payees in Alphabetical Order
+      Entry(report::module_code::kAssetRpt, 9, 1),  // Asset & Liability Information
+      Entry(report::module_code::kTrialRpt, 7, 9),  // Trial Balance, the whole year
+  };
+  std::string message;
+  int status = 0;
+  const Lines lines = RunUnattendedReports(next, list, message, status);
+  EXPECT_EQ(status, 0) << message;
+  EXPECT_EQ(message.rfind(std::to_string(list.size()) + " report(s) printed", 0), 0u) << message;
+
+  const std::map<Range, Lines> trial = TrialBalances(next, {{1, 12}});
+  ASSERT_EQ(trial.size(), 1u);
+  const Lines& t = trial.begin()->second;
+  ExpectTrialBalanceInBalance({1, 12}, t);
+  for (const Touched& a : e.accounts) {
+    // Balance-sheet accounts start the new year where December ended;
+    // income-statement accounts start over at 0.
+    const bool balance_sheet = a.index <= acct::kVisa;
+    const long long carried = balance_sheet ? a.balance[12] : 0;
+    const std::string line = NamedLine(t, a.name);
+    if (carried == 0) {
+      EXPECT_TRUE(line.empty()) << "new year: " << line;
+      continue;
+    }
+    ASSERT_FALSE(line.empty()) << "new year: " << a.name;
+    const Columns c = TrialColumns(line);
+    EXPECT_EQ(c.beginning, carried) << "new year: " << line;
+    EXPECT_EQ(c.activity, 0) << "new year: " << line;
+    EXPECT_EQ(c.ending, carried) << "new year: " << line;
+  }
+}
+
+}  // namespace
+
+std::vector<Range> EveryRange() {
+  std::vector<Range> out;
+  for (int s = 1; s <= 12; ++s)
+    for (int f = s; f <= 12; ++f) out.push_back({s, f});
+  return out;
+}
+
+long long Cents(const std::string& field) {
+  std::string t;
+  for (char c : field)
+    if ((c >= '0' && c <= '9') || c == '-' || c == '.') t += c;
+  if (t.empty() || t == "-" || t == ".") return 0;
+  return std::llround(std::stod(t) * 100);
+}
+
+Lines RunUnattendedReports(const fs::path& dir, const std::vector<report::QueueEntry>& list, std::string& message,
+                           int& status) {
+  test::HeadlessSession m;
+  m.InstallAllPrograms();
+  const fs::path file = dir / "REPORT.PRN";
+  fs::remove(file);
+  platform::MachineConfig machine;
+  machine.drives['A'] = m.SystemDir();
+  machine.drives['B'] = dir;
+  machine.program_dir = m.ProgramDir();
+  machine.fixed_clock = kFixedClock;
+  status = outside::RunUnattended(m.state(), machine, list, message);
+  Lines lines = test::CrLfLines(ReadBytes(file));
+  fs::remove(file);
+  return lines;
+}
+
+std::map<Range, Lines> TrialBalances(const fs::path& dir, const std::vector<Range>& ranges) {
+  static const std::string kHeading = std::string(32, ' ') + "TRIAL BALANCE";
+  std::map<Range, Lines> out;
+  for (size_t first = 0; first < ranges.size(); first += outside::kMaxAutoReports) {
+    const size_t n = std::min(ranges.size() - first, static_cast<size_t>(outside::kMaxAutoReports));
+    std::vector<report::QueueEntry> list;
+    for (size_t k = 0; k < n; ++k) list.push_back(TrialBalanceEntry(ranges[first + k]));
+    std::string message;
+    int status = 0;
+    const Lines lines = RunUnattendedReports(dir, list, message, status);
+    EXPECT_EQ(status, 0) << message;
+    // A report begins at a heading whose range line differs from the one
+    // before (its later pages repeat the heading with the same range).
+    long report = -1;
+    std::string range_line;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i] == kHeading && i + 1 < lines.size() && lines[i + 1] != range_line) {
+        range_line = lines[i + 1];
+        ++report;
+      }
+      if (report >= 0 && static_cast<size_t>(report) < n) out[ranges[first + static_cast<size_t>(report)]].push_back(lines[i]);
+    }
+    EXPECT_EQ(report + 1, static_cast<long>(n)) << "one trial balance per entry: " << message;
+  }
+  return out;
+}
+
+void ExpectTrialBalanceInBalance(const Range& range, const Lines& lines) {
+  const std::string where = "trial balance " + RangeName(range);
+  ASSERT_FALSE(test::LineStarting(lines, "TOTAL NET WORTH(-)").empty()) << where << ": no net-worth section";
+  std::string grand;
+  for (const std::string& l : lines) {
+    EXPECT_EQ(l.find('*'), std::string::npos) << where << ": " << l;
+    if (l.size() < 78 || l[75] != '.') continue;  // not a line of figures
+    if (l.compare(0, 27, "TOTAL" + std::string(22, ' ')) == 0) grand = l;
+    // The net-income line of a range from the first month takes the prior
+    // years' net income into its change column by its own formula.
+    if (range.first == 1 && l.rfind("NET INCOME-CURRENT YEAR(-)", 0) == 0) continue;
+    EXPECT_EQ(Cents(Field(l, 54)), 0) << where << ": a change no transaction explains: " << l;
+  }
+  ASSERT_FALSE(grand.empty()) << where << ": no grand total";
+  const Columns g = TrialColumns(grand);
+  EXPECT_EQ(g.beginning, 0) << where << ": " << grand;
+  EXPECT_EQ(g.activity, 0) << where << ": " << grand;
+  EXPECT_EQ(g.ending, 0) << where << ": " << grand;
+}
+
+bool FileTestCorrect(const fs::path& dir, std::string& shown) {
+  test::HeadlessSession m(test::HeadlessSession::Options{.fill_block = test::FillLauncherBlock, .record_frames = true});
+  m.InstallAllPrograms();
+  CopyDiskette(dir, m.DataDir());
+  m.clock().Fix(kFixedClock);
+  const std::string before = ReadBytes(m.DataDir() / "ACT0.DAT");
+  m.keys().Type(std::string(kStart) + kFileTest + kExit);
+  const int status = RunInProcess(m.session(), outside::AllPrograms(), entry::kMainMenu);
+  shown = "";
+  for (const platform::TextScreen& f : m.frames())
+    if (f.RowText(22).find(" were tested and ") != std::string::npos) shown = Trim(f.RowText(22));
+  const bool unchanged = ReadBytes(m.DataDir() / "ACT0.DAT") == before;
+  if (status != 0) shown += " (the run ended with " + std::to_string(status) + ")";
+  if (!unchanged) shown += " (ACT0.DAT was changed)";
+  return status == 0 && unchanged && shown.find("Net Worth, Net Income & Budget") == 0 &&
+         shown.find(" were tested and are correct.") != std::string::npos;
+}
+
+void ExpectHouseholdAgrees(const fs::path& dir, const Expected& e) {
+  test::TempDir work("tallywick-agree");
+  const fs::path disk = work.path() / "disk";
+  CopyDiskette(dir, disk);
+  {
+    SCOPED_TRACE("the records");
+    ExpectStoredFigures(disk, e);
+  }
+  {
+    SCOPED_TRACE("trialrpt");
+    ExpectTrialBalances(disk, e);
+  }
+  {
+    SCOPED_TRACE("stmtrpt");
+    ExpectBalanceSheets(disk, e);
+  }
+  {
+    SCOPED_TRACE("txnrpt");
+    ExpectRegister(disk, e);
+  }
+  {
+    SCOPED_TRACE("fileutil");
+    ExpectFileTest(disk);
+  }
+  {
+    SCOPED_TRACE("export");
+    ExpectExport(disk, e);
+  }
+  {
+    SCOPED_TRACE("newyear");
+    ExpectNewYear(disk, e);
+  }
+}
+
+}  // namespace tw::agreement

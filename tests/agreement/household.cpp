@@ -1,0 +1,308 @@
+// The household month and its hand-worked figures.
+//
+// Starting balances (shown): CHECKING 2,000.00, SAVINGS 5,000.00, VISA owes
+// 300.00, OWNERS EQUITY 1,000.00; prior years' net income 250.00.
+//
+// March, in the order entered (stored effects, cents, debit positive):
+//   T1  Mar  1 deposit        ACME CORP 2,500.00 split: SALARY 3,000.00
+//       ("GROSS PAY"), TAXES -500.00 ("FEDERAL WITHHOLDING")
+//                                         CHECKING +250000 SALARY -300000 TAXES +50000
+//   T2  Mar  3 check 101      CORNER MARKET 82.45 GROCERIES
+//                                         CHECKING -8245 GROCERIES +8245
+//   T3  Mar  5 check 102      CITY ELECTRIC 64.10 UTILITIES, changed to 68.40
+//                                         CHECKING -6840 UTILITIES +6840
+//   T4  Mar  8 check 103      MAIN ST HARDWARE 150.00 split: HOUSEHOLD 110.00
+//       ("PAINT"), GROCERIES 40.00 ("BULK RICE"), memo "SPRING PROJECT"
+//                                         CHECKING -15000 HOUSEHOLD +11000 GROCERIES +4000
+//   T5  Mar 10 check 104      transfer 500.00 to SAVINGS, memo "TO SAVINGS"
+//                                         CHECKING -50000 SAVINGS +50000
+//   T6  Mar 12 deposit 7      1,000.00 from OWNERS EQUITY
+//                                         CHECKING +100000 EQUITY -100000
+//   T7  Mar 15 check 105      DR SMITH 120.00 MEDICAL, voided: nothing
+//   T8  Mar 18 check 106      CORNER MARKET 55.00 GROCERIES, deleted: nothing
+//   T9  Mar 20 check 107      GAS CO 45.00 UTILITIES, changed to Apr 2 and
+//       47.50: in April        CHECKING -4750 UTILITIES +4750
+//   T11 Mar 25 check 108      VISA BANK 300.00 to VISA
+//                                         CHECKING -30000 VISA +30000
+//   T10 Mar  9 charge (VISA)  BISTRO 36.75 DINING
+//                                         VISA -3675 DINING +3675
+//   T12 Mar 31 deposit (SAVINGS) FIRST SAVINGS 4.17 INTEREST
+//                                         SAVINGS +417 INTEREST -417
+//
+// Month-end balances, stored:
+//   CHECKING  200000 +250000 -8245 -6840 -15000 -50000 +100000 -30000
+//             = 439915 in March; -4750 = 435165 from April
+//   SAVINGS   500000 +50000 +417 = 550417
+//   VISA      -30000 +30000 -3675 = -3675
+//   EQUITY    -100000 -100000 = -200000
+//   SALARY -300000, INTEREST -417, TAXES 50000, GROCERIES 8245 + 4000 =
+//   12245, UTILITIES 6840 in March and 11590 from April, HOUSEHOLD 11000,
+//   DINING 3675, MEDICAL 0.
+// Net income (minus the income-statement accounts):
+//   March  300000 + 417 - 50000 - 12245 - 6840 - 11000 - 3675 = 216657
+//   April  216657 - 4750 = 211907; months 1-2: 0; month 0: 25000.
+// Net worth record, stored (its figure with the liability sign plus the
+// equity account's is the sum of the other balance-sheet accounts):
+//   months 0-2: -(200000 + 500000 - 30000) - (-100000) = -570000
+//   March:      -(439915 + 550417 - 3675) + 200000 = -786657
+//   April on:   -(435165 + 550417 - 3675) + 200000 = -781907
+#include "tests/agreement/household.h"
+
+namespace tw::agreement {
+
+namespace {
+
+constexpr std::string_view kChart = R"(
+owner = "PAT & ROBIN SAMPLE"
+first_month = 1
+year = 1986
+active_month = 4
+last_used = 1986-04-30
+prior_net_income = 250.00
+
+[capacity]
+transactions = 400
+distributions = 300
+memos = 300
+batches = 60
+payees = 20
+accounts = 20
+
+[equity]
+name = "OWNERS EQUITY"
+number = 19998
+start = 1000.00
+
+[[group]]
+number = 100
+name = "CASH & BANK ACCOUNTS"
+[[category]]
+number = 102
+name = "Checking Accounts"
+[[category]]
+number = 120
+name = "Savings Accounts"
+
+[[group]]
+number = 10100
+name = "CURRENT LIABILITIES"
+[[category]]
+number = 10101
+name = "Credit Cards"
+
+[[group]]
+number = 20100
+name = "EARNED INCOME"
+[[category]]
+number = 20101
+name = "Salaries"
+[[group]]
+number = 20200
+name = "INVESTMENT INCOME"
+[[category]]
+number = 20201
+name = "Interest"
+
+[[group]]
+number = 30200
+name = "FOOD"
+[[category]]
+number = 30201
+name = "Groceries"
+[[category]]
+number = 30202
+name = "Dining Out"
+[[group]]
+number = 30300
+name = "HOUSING"
+[[category]]
+number = 30301
+name = "Utilities"
+[[category]]
+number = 30302
+name = "Household Supplies"
+[[group]]
+number = 30600
+name = "MEDICAL"
+[[category]]
+number = 30601
+name = "Doctors"
+[[group]]
+number = 30700
+name = "TAXES"
+[[category]]
+number = 30701
+name = "Income Taxes"
+
+[[account]]
+name = "CHECKING"
+category = 102
+kind = "Bank Accounts"
+start = 2000.00
+detail = { word1 = 101 }
+[[account]]
+name = "SAVINGS"
+category = 120
+kind = "Bank Accounts"
+start = 5000.00
+[[account]]
+name = "VISA"
+category = 10101
+kind = "Credit Cards"
+start = 300.00
+[[account]]
+name = "SALARY"
+category = 20101
+budget = 3000.00
+[[account]]
+name = "INTEREST"
+category = 20201
+[[account]]
+name = "GROCERIES"
+category = 30201
+budget = 400.00
+[[account]]
+name = "UTILITIES"
+category = 30301
+budget = 100.00
+[[account]]
+name = "HOUSEHOLD"
+category = 30302
+[[account]]
+name = "DINING"
+category = 30202
+[[account]]
+name = "MEDICAL"
+category = 30601
+[[account]]
+name = "TAXES"
+category = 30701
+
+[[payee]]
+name = "ACME CORP"
+for = "PAYROLL"
+kind = "payor"
+[[payee]]
+name = "CORNER MARKET"
+[[payee]]
+name = "CITY ELECTRIC"
+[[payee]]
+name = "MAIN ST HARDWARE"
+[[payee]]
+name = "DR SMITH"
+[[payee]]
+name = "GAS CO"
+[[payee]]
+name = "BISTRO"
+[[payee]]
+name = "FIRST SAVINGS"
+kind = "payor"
+[[payee]]
+name = "VISA BANK"
+)";
+
+// The month as the writers must leave it.
+constexpr std::string_view kBatches = R"(
+[[batch]]
+month = 3
+register = "CHECKING"
+transaction = [
+  { date = 1986-03-01, deposit = true, payee = "ACME CORP", amount = 2500.00, status = "C", split = [
+      { account = "SALARY", amount = 3000.00, memo = "GROSS PAY" },
+      { account = "TAXES", amount = -500.00, memo = "FEDERAL WITHHOLDING" } ] },
+  { date = 1986-03-03, check = 101, payee = "CORNER MARKET", amount = 82.45, account = "GROCERIES", status = "C" },
+  { date = 1986-03-05, check = 102, payee = "CITY ELECTRIC", amount = 68.40, account = "UTILITIES", status = "O" },
+  { date = 1986-03-08, check = 103, payee = "MAIN ST HARDWARE", amount = 150.00, status = "O", memo = "SPRING PROJECT", split = [
+      { account = "HOUSEHOLD", amount = 110.00, memo = "PAINT" },
+      { account = "GROCERIES", amount = 40.00, memo = "BULK RICE" } ] },
+  { date = 1986-03-10, check = 104, amount = 500.00, account = "SAVINGS", status = "C", memo = "TO SAVINGS" },
+  { date = 1986-03-12, deposit = 7, amount = 1000.00, account = "OWNERS EQUITY", status = "C" },
+  { date = 1986-03-15, check = 105, payee = "DR SMITH", amount = 0.00, account = "MEDICAL", status = "V" },
+  { date = 1986-03-18, check = 106, payee = "CORNER MARKET", amount = 55.00, account = "GROCERIES", status = "X" },
+  { date = 1986-03-20, check = 107, payee = "GAS CO", amount = 45.00, account = "UTILITIES", status = "X" },
+  { date = 1986-03-25, check = 108, payee = "VISA BANK", amount = 300.00, account = "VISA", status = "C" },
+]
+
+[[batch]]
+month = 3
+register = "VISA"
+transaction = [
+  { date = 1986-03-09, charge = true, payee = "BISTRO", amount = 36.75, account = "DINING", status = "O" },
+]
+
+[[batch]]
+month = 3
+register = "SAVINGS"
+transaction = [
+  { date = 1986-03-31, deposit = true, payee = "FIRST SAVINGS", amount = 4.17, account = "INTEREST", status = "C" },
+]
+
+[[batch]]
+month = 4
+register = "CHECKING"
+transaction = [
+  { date = 1986-04-02, check = 107, payee = "GAS CO", amount = 47.50, account = "UTILITIES", status = "O" },
+]
+)";
+
+// Balances that are `before` in months 0..m - 1 and `after` from month m.
+Months Step(long long before, int m, long long after) {
+  Months out{};
+  for (int j = 0; j <= 12; ++j) out[static_cast<size_t>(j)] = j < m ? before : after;
+  return out;
+}
+
+Months Steps(long long start, long long march, long long april) {
+  Months out = Step(start, 3, march);
+  for (int j = 4; j <= 12; ++j) out[static_cast<size_t>(j)] = april;
+  return out;
+}
+
+Expected Build() {
+  Expected e;
+  e.accounts = {
+      {"CHECKING", acct::kChecking, "Assets:CASH & BANK ACCOUNTS:Checking Accounts:CHECKING", Steps(200000, 439915, 435165)},
+      {"SAVINGS", acct::kSavings, "Assets:CASH & BANK ACCOUNTS:Savings Accounts:SAVINGS", Step(500000, 3, 550417)},
+      {"VISA", acct::kVisa, "Liabilities:CURRENT LIABILITIES:Credit Cards:VISA", Step(-30000, 3, -3675)},
+      {"SALARY", acct::kSalary, "Income:EARNED INCOME:Salaries:SALARY", Step(0, 3, -300000)},
+      {"INTEREST", acct::kInterest, "Income:INVESTMENT INCOME:Interest:INTEREST", Step(0, 3, -417)},
+      {"GROCERIES", acct::kGroceries, "Expenses:FOOD:Groceries:GROCERIES", Step(0, 3, 12245)},
+      {"UTILITIES", acct::kUtilities, "Expenses:HOUSING:Utilities:UTILITIES", Steps(0, 6840, 11590)},
+      {"HOUSEHOLD", acct::kHousehold, "Expenses:HOUSING:Household Supplies:HOUSEHOLD", Step(0, 3, 11000)},
+      {"DINING", acct::kDining, "Expenses:FOOD:Dining Out:DINING", Step(0, 3, 3675)},
+      {"MEDICAL", acct::kMedical, "Expenses:MEDICAL:Doctors:MEDICAL", Step(0, 3, 0)},
+      {"TAXES", acct::kTaxes, "Expenses:TAXES:Income Taxes:TAXES", Step(0, 3, 50000)},
+  };
+  e.equity_name = "OWNERS EQUITY";
+  e.equity = Step(-100000, 3, -200000);
+  e.net_income = Steps(0, 216657, 211907);
+  e.net_income[0] = 25000;
+  e.net_worth = Steps(-570000, -786657, -781907);
+  e.checking_index = acct::kChecking;
+  e.checking_begin = 200000;
+  // Running balance: a deposit adds, a charge takes off.
+  e.checking_register = {
+      {" Dep", "Mar  1 86", "ACME CORP", 'C', true, 250000, 450000},
+      {" 101", "Mar  3 86", "CORNER MARKET", 'C', false, 8245, 441755},
+      {" 102", "Mar  5 86", "CITY ELECTRIC", 'O', false, 6840, 434915},
+      {" 103", "Mar  8 86", "MAIN ST HARDWARE", 'O', false, 15000, 419915},
+      {" 104", "Mar 10 86", "", 'C', false, 50000, 369915},
+      {"   7", "Mar 12 86", "", 'C', true, 100000, 469915},
+      {" 105", "Mar 15 86", "DR SMITH", 'V', false, 0, 469915},
+      {" 108", "Mar 25 86", "VISA BANK", 'C', false, 30000, 439915},
+      {" 107", "Apr  2 86", "GAS CO", 'O', false, 4750, 435165},
+  };
+  return e;
+}
+
+}  // namespace
+
+std::string_view ChartDescription() { return kChart; }
+std::string FinalDescription() { return std::string(kChart) + std::string(kBatches); }
+
+const Expected& HouseholdExpected() {
+  static const Expected e = Build();
+  return e;
+}
+
+}  // namespace tw::agreement

@@ -1,0 +1,72 @@
+// The household month the agreement tests enter: a small household's books
+// for March 1986 (and one transaction moved on to April), with every
+// figure the books must hold afterwards worked out by hand.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/books/posting.h"
+
+namespace tw::agreement {
+
+// Cents in stored signs (debit positive), months 0..12 of the data year.
+using Months = std::array<long long, 13>;
+
+// An account the household month touches, with its month-end balances.
+struct Touched {
+  std::string name;     // as stored, blanks trimmed
+  int index = 0;        // account index
+  std::string journal;  // its name in the exported journal
+  Months balance{};
+};
+
+// One line of the checking account's register (txnrpt, March to April).
+struct RegisterLine {
+  std::string reference;  // columns 1-4
+  std::string date;       // "Mar 01 86"
+  std::string payee;      // trimmed
+  char status = ' ';
+  bool deposit = false;
+  long long amount = 0;   // cents, as shown
+  long long balance = 0;  // running balance after the line, cents
+};
+
+struct Expected {
+  std::vector<Touched> accounts;
+  Months net_income{};  // the net-income totals record, stored
+  Months net_worth{};   // the net-worth totals record, stored
+  Months equity{};      // the equity account, stored
+  std::string equity_name;
+  std::vector<RegisterLine> checking_register;  // March and April
+  long long checking_begin = 0;                 // end of February
+  int checking_index = 0;
+  int register_first = 3, register_last = 4;    // the register's months
+  int active_month = 4;
+};
+
+// The chart, payees and starting balances (no transactions), as a disk
+// tool description.
+std::string_view ChartDescription();
+// The same books with the household month already in them as the writers
+// must leave it (the voided check at 0, the deleted ones with status X),
+// written out by hand.
+std::string FinalDescription();
+
+// The hand-worked figures after the whole month.
+const Expected& HouseholdExpected();
+
+// Account indexes of the chart (the order of its [[account]] entries).
+namespace acct {
+inline constexpr int kEquity = 1, kChecking = 2, kSavings = 3, kVisa = 4, kSalary = 5, kInterest = 6,
+                     kGroceries = 7, kUtilities = 8, kHousehold = 9, kDining = 10, kMedical = 11, kTaxes = 12;
+}
+// Payee numbers.
+namespace payee {
+inline constexpr int kAcme = 1, kCornerMarket = 2, kCityElectric = 3, kHardware = 4, kDrSmith = 5, kGasCo = 6,
+                     kBistro = 7, kFirstSavings = 8, kVisaBank = 9;
+}
+
+}  // namespace tw::agreement

@@ -1,0 +1,62 @@
+// The household month: every report, the file test and the export agree
+// with the figures worked out by hand.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include "framework/files/encoding.h"
+#include "tests/agreement/agreement.h"
+#include "tests/agreement/household.h"
+#include "tests/support/headless_session.h"
+#include "tools/disktool/builder.h"
+#include "tools/disktool/description.h"
+
+namespace tw::agreement {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteDescription(const std::string& toml, const fs::path& dir) {
+  disktool::WriteDiskette(disktool::BuildDiskette(disktool::ParseDescription(toml, "household")), dir, true);
+}
+
+// The month written out as the writers must leave it, by the disk tool:
+// the checks themselves against the hand-worked figures.
+TEST(HouseholdMonth, WrittenOutByHandAgreesEverywhere) {
+  test::TempDir t("tallywick-agree");
+  WriteDescription(FinalDescription(), t.path() / "disk");
+  ExpectHouseholdAgrees(t.path() / "disk", HouseholdExpected());
+}
+
+// The checks see a month-end balance that no transaction explains: the
+// file test corrects the net-worth record, the trial balances of the
+// ranges around the month mark it.
+TEST(HouseholdMonth, TheChecksSeeABalanceNoTransactionExplains) {
+  test::TempDir t("tallywick-agree");
+  const fs::path dir = t.path() / "disk";
+  WriteDescription(FinalDescription(), dir);
+  std::string act = test::ReadBytes(dir / "ACT0.DAT");
+  // CHECKING (account index 2, record 4), April's balance 10.00 higher.
+  const size_t at = 3 * 128 + 76 + 4 * 4;
+  files::PutAmount(act, at, files::GetAmount(act, at) + 1000);
+  test::WriteBytes(dir / "ACT0.DAT", act);
+
+  std::string shown;
+  EXPECT_FALSE(FileTestCorrect(dir, shown));
+  EXPECT_NE(shown.find("were corrected!(*)"), std::string::npos) << shown;
+
+  // April's balance is the ending figure of a range that ends in April and
+  // the beginning figure of one that starts in May.
+  const auto reports = TrialBalances(dir, {{4, 4}, {5, 5}, {2, 4}, {5, 12}});
+  for (const Range& r : {Range{4, 4}, Range{5, 5}, Range{2, 4}, Range{5, 12}}) {
+    ::testing::TestPartResultArray failures;
+    {
+      ::testing::ScopedFakeTestPartResultReporter reporter(
+          ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+      ExpectTrialBalanceInBalance(r, reports.at(r));
+    }
+    EXPECT_GT(failures.size(), 0) << r.first << ".." << r.second << ": the damage went unseen";
+  }
+}
+
+}  // namespace
+}  // namespace tw::agreement
