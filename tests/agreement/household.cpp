@@ -48,6 +48,8 @@
 //   April on:   -(435165 + 550417 - 3675) + 200000 = -781907
 #include "tests/agreement/household.h"
 
+#include "framework/files/encoding.h"
+
 namespace tw::agreement {
 
 namespace {
@@ -295,7 +297,60 @@ Expected Build() {
   return e;
 }
 
+constexpr int kCleared = 2, kOutstanding = 4;
+
+books::Draft Single(int register_account, int month, int day, Int reference, int status, int payee_number,
+                    double amount, int account, std::vector<std::string> memos = {}) {
+  books::Draft d;
+  d.register_account = register_account;
+  d.month = month;
+  d.date = files::PackDate(1986, month, day);
+  d.reference = reference;
+  d.status = status;
+  d.payee = payee_number;
+  d.amount = amount;
+  d.lines = {{account, amount, {}}};
+  d.memos = std::move(memos);
+  return d;
+}
+
 }  // namespace
+
+std::vector<books::Draft> MonthDrafts() {
+  using namespace acct;
+  books::Draft t1 = Single(kChecking, 3, 1, -2, kCleared, payee::kAcme, 250000, kSalary);
+  t1.lines = {{kSalary, 300000, {"GROSS PAY"}}, {kTaxes, -50000, {"FEDERAL WITHHOLDING"}}};
+  books::Draft t4 = Single(kChecking, 3, 8, 103, kOutstanding, payee::kHardware, 15000, kHousehold, {"SPRING PROJECT"});
+  t4.lines = {{kHousehold, 11000, {"PAINT"}}, {kGroceries, 4000, {"BULK RICE"}}};
+  return {
+      t1,
+      Single(kChecking, 3, 3, 101, kCleared, payee::kCornerMarket, 8245, kGroceries),
+      Single(kChecking, 3, 5, 102, kOutstanding, payee::kCityElectric, 6410, kUtilities),
+      t4,
+      Single(kChecking, 3, 10, 104, kCleared, 0, 50000, kSavings, {"TO SAVINGS"}),
+      Single(kChecking, 3, 12, -9, kCleared, 0, 100000, kEquity),
+      Single(kChecking, 3, 15, 105, kOutstanding, payee::kDrSmith, 12000, kMedical),
+      Single(kChecking, 3, 18, 106, kOutstanding, payee::kCornerMarket, 5500, kGroceries),
+      Single(kChecking, 3, 20, 107, kOutstanding, payee::kGasCo, 4500, kUtilities),
+      Single(kChecking, 3, 25, 108, kCleared, payee::kVisaBank, 30000, kVisa),
+      Single(kVisa, 3, 9, 0, kOutstanding, payee::kBistro, 3675, kDining),
+      Single(kSavings, 3, 31, -2, kCleared, payee::kFirstSavings, 417, kInterest),
+  };
+}
+
+books::Draft CorrectedT3() {
+  return Single(acct::kChecking, 3, 5, 102, kOutstanding, payee::kCityElectric, 6840, acct::kUtilities);
+}
+
+books::Draft MovedT9() { return Single(acct::kChecking, 4, 2, 107, kOutstanding, payee::kGasCo, 4750, acct::kUtilities); }
+
+void EnterThroughWriters(Session& s) {
+  for (const books::Draft& d : MonthDrafts()) books::Append(s, d);
+  books::Replace(s, 3, CorrectedT3());
+  books::Replace(s, 9, MovedT9());
+  books::Void(s, 7);
+  books::Delete(s, 8);
+}
 
 std::string_view ChartDescription() { return kChart; }
 std::string FinalDescription() { return std::string(kChart) + std::string(kBatches); }

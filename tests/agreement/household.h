@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/books/posting.h"
+#include "framework/state/session.h"
 
 namespace tw::agreement {
 
@@ -54,6 +55,17 @@ std::string_view ChartDescription();
 // must leave it (the voided check at 0, the deleted ones with status X),
 // written out by hand.
 std::string FinalDescription();
+
+// The month as the entry screens hand it to the writers: the twelve
+// appends (T1..T9 and T11 in CHECKING, T10 in VISA, T12 in SAVINGS, records
+// 1 to 12 in that order), then the corrections.
+std::vector<books::Draft> MonthDrafts();
+books::Draft CorrectedT3();  // 64.10 -> 68.40, same month
+books::Draft MovedT9();      // Mar 20 45.00 -> Apr 2 47.50
+// Enters the month through the writers: the appends, then Replace of T3
+// (record 3), Replace of T9 (record 9) into April (record 13), Void of T7
+// and Delete of T8.
+void EnterThroughWriters(Session& s);
 
 // The hand-worked figures after the whole month.
 const Expected& HouseholdExpected();

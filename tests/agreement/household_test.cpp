@@ -3,7 +3,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include "framework/books/posting.h"
 #include "framework/files/encoding.h"
+#include "framework/files/records.h"
 #include "tests/agreement/agreement.h"
 #include "tests/agreement/household.h"
 #include "tests/support/headless_session.h"
@@ -25,6 +27,36 @@ TEST(HouseholdMonth, WrittenOutByHandAgreesEverywhere) {
   test::TempDir t("tallywick-agree");
   WriteDescription(FinalDescription(), t.path() / "disk");
   ExpectHouseholdAgrees(t.path() / "disk", HouseholdExpected());
+}
+
+// The month entered through the writers, record by record as the entry
+// screens hand it over, then changed, voided and deleted.
+TEST(HouseholdMonth, EnteredThroughTheWritersAgreesEverywhere) {
+  test::HeadlessSession m;
+  WriteDescription(std::string(ChartDescription()), m.DataDir());
+  m.state().MonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec1986";
+  const std::vector<books::Draft> drafts = MonthDrafts();
+  for (size_t k = 0; k < drafts.size(); ++k)
+    EXPECT_EQ(books::Append(m.session(), drafts[k]), static_cast<long>(k + 1)) << "append " << k + 1;
+  EXPECT_EQ(books::Replace(m.session(), 3, CorrectedT3()), 3) << "the same month keeps the record";
+  EXPECT_EQ(books::Replace(m.session(), 9, MovedT9()), 13) << "another month: appended after the others";
+  books::Void(m.session(), 7);
+  books::Delete(m.session(), 8);
+
+  // Batches: CHECKING March (records 1-10), VISA March (11), SAVINGS March
+  // (12), CHECKING April (13); the next free records follow them.
+  const files::BatchHeader h = files::DecodeBatchHeader(m.Peek("BAT0.IDX", 0, files::kBatchHeaderLength));
+  EXPECT_EQ(h.Word(5), 14) << "next free transaction";
+  EXPECT_EQ(h.Word(8), 5) << "next free batch";
+  const int counts[] = {10, 1, 1, 1}, months[] = {3, 3, 3, 4}, registers[] = {acct::kChecking, acct::kVisa, acct::kSavings, acct::kChecking};
+  for (int b = 1; b <= 4; ++b) {
+    const files::BatchRecord r = files::DecodeBatch(
+        m.Peek("BAT0.IDX", (b - 1 + files::kBatchHeaderRecords) * files::kBatchLength, files::kBatchLength));
+    EXPECT_EQ(r.count, counts[b - 1]) << "batch " << b;
+    EXPECT_EQ(r.month, months[b - 1]) << "batch " << b;
+    EXPECT_EQ(r.register_account, registers[b - 1]) << "batch " << b;
+  }
+  ExpectHouseholdAgrees(m.DataDir(), HouseholdExpected());
 }
 
 // The checks see a month-end balance that no transaction explains: the
