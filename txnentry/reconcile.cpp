@@ -126,8 +126,14 @@ class Reconcile {
     l.Put(kReferenceColumn, report::RegisterCaptions(books_.AccountNumber(t.register_account)).Reference(t.reference));
     l.Put(kDateColumn, files::DateText(t.date));
     const files::StatusPayee sp = t.Status();
-    if (const files::PayeeRecord* p = books_.Payee(sp.payee, s_.state.PayeeFlagOffset)) l.Put(kPayeeColumn, p->name);
     const bool money_in = report::IsZero(item.amount) ? t.IsDeposit() : item.amount > 0;
+    if (const files::PayeeRecord* p = books_.Payee(sp.payee, s_.state.PayeeFlagOffset)) {
+      l.Put(kPayeeColumn, p->name);
+    } else if (t.register_account != account_) {
+      // A transfer entered in the other account's register.
+      const std::string other = text::TrimRight(books_.Account(t.register_account).name);
+      l.Put(kPayeeColumn, ((money_in ? "From " : "To ") + other).substr(0, 26));
+    }
     l.Put(money_in ? kInColumn : kOutColumn, report::MoneyCommas(item.amount < 0 ? -item.amount : item.amount, 8));
     const std::string& letters = s_.state.StatusLetters;
     const int status = marked_[i] ? kClearedStatus : sp.status;

@@ -40,8 +40,12 @@ ReconcileBook GatherReconcile(const books::Books& books, int account, int month)
           r.cleared += amount;
           return;
         }
-        r.outstanding.push_back({p.number, t, amount});
+        r.outstanding.push_back({p.number, p.batch.record.month, t, amount});
       });
+  // A statement lists by date: within its month each item goes by its date.
+  std::stable_sort(r.outstanding.begin(), r.outstanding.end(), [](const ReconcileItem& a, const ReconcileItem& b) {
+    return a.month != b.month ? a.month < b.month : a.transaction.date < b.transaction.date;
+  });
   return r;
 }
 

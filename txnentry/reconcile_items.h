@@ -21,6 +21,7 @@ namespace tw::txnentry {
 
 struct ReconcileItem {
   long record = 0;                 // transaction record
+  int month = 0;                   // its batch's month
   files::TransactionRecord transaction;
   double amount = 0;               // what it posts to the account, stored sign
 };
@@ -29,7 +30,7 @@ struct ReconcileBook {
   int account = 0;
   double start = 0;    // balance at the start of the year, stored sign
   double cleared = 0;  // start + the cleared transactions, stored sign
-  std::vector<ReconcileItem> outstanding;  // month by month, in entry order
+  std::vector<ReconcileItem> outstanding;  // month by month, by date within the month, else in entry order
 };
 
 ReconcileBook GatherReconcile(const books::Books& books, int account, int month);
