@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/books/books.h"
+#include "framework/files/records.h"
 #include "outside/auto_reports.h"
 #include "outside/programs.h"
 #include "outside/unattended.h"
@@ -326,6 +327,9 @@ void ExpectNewYear(const fs::path& dir, const Expected& e) {
   }
   const std::string usr = ReadBytes(next / "USR0.DAT");
   ASSERT_EQ(usr.substr(51, 40), "JanFebMarAprMayJunJulAugSepOctNovDec1987") << "the new year was prepared";
+  const files::BatchHeader h = files::DecodeBatchHeader(ReadBytes(next / "BAT0.IDX").substr(0, files::kBatchHeaderLength));
+  EXPECT_EQ(h.Word(16), e.kept_by_new_year) << "last year's transactions that are not cleared";
+  EXPECT_EQ(h.Word(1), e.kept_by_new_year + 1) << "the new year starts after them";
 
   std::vector<report::QueueEntry> list = {
       Entry(report::module_code::kTxnRpt, 10, 1),   // the register of every account

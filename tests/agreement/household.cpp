@@ -294,6 +294,21 @@ Expected Build() {
       {" 108", "Mar 25 86", "VISA BANK", 'C', false, 30000, 439915},
       {" 107", "Apr  2 86", "GAS CO", 'O', false, 4750, 435165},
   };
+  // Outstanding: T3, T4, T9 (April) and the VISA charge T10.
+  e.kept_by_new_year = 4;
+  return e;
+}
+
+// Reconciling CHECKING in April: cleared so far T1 +2,500.00, T2 -82.45, T5
+// -500.00, T6 +1,000.00 and T11 -300.00 on the starting 2,000.00 make
+// 4,617.55; the statement also shows T3 (68.40) and T4 (150.00): 4,617.55 -
+// 68.40 - 150.00 = 4,399.15. Outstanding on the screen in order of date:
+// T3, T4, T9; the first two are marked. Balances do not move.
+Expected Reconciled() {
+  Expected e = Build();
+  e.checking_register[2].status = 'C';
+  e.checking_register[3].status = 'C';
+  e.kept_by_new_year = 2;
   return e;
 }
 
@@ -357,6 +372,11 @@ std::string FinalDescription() { return std::string(kChart) + std::string(kBatch
 
 const Expected& HouseholdExpected() {
   static const Expected e = Build();
+  return e;
+}
+
+const Expected& ReconciledExpected() {
+  static const Expected e = Reconciled();
   return e;
 }
 

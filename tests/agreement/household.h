@@ -46,6 +46,8 @@ struct Expected {
   int checking_index = 0;
   int register_first = 3, register_last = 4;    // the register's months
   int active_month = 4;
+  // Transactions the new year keeps (not deleted, void or cleared).
+  int kept_by_new_year = 0;
 };
 
 // The chart, payees and starting balances (no transactions), as a disk
@@ -69,6 +71,15 @@ void EnterThroughWriters(Session& s);
 
 // The hand-worked figures after the whole month.
 const Expected& HouseholdExpected();
+// The same after the checking account is reconciled with a statement that
+// shows checks 102 and 103 (T3, T4): they become cleared.
+const Expected& ReconciledExpected();
+// The statement's ending balance of that reconciliation, and the keys of
+// it from the master menu: Transactions, Reconcile, Checking (the one
+// checking account, accepted), the ending balance, the two checks marked,
+// Enter; then from the account-kind menu the master menu reopens at back
+// to its top.
+inline constexpr const char* kReconcileKeys = "A{Enter}D{Enter}B{Enter}{Enter}4399.15{Enter}{Space}{Space}{Enter}{Esc}{Esc}";
 
 // Account indexes of the chart (the order of its [[account]] entries).
 namespace acct {

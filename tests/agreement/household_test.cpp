@@ -6,6 +6,7 @@
 #include "framework/books/posting.h"
 #include "framework/files/encoding.h"
 #include "framework/files/records.h"
+#include "outside/programs.h"
 #include "tests/agreement/agreement.h"
 #include "tests/agreement/household.h"
 #include "tests/support/headless_session.h"
@@ -16,6 +17,11 @@ namespace tw::agreement {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Start-up (date and operator) to the master menu; Exit and a key at the
+// reminder to back up the changed diskette.
+constexpr const char* kStartUp = "{Enter}{Enter}{Enter}OP{Enter}{Enter}";
+constexpr const char* kLeave = "G{Enter}{Enter}";
 
 void WriteDescription(const std::string& toml, const fs::path& dir) {
   disktool::WriteDiskette(disktool::BuildDiskette(disktool::ParseDescription(toml, "household")), dir, true);
@@ -30,8 +36,9 @@ TEST(HouseholdMonth, WrittenOutByHandAgreesEverywhere) {
 }
 
 // The month entered through the writers, record by record as the entry
-// screens hand it over, then changed, voided and deleted.
-TEST(HouseholdMonth, EnteredThroughTheWritersAgreesEverywhere) {
+// screens hand it over, then changed, voided and deleted; then the
+// checking account reconciled from the master menu.
+TEST(HouseholdMonth, EnteredThroughTheWritersAndReconciledAgreesEverywhere) {
   test::HeadlessSession m;
   WriteDescription(std::string(ChartDescription()), m.DataDir());
   m.state().MonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec1986";
@@ -56,7 +63,31 @@ TEST(HouseholdMonth, EnteredThroughTheWritersAgreesEverywhere) {
     EXPECT_EQ(r.month, months[b - 1]) << "batch " << b;
     EXPECT_EQ(r.register_account, registers[b - 1]) << "batch " << b;
   }
-  ExpectHouseholdAgrees(m.DataDir(), HouseholdExpected());
+  {
+    SCOPED_TRACE("as entered");
+    ExpectHouseholdAgrees(m.DataDir(), HouseholdExpected());
+  }
+
+  const std::string act = test::ReadBytes(m.DataDir() / "ACT0.DAT");
+  m.InstallAllPrograms();
+  m.keys().Type(std::string(kStartUp) + kReconcileKeys + kLeave);
+  int status = -1;
+  try {
+    status = RunInProcess(m.session(), outside::AllPrograms(), entry::kMainMenu);
+  } catch (const platform::ScriptEnded&) {
+    FAIL() << "the run waits for a key:\n" << m.ScreenDump();
+  }
+  ASSERT_EQ(status, 0) << m.ScreenDump();
+  EXPECT_EQ(test::ReadBytes(m.DataDir() / "ACT0.DAT"), act) << "reconciling posts nothing";
+  for (long r : {3L, 4L}) {
+    const files::TransactionRecord t = files::DecodeTransaction(
+        m.Peek("TRN0.DAT", (r - 1) * files::kTransactionLength, files::kTransactionLength));
+    EXPECT_EQ(t.Status().status, 2) << "record " << r << " is cleared";
+  }
+  {
+    SCOPED_TRACE("reconciled");
+    ExpectHouseholdAgrees(m.DataDir(), ReconciledExpected());
+  }
 }
 
 // The checks see a month-end balance that no transaction explains: the
