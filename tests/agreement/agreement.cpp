@@ -179,11 +179,22 @@ void ExpectTrialBalances(const fs::path& dir, const Expected& e) {
   }
 }
 
-// Balance Sheet Analysis of every month: its TOTAL NET WORTH (whole
-// dollars) is the sum of the balance-sheet accounts, the trial balance's
-// TOTAL NET WORTH(-) ending figure with the sign turned.
+// Whole dollars of a figure in cents, as the statements round it, in cents.
+long long Dollars(long long cents) { return (cents >= 0 ? cents + 50 : cents - 50) / 100 * 100; }
+
+// The line whose label (columns 1-48, blanks trimmed) is `label`.
+std::string Labeled(const Lines& lines, const std::string& label) {
+  for (const std::string& l : lines)
+    if (Trim(l.substr(0, std::min<size_t>(l.size(), 48))) == label) return l;
+  return "";
+}
+
+// Balance Sheet Analysis of every month: each touched balance-sheet
+// account, the class totals and the net-worth section in whole dollars;
+// its TOTAL NET WORTH is also the trial balance's TOTAL NET WORTH(-)
+// ending figure with the sign turned.
 void ExpectBalanceSheets(const fs::path& dir, const Expected& e) {
-  std::vector<long long> sheet;
+  std::vector<Lines> sheets;
   for (int first : {1, 7}) {
     std::vector<report::QueueEntry> list;
     for (int m = first; m < first + 6; ++m) {
@@ -195,21 +206,98 @@ void ExpectBalanceSheets(const fs::path& dir, const Expected& e) {
     int status = 0;
     const Lines lines = RunUnattendedReports(dir, list, message, status);
     EXPECT_EQ(status, 0) << message;
-    for (const std::string& l : lines)
-      if (l.find("TOTAL NET WORTH") != std::string::npos) sheet.push_back(Cents(Field(l, 40, 20)));
+    for (const std::string& l : lines) {
+      if (l.find("BALANCE SHEET ANALYSIS") != std::string::npos) sheets.emplace_back();
+      if (!sheets.empty()) sheets.back().push_back(l);
+    }
   }
-  ASSERT_EQ(sheet.size(), 12u) << "one TOTAL NET WORTH line per balance sheet";
+  ASSERT_EQ(sheets.size(), 12u) << "one balance sheet per month";
   std::vector<Range> ranges;
   for (int m = 1; m <= 12; ++m) ranges.push_back({1, m});
   const std::map<Range, Lines> trial = TrialBalances(dir, ranges);
   for (int m = 1; m <= 12; ++m) {
-    const long long worth = -(e.net_worth[static_cast<size_t>(m)] + e.equity[static_cast<size_t>(m)]);
-    const long long dollars = (worth >= 0 ? worth + 50 : worth - 50) / 100;
-    EXPECT_EQ(sheet[static_cast<size_t>(m - 1)], dollars * 100) << "balance sheet, month " << m;
+    const size_t j = static_cast<size_t>(m);
+    const Lines& sheet = sheets[j - 1];
+    const std::string where = "balance sheet, month " + std::to_string(m);
+    auto figure = [&](const std::string& label) {
+      const std::string l = Labeled(sheet, label);
+      EXPECT_FALSE(l.empty()) << where << ": no line " << label;
+      return Cents(Field(l, 49, 11));
+    };
+    long long assets = 0, liabilities = 0;
+    for (const Touched& t : e.accounts) {
+      if (t.kind != 'A' && t.kind != 'L') continue;
+      const long long shown = t.kind == 'A' ? t.balance[j] : -t.balance[j];
+      (t.kind == 'A' ? assets : liabilities) += shown;
+      if (shown != 0) {
+        EXPECT_EQ(figure(t.name), Dollars(shown)) << where << ": " << t.name;
+      }
+    }
+    EXPECT_EQ(figure("TOTAL ASSETS"), Dollars(assets)) << where;
+    EXPECT_EQ(figure("TOTAL LIABILITIES"), Dollars(liabilities)) << where;
+    // The net-worth section, shown signs: the records' net worth less the
+    // prior years' income at the start, then the year's income, the equity
+    // account and what neither explains (nothing).
+    const long long start = -e.net_worth[0] - e.net_income[0];
+    const long long changes = (-e.net_worth[j] + e.net_worth[0]) - e.net_income[j];
+    EXPECT_EQ(changes, 0) << where << ": the hand-worked figures leave nothing unexplained";
+    EXPECT_EQ(figure("NET WORTH-BEGINNING"), Dollars(start)) << where;
+    EXPECT_EQ(figure("ACCUMULATED-PRIOR YEARS"), Dollars(e.net_income[0])) << where;
+    EXPECT_EQ(figure("CURRENT YEAR"), Dollars(e.net_income[j])) << where;
+    EXPECT_EQ(figure(e.equity_name), Dollars(-e.equity[j])) << where;
+    EXPECT_EQ(figure("CHANGES IN ACCT BALANCES"), 0) << where;
+    const long long worth = -(e.net_worth[j] + e.equity[j]);
+    EXPECT_EQ(worth, assets - liabilities) << where << ": the hand-worked figures";
+    EXPECT_EQ(figure("TOTAL NET WORTH"), Dollars(worth)) << where;
+    // Rounded once from the unrounded figures: the sheet balances.
+    EXPECT_EQ(figure("TOTAL LIABILITIES AND NET WORTH"), Dollars(worth + liabilities)) << where;
+    EXPECT_EQ(figure("TOTAL LIABILITIES AND NET WORTH"), figure("TOTAL ASSETS")) << where;
     const auto it = trial.find({1, m});
     ASSERT_NE(it, trial.end());
     const std::string total = test::LineStarting(it->second, "TOTAL NET WORTH(-)");
     EXPECT_EQ(-TrialColumns(total).ending, worth) << "trial balance 1.." << m << ": " << total;
+  }
+}
+
+// "Transactions with Distributions" of the checking account: under each
+// transaction with a payee its distribution lines (the marker says the
+// side, the amount stands at column 67 for money in and 62 for money out)
+// and memo lines in chain order.
+void ExpectDistributions(const fs::path& dir, const Expected& e) {
+  report::QueueEntry q = Entry(report::module_code::kTxnRpt, 6, 2);
+  q.account = e.checking_index;
+  q.range_first = e.register_first;
+  q.range_last = e.register_last;
+  std::string message;
+  int status = 0;
+  const Lines lines = RunUnattendedReports(dir, {q}, message, status);
+  ASSERT_EQ(status, 0) << message;
+  std::map<std::string, std::vector<std::string>> under;
+  std::string current;
+  for (std::string l : lines) {
+    l.resize(std::max<size_t>(l.size(), 80), ' ');
+    const bool transaction = std::isalpha(static_cast<unsigned char>(l[5])) && l[8] == ' ' &&
+                             std::isdigit(static_cast<unsigned char>(l[13])) && l[44] != ' ';
+    if (transaction) {
+      current = l.substr(0, 4);
+      under[current];
+    } else if (Trim(l).rfind("---", 0) == 0) {
+      current.clear();
+    } else if (!current.empty() && l.rfind("memo", 0) == 0) {
+      under[current].push_back("memo " + Trim(l.substr(17, 26)));
+    } else if (!current.empty() && (l.substr(1, 3) == "dep" || l.substr(1, 3) == "chg")) {
+      const std::string text = Trim(l);
+      const std::string amount = text.substr(text.rfind(' ') + 1);
+      const std::string name = Trim(l.substr(17, l.find(" .", 17) - 17));
+      under[current].push_back(l.substr(1, 3) + " " + name + " " + std::to_string(Cents(amount)));
+      EXPECT_EQ(l.find_last_not_of(' ') + 1, l.substr(1, 3) == "dep" ? 77u : 72u)
+          << "the amount ends at column 77 for money in, 72 for money out: " << l;
+    }
+  }
+  for (const Distributed& d : e.checking_distributions) {
+    const auto it = under.find(d.reference);
+    ASSERT_NE(it, under.end()) << "no transaction " << d.reference;
+    EXPECT_EQ(it->second, d.lines) << "under " << d.reference;
   }
 }
 
@@ -352,7 +440,7 @@ void ExpectNewYear(const fs::path& dir, const Expected& e) {
   for (const Touched& a : e.accounts) {
     // Balance-sheet accounts start the new year where December ended;
     // income-statement accounts start over at 0.
-    const bool balance_sheet = a.index <= acct::kVisa;
+    const bool balance_sheet = a.kind == 'A' || a.kind == 'L';
     const long long carried = balance_sheet ? a.balance[12] : 0;
     const std::string line = NamedLine(t, a.name);
     if (carried == 0) {
@@ -485,6 +573,10 @@ void ExpectHouseholdAgrees(const fs::path& dir, const Expected& e) {
   {
     SCOPED_TRACE("txnrpt");
     ExpectRegister(disk, e);
+  }
+  {
+    SCOPED_TRACE("txnrpt distributions");
+    ExpectDistributions(disk, e);
   }
   {
     SCOPED_TRACE("fileutil");

@@ -263,17 +263,17 @@ Months Steps(long long start, long long march, long long april) {
 Expected Build() {
   Expected e;
   e.accounts = {
-      {"CHECKING", acct::kChecking, "Assets:CASH & BANK ACCOUNTS:Checking Accounts:CHECKING", Steps(200000, 439915, 435165)},
-      {"SAVINGS", acct::kSavings, "Assets:CASH & BANK ACCOUNTS:Savings Accounts:SAVINGS", Step(500000, 3, 550417)},
-      {"VISA", acct::kVisa, "Liabilities:CURRENT LIABILITIES:Credit Cards:VISA", Step(-30000, 3, -3675)},
-      {"SALARY", acct::kSalary, "Income:EARNED INCOME:Salaries:SALARY", Step(0, 3, -300000)},
-      {"INTEREST", acct::kInterest, "Income:INVESTMENT INCOME:Interest:INTEREST", Step(0, 3, -417)},
-      {"GROCERIES", acct::kGroceries, "Expenses:FOOD:Groceries:GROCERIES", Step(0, 3, 12245)},
-      {"UTILITIES", acct::kUtilities, "Expenses:HOUSING:Utilities:UTILITIES", Steps(0, 6840, 11590)},
-      {"HOUSEHOLD", acct::kHousehold, "Expenses:HOUSING:Household Supplies:HOUSEHOLD", Step(0, 3, 11000)},
-      {"DINING", acct::kDining, "Expenses:FOOD:Dining Out:DINING", Step(0, 3, 3675)},
-      {"MEDICAL", acct::kMedical, "Expenses:MEDICAL:Doctors:MEDICAL", Step(0, 3, 0)},
-      {"TAXES", acct::kTaxes, "Expenses:TAXES:Income Taxes:TAXES", Step(0, 3, 50000)},
+      {"CHECKING", acct::kChecking, 'A', "Assets:CASH & BANK ACCOUNTS:Checking Accounts:CHECKING", Steps(200000, 439915, 435165)},
+      {"SAVINGS", acct::kSavings, 'A', "Assets:CASH & BANK ACCOUNTS:Savings Accounts:SAVINGS", Step(500000, 3, 550417)},
+      {"VISA", acct::kVisa, 'L', "Liabilities:CURRENT LIABILITIES:Credit Cards:VISA", Step(-30000, 3, -3675)},
+      {"SALARY", acct::kSalary, 'I', "Income:EARNED INCOME:Salaries:SALARY", Step(0, 3, -300000)},
+      {"INTEREST", acct::kInterest, 'I', "Income:INVESTMENT INCOME:Interest:INTEREST", Step(0, 3, -417)},
+      {"GROCERIES", acct::kGroceries, 'E', "Expenses:FOOD:Groceries:GROCERIES", Step(0, 3, 12245)},
+      {"UTILITIES", acct::kUtilities, 'E', "Expenses:HOUSING:Utilities:UTILITIES", Steps(0, 6840, 11590)},
+      {"HOUSEHOLD", acct::kHousehold, 'E', "Expenses:HOUSING:Household Supplies:HOUSEHOLD", Step(0, 3, 11000)},
+      {"DINING", acct::kDining, 'E', "Expenses:FOOD:Dining Out:DINING", Step(0, 3, 3675)},
+      {"MEDICAL", acct::kMedical, 'E', "Expenses:MEDICAL:Doctors:MEDICAL", Step(0, 3, 0)},
+      {"TAXES", acct::kTaxes, 'E', "Expenses:TAXES:Income Taxes:TAXES", Step(0, 3, 50000)},
   };
   e.equity_name = "OWNERS EQUITY";
   e.equity = Step(-100000, 3, -200000);
@@ -293,6 +293,18 @@ Expected Build() {
       {" 105", "Mar 15 86", "DR SMITH", 'V', false, 0, 469915},
       {" 108", "Mar 25 86", "VISA BANK", 'C', false, 30000, 439915},
       {" 107", "Apr  2 86", "GAS CO", 'O', false, 4750, 435165},
+  };
+  // Under each transaction with a payee: the lines of a split deposit with
+  // the register's own account byte go in ("dep") when stored negative;
+  // payments go out ("chg").
+  e.checking_distributions = {
+      {" Dep", {"dep SALARY 300000", "memo GROSS PAY", "chg TAXES 50000", "memo FEDERAL WITHHOLDING"}},
+      {" 101", {"chg GROCERIES 8245"}},
+      {" 102", {"chg UTILITIES 6840"}},
+      {" 103", {"chg HOUSEHOLD 11000", "memo PAINT", "chg GROCERIES 4000", "memo BULK RICE", "memo SPRING PROJECT"}},
+      {" 105", {"chg MEDICAL 0"}},
+      {" 108", {"chg VISA 30000"}},
+      {" 107", {"chg UTILITIES 4750"}},
   };
   // Outstanding: T3, T4, T9 (April) and the VISA charge T10.
   e.kept_by_new_year = 4;

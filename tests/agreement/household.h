@@ -20,6 +20,7 @@ using Months = std::array<long long, 13>;
 struct Touched {
   std::string name;     // as stored, blanks trimmed
   int index = 0;        // account index
+  char kind = 'A';      // A asset, L liability, I income, E expense
   std::string journal;  // its name in the exported journal
   Months balance{};
 };
@@ -35,6 +36,14 @@ struct RegisterLine {
   long long balance = 0;  // running balance after the line, cents
 };
 
+// What "Transactions with Distributions" prints under a transaction: its
+// distribution lines as marker, account and amount ("dep SALARY 300000")
+// and its memo lines ("memo GROSS PAY"), in chain order.
+struct Distributed {
+  std::string reference;
+  std::vector<std::string> lines;
+};
+
 struct Expected {
   std::vector<Touched> accounts;
   Months net_income{};  // the net-income totals record, stored
@@ -42,6 +51,7 @@ struct Expected {
   Months equity{};      // the equity account, stored
   std::string equity_name;
   std::vector<RegisterLine> checking_register;  // March and April
+  std::vector<Distributed> checking_distributions;  // the same, with a payee
   long long checking_begin = 0;                 // end of February
   int checking_index = 0;
   int register_first = 3, register_last = 4;    // the register's months
