@@ -1,34 +1,541 @@
 // Tallywick framework: the posting rules and the transaction writers.
 #include "framework/books/posting.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <tuple>
+
 #include "framework/books/walk.h"
+#include "framework/change/change.h"
+#include "framework/files/accounts.h"
+#include "framework/files/indexes.h"
+#include "framework/files/transactions.h"
 
 namespace tw::books {
 
-std::vector<Effect> EffectsOf(const Books& books, const files::TransactionRecord& t) {
+namespace {
+
+using files::Counted;
+
+constexpr size_t kMonths = 13;
+constexpr int kMaxBatchRecords = 255;  // the batch record counts its transactions in one byte
+constexpr int kMaxPayee = 999;
+
+bool Fits(double v) { return std::isfinite(v) && v >= files::kAmountMin && v <= files::kAmountMax; }
+bool WholeCents(double v) { return std::isfinite(v) && std::nearbyint(v) == v; }
+
+double Unit(const Session& s) { return s.state.OverflowUnit > 0 ? s.state.OverflowUnit : files::kOverflowUnit; }
+
+// A totals figure fits when its multiplier fits the sign-magnitude byte.
+bool TotalFits(double v, double unit) { return std::isfinite(v) && std::trunc(std::fabs(v) / unit) <= 127; }
+
+// Liabilities and income are read sign-adjusted by the file test.
+double SignOf(int number) { return files::IsSignAdjusted(number) ? -1.0 : 1.0; }
+
+std::string Padded(const std::string& text) {
+  std::string out = text.substr(0, std::min<size_t>(text.size(), 26));
+  out.resize(26, ' ');
+  return out;
+}
+
+std::string Trimmed(const std::string& text) {
+  const size_t end = text.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+std::string FullMessage(const char* file) {
+  return std::string(file) + " is full - use Change File Sizes to make room";
+}
+
+bool Listed(const std::vector<Int>& list, int index) {
+  return index >= files::kEquityIndex && files::AccountPosition(list, index) > 0;
+}
+
+// Everything a writer will write, worked out in memory first.
+struct Plan {
+  Session& s;
+  Books books;
+  std::vector<Int> list;      // IAC0.IDX
+  files::BatchHeader header;  // as it will be written
+  long transaction_records = 0, distribution_records = 0, memo_records = 0;
+  int batch_records = 0;      // the records the files hold
+  std::map<long, files::TransactionRecord> transactions;
+  std::map<long, files::DistributionRecord> distributions;
+  std::map<long, files::MemoRecord> memos;
+  std::map<int, files::BatchRecord> batches;
+  std::map<int, std::array<double, kMonths>> delta;  // account index -> change per month (stored signs)
+  std::map<int, int> first_month;                    // account index -> first month changed
+  std::map<int, Int> check_numbers;                  // account index -> new detail word 1
+
+  explicit Plan(Session& session) : s(session) {
+    LoadOptions options;
+    options.earlier_batches = true;
+    books = LoadBooks(s, options);
+    header = books.header;
+    list = files::LoadIndexList(s, entry::kAccountIndex, files::kMaxAccounts);
+    {
+      files::TransactionFile f(s);
+      transaction_records = f.OpenRecordCount();
+      f.Close();
+    }
+    distribution_records = static_cast<long>(books.distributions.size()) - 1;
+    memo_records = static_cast<long>(books.memos.size()) - 1;
+    {
+      files::BatchFile f(s);
+      f.OpenRecordCount();
+      batch_records = f.Allocated();
+      f.Close();
+    }
+  }
+
+  int Allocated() const { return static_cast<int>(books.accounts.size()) - 2; }
+  bool InFile(int index) const { return index >= files::kEquityIndex && index <= Allocated(); }
+
+  // The next record of a counted file; refused when the file is full.
+  long Take(Counted c, long file_records, const char* name) {
+    const std::optional<int> r = files::Allocate(header, c);
+    if (!r || *r > file_records) throw PostingRefused(FullMessage(name));
+    return *r;
+  }
+
+  void Change(int account, int month, double amount) {
+    auto& d = delta[account];
+    for (int m = month; m <= 12; ++m) d[static_cast<size_t>(m)] += amount;
+    auto [it, fresh] = first_month.emplace(account, month);
+    if (!fresh) it->second = std::min(it->second, month);
+  }
+
+  // Posts (factor 1) or takes back (factor -1) the effects of a transaction
+  // of `month`: the accounts' month-end balances and the two totals records.
+  void Post(const std::vector<Effect>& effects, int month, double factor) {
+    const int ni_number = books.AccountNumber(files::kNetIncomeIndex);
+    const int nw_number = books.AccountNumber(files::kNetWorthIndex);
+    const int equity_number = books.AccountNumber(files::kEquityIndex);
+    for (const Effect& e : effects) {
+      if (!InFile(e.account)) continue;
+      const double amount = factor * e.amount;
+      Change(e.account, month, amount);
+      if (!Listed(list, e.account)) continue;  // the totals sum the listed accounts only
+      const int number = books.AccountNumber(e.account);
+      if (files::IsIncomeStatement(number)) {
+        // Net income read sign-adjusted is minus the income-statement sum.
+        Change(files::kNetIncomeIndex, month, -SignOf(ni_number) * amount);
+      } else if (e.account == files::kEquityIndex) {
+        // The equity account and the net-worth record together make net
+        // worth: what one gains the other gives up.
+        Change(files::kNetWorthIndex, month, -SignOf(nw_number) * SignOf(equity_number) * amount);
+      } else {
+        Change(files::kNetWorthIndex, month, SignOf(nw_number) * amount);
+      }
+    }
+  }
+
+  // Every new balance and total fits its field.
+  void CheckFigures() const {
+    const double unit = Unit(s);
+    for (const auto& [index, d] : delta) {
+      const files::AccountRecord& a = books.Account(index);
+      const bool totals = index <= files::kNetWorthIndex;
+      for (int m = first_month.at(index); m <= 12; ++m) {
+        const double v = a.balance[static_cast<size_t>(m)] + d[static_cast<size_t>(m)];
+        if (totals ? !TotalFits(v, unit) : !Fits(v)) {
+          const std::string name = totals ? (index == files::kNetWorthIndex ? "net worth" : "net income")
+                                          : "the balance of " + Trimmed(a.name);
+          throw PostingRefused("Amount does not fit: " + name + " would be too large");
+        }
+      }
+    }
+  }
+
+  // The batch a transaction record belongs to.
+  const Batch* BatchOf(long record) const {
+    for (const Batch& b : books.batches)
+      if (record >= b.first && record < b.first + b.record.count) return &b;
+    return nullptr;
+  }
+
+  files::TransactionRecord Stored(long record) const {
+    auto it = transactions.find(record);
+    return it != transactions.end() ? it->second : books.Transaction(record);
+  }
+
+  // A transaction of the current year that is in use, with its batch.
+  const Batch& Existing(long record) const {
+    const long in_use = files::InUse(books.header, Counted::kTransactions);
+    const Batch* b = record >= 1 && record <= in_use ? BatchOf(record) : nullptr;
+    const int first_batch = books.header.Word(files::FirstOfYearWord(Counted::kBatches));
+    if (!b || b->number < first_batch || b->record.month < 1 || b->record.month > 12)
+      throw PostingRefused("Transaction " + std::to_string(record) + " is not a transaction of this year");
+    return *b;
+  }
+
+  // Writes the draft's chain; returns the transaction's link and the
+  // single-distribution account byte.
+  std::pair<Int, int> Chain(const Draft& d) {
+    struct Part {
+      bool memo;
+      int account;
+      double amount;
+      std::string text;
+    };
+    std::vector<Part> parts;
+    const double side = d.IsDeposit() ? -1.0 : 1.0;
+    if (d.IsSplit()) {
+      // A split's chain starts with its first distribution (a positive
+      // link); each line's memo lines follow it, the transaction's own
+      // come last.
+      for (const DraftLine& line : d.lines) {
+        parts.push_back({false, line.account, side * line.amount, {}});
+        for (const std::string& m : line.memos) parts.push_back({true, 0, 0, m});
+      }
+      for (const std::string& m : d.memos) parts.push_back({true, 0, 0, m});
+    } else {
+      for (const std::string& m : d.lines.front().memos) parts.push_back({true, 0, 0, m});
+      for (const std::string& m : d.memos) parts.push_back({true, 0, 0, m});
+    }
+    std::vector<long> records;
+    for (const Part& p : parts)
+      records.push_back(p.memo ? Take(Counted::kMemos, memo_records, "MEM0.DAT")
+                               : Take(Counted::kDistributions, distribution_records, "DIS0.DAT"));
+    auto link_to = [&](size_t i) -> Int {
+      if (i >= parts.size()) return 0;
+      return static_cast<Int>(parts[i].memo ? -records[i] : records[i]);
+    };
+    for (size_t i = 0; i < parts.size(); ++i) {
+      if (parts[i].memo)
+        memos[records[i]] = files::MemoRecord{link_to(i + 1), Padded(parts[i].text)};
+      else
+        distributions[records[i]] = files::DistributionRecord{link_to(i + 1), parts[i].account, parts[i].amount};
+    }
+    return {link_to(0), d.IsSplit() ? d.register_account : d.lines.front().account};
+  }
+
+  files::TransactionRecord Record(const Draft& d) {
+    files::TransactionRecord t;
+    t.register_account = d.register_account;
+    t.date = d.date;
+    t.reference = d.reference;
+    t.status_payee = files::JoinStatusPayee(d.status, d.payee);
+    t.amount = d.amount;
+    std::tie(t.link, t.account) = Chain(d);
+    return t;
+  }
+
+  // A check raises the register account's last check number.
+  void CheckNumber(const Draft& d) {
+    if (d.reference <= 0) return;
+    const files::AccountRecord& a = books.Account(d.register_account);
+    if (files::IsIncomeStatement(files::AccountNumberOf(a.number))) return;
+    auto it = check_numbers.find(d.register_account);
+    const Int current = it != check_numbers.end() ? it->second : a.detail.word1;
+    if (d.reference > current) check_numbers[d.register_account] = d.reference;
+  }
+
+  // Appends the draft at the next free transaction record, in the last
+  // batch when it is the same register and month and has room.
+  long Append(const Draft& d) {
+    const int first_batch = books.header.Word(files::FirstOfYearWord(Counted::kBatches));
+    const int last = header.Word(files::NextFreeWord(Counted::kBatches)) - 1;
+    // The batches must account for exactly the transactions in use, or a
+    // new record would land outside every batch.
+    long counted = 0;
+    for (const Batch& b : books.batches) counted += b.record.count;
+    for (const auto& [number, b] : batches) {
+      const Batch* old = nullptr;
+      for (const Batch& x : books.batches)
+        if (x.number == number) old = &x;
+      counted += b.count - (old ? old->record.count : 0);
+    }
+    const long next = header.Word(files::NextFreeWord(Counted::kTransactions));
+    if (counted != next - 1 || static_cast<long>(books.batches.size()) != std::max(0, last))
+      throw PostingRefused("BAT0.IDX does not match TRN0.DAT - nothing was written");
+
+    const long record = Take(Counted::kTransactions, transaction_records, "TRN0.DAT");
+    std::optional<files::BatchRecord> current;
+    if (last >= std::max(1, first_batch)) {
+      auto it = batches.find(last);
+      current = it != batches.end() ? it->second : books.batches.back().record;
+    }
+    if (current && current->register_account == d.register_account && current->month == d.month &&
+        current->count < kMaxBatchRecords) {
+      current->count += 1;
+      current->second_count = current->count;
+      batches[last] = *current;
+    } else {
+      const long batch = Take(Counted::kBatches, batch_records, "BAT0.IDX");
+      batches[static_cast<int>(batch)] = files::BatchRecord{d.month, d.register_account, 1, 1};
+    }
+    transactions[record] = Record(d);
+    CheckNumber(d);
+    Post(EffectsOf(d), d.month, 1.0);
+    return record;
+  }
+
+  void Write() {
+    CheckFigures();
+    change::Change change(s, {entry::kAccounts, entry::kTransactions, entry::kDistributions, entry::kMemos,
+                              entry::kBatchIndex});
+    {
+      files::TransactionFile f(s);
+      for (const auto& [r, t] : transactions) f.Write(r, t);
+      f.Close();
+    }
+    {
+      files::DistributionFile f(s);
+      for (const auto& [r, d] : distributions) f.Write(r, d);
+      f.Close();
+    }
+    {
+      files::MemoFile f(s);
+      for (const auto& [r, m] : memos) f.Write(r, m);
+      f.Close();
+    }
+    {
+      files::BatchFile f(s);
+      for (const auto& [n, b] : batches) f.Write(n, b);
+      f.Close();
+    }
+    {
+      files::AccountFile f(s);
+      for (const auto& [index, d] : delta) {
+        const int first = first_month.at(index);
+        files::AccountFigures figures = f.Read(index, 3, 0, 12);
+        for (int m = first; m <= 12; ++m) figures.balance[static_cast<size_t>(m)] += d[static_cast<size_t>(m)];
+        f.Write(index, figures, 3, first, 12);
+      }
+      for (const auto& [index, number] : check_numbers) {
+        const long record = files::AccountRecordNumber(index);
+        std::string rec = f.ReadRaw(record);
+        files::PutWord(rec, 28, number);
+        f.WriteRaw(record, rec);
+      }
+      f.Close();
+    }
+    if (header != books.header) files::WriteBatchHeader(s, header);
+    change.Commit();
+    for (int n = 1; n <= 14; ++n) s.state.BatchHeader[static_cast<size_t>(n)] = header.Word(n);
+  }
+};
+
+}  // namespace
+
+std::vector<Effect> EffectsOf(const files::TransactionRecord& t, const std::vector<Effect>& split) {
   std::vector<Effect> effects;
   if (t.Status().status == 0) return effects;
   const int r = t.register_account;
-  const bool split = IsSplit(books, t);
-  const int d = split ? r : t.account;
+  // A split posts its register side here and its lines below; a single
+  // distribution to the register account itself changes that account only.
+  const int d = split.empty() ? t.account : r;
   const double sign = t.IsDeposit() ? 1.0 : -1.0;
   effects.push_back({r, sign * t.amount});
   if (d != r) effects.push_back({d, -sign * t.amount});
-  if (split)
-    ForEachDistribution(books, t, [&](const files::DistributionRecord& dist) {
-      effects.push_back({dist.account, dist.amount});
-    });
+  effects.insert(effects.end(), split.begin(), split.end());
   return effects;
 }
 
-// The writers are built on their own branch.
-long Append(Session&, const Draft&) { throw PostingRefused("not built yet"); }
-long Replace(Session&, long, const Draft&) { throw PostingRefused("not built yet"); }
-void Void(Session&, long) { throw PostingRefused("not built yet"); }
-void Delete(Session&, long) { throw PostingRefused("not built yet"); }
-void SetStatuses(Session&, const std::vector<std::pair<long, int>>&) { throw PostingRefused("not built yet"); }
-std::vector<Effect> EffectsOf(const Draft&) { return {}; }
-Draft DraftOf(const Books&, long) { return {}; }
-std::string DraftProblem(const Books&, const Draft&) { return {}; }
+std::vector<Effect> EffectsOf(const Books& books, const files::TransactionRecord& t) {
+  std::vector<Effect> split;
+  if (t.Status().status != 0 && IsSplit(books, t))
+    ForEachDistribution(books, t, [&](const files::DistributionRecord& dist) {
+      split.push_back({dist.account, dist.amount});
+    });
+  return EffectsOf(t, split);
+}
+
+std::vector<Effect> EffectsOf(const Draft& d) {
+  files::TransactionRecord t;
+  t.register_account = d.register_account;
+  t.reference = d.reference;
+  t.status_payee = files::JoinStatusPayee(std::clamp(d.status, 0, 15), 0);
+  t.amount = d.amount;
+  std::vector<Effect> split;
+  if (d.IsSplit()) {
+    // Stored line amounts: a payment's lines are debits, a deposit's credits.
+    const double side = d.IsDeposit() ? -1.0 : 1.0;
+    for (const DraftLine& line : d.lines) split.push_back({line.account, side * line.amount});
+  } else {
+    t.account = d.lines.empty() ? d.register_account : d.lines.front().account;
+  }
+  return EffectsOf(t, split);
+}
+
+Draft DraftOf(const Books& books, long record) {
+  const files::TransactionRecord& t = books.Transaction(record);
+  Draft d;
+  d.register_account = t.register_account;
+  d.month = 0;
+  for (const Batch& b : books.batches)
+    if (record >= b.first && record < b.first + b.record.count) d.month = b.record.month;
+  d.date = t.date;
+  d.reference = t.reference;
+  d.status = t.Status().status;
+  d.payee = t.Status().payee;
+  d.amount = t.amount;
+  const bool split = IsSplit(books, t);
+  const double side = t.IsDeposit() ? -1.0 : 1.0;
+  if (!split) d.lines.push_back({t.account, t.amount, {}});
+  ForEachInChain(books, t, [&](const files::ChainItem& item) {
+    if (item.memo) {
+      const std::string text = Trimmed(item.memo_record.text);
+      // A memo line after a distribution is that distribution's.
+      if (split && !d.lines.empty()) d.lines.back().memos.push_back(text);
+      else d.memos.push_back(text);
+    } else if (split) {
+      d.lines.push_back({item.distribution.account, side * item.distribution.amount, {}});
+    }
+    return true;
+  });
+  return d;
+}
+
+namespace {
+
+std::string Problem(const Books& books, const std::vector<Int>& list, const Draft& d) {
+  auto exists = [&](int index) {
+    const files::AccountRecord& a = books.Account(index);
+    return Listed(list, index) && index + 2L < static_cast<long>(books.accounts.size()) &&
+           !a.name.starts_with("~");
+  };
+  if (d.month < 1 || d.month > 12) return "Month not in the data year";
+  if (d.status < 1 || d.status > 15) return "Status must be a code from 1 to 15";
+  if (d.payee < 0 || d.payee > kMaxPayee) return "Payee number must be 0 to 999";
+  if (!exists(d.register_account)) return "Register account not on file";
+  if (d.lines.empty()) return "No distribution account";
+  if (!WholeCents(d.amount) || !Fits(d.amount)) return "Amount does not fit";
+  for (const DraftLine& line : d.lines) {
+    if (!exists(line.account)) return "Distribution account not on file";
+    if (!WholeCents(line.amount) || !Fits(line.amount)) return "Amount does not fit";
+    for (const std::string& m : line.memos)
+      if (m.size() > 26) return "Memo longer than 26 characters";
+  }
+  for (const std::string& m : d.memos)
+    if (m.size() > 26) return "Memo longer than 26 characters";
+  if (d.IsSplit()) {
+    double sum = 0;
+    for (const DraftLine& line : d.lines) sum += line.amount;
+    if (sum != d.amount) return "Split does not add up to the amount";
+  } else {
+    if (d.lines.front().account == d.register_account) return "Distribution to the register account itself";
+    if (d.lines.front().amount != d.amount) return "Split does not add up to the amount";
+  }
+  return {};
+}
+
+void Require(const Books& books, const std::vector<Int>& list, const Draft& d) {
+  const std::string problem = Problem(books, list, d);
+  if (!problem.empty()) throw PostingRefused(problem);
+}
+
+}  // namespace
+
+std::string DraftProblem(const Books& books, const Draft& d) {
+  // The chart's accounts are those of the account file that have a name.
+  std::vector<Int> list{0};
+  for (int index = files::kEquityIndex; index + 2L < static_cast<long>(books.accounts.size()); ++index) {
+    const files::AccountRecord& a = books.Account(index);
+    if (a.number != files::kBlankAccountNumber && !a.name.starts_with("~") && a.name != std::string(26, ' '))
+      list.push_back(static_cast<Int>(index));
+  }
+  list[0] = static_cast<Int>(list.size() - 1);
+  return Problem(books, list, d);
+}
+
+long Append(Session& s, const Draft& d) {
+  Plan plan(s);
+  Require(plan.books, plan.list, d);
+  const long record = plan.Append(d);
+  plan.Write();
+  return record;
+}
+
+long Replace(Session& s, long record, const Draft& d) {
+  Plan plan(s);
+  const Batch& batch = plan.Existing(record);
+  Require(plan.books, plan.list, d);
+  const files::TransactionRecord old = plan.books.Transaction(record);
+  plan.Post(EffectsOf(plan.books, old), batch.record.month, -1.0);
+  if (batch.record.register_account == d.register_account && batch.record.month == d.month &&
+      old.register_account == d.register_account) {
+    // Same register and month: the record stays where it is. An unchanged
+    // chain keeps its records; a changed one is written anew.
+    // (A single distribution's chain holds only memo lines: its amount is
+    // the transaction's, not the chain's.)
+    auto chain_of = [](Draft x) {
+      if (!x.IsSplit())
+        for (DraftLine& line : x.lines) line.amount = 0;
+      return std::make_tuple(x.lines, x.memos, x.IsDeposit());
+    };
+    files::TransactionRecord t;
+    if (chain_of(DraftOf(plan.books, record)) == chain_of(d)) {
+      t = old;
+      t.date = d.date;
+      t.reference = d.reference;
+      t.status_payee = files::JoinStatusPayee(d.status, d.payee);
+      t.amount = d.amount;
+    } else {
+      t = plan.Record(d);
+    }
+    plan.transactions[record] = t;
+    plan.CheckNumber(d);
+    plan.Post(EffectsOf(d), d.month, 1.0);
+    plan.Write();
+    return record;
+  }
+  files::TransactionRecord gone = old;
+  gone.status_payee = files::JoinStatusPayee(0, old.Status().payee);
+  plan.transactions[record] = gone;
+  const long placed = plan.Append(d);
+  plan.Write();
+  return placed;
+}
+
+void Void(Session& s, long record) {
+  Plan plan(s);
+  const Batch& batch = plan.Existing(record);
+  const files::TransactionRecord old = plan.books.Transaction(record);
+  plan.Post(EffectsOf(plan.books, old), batch.record.month, -1.0);
+  files::TransactionRecord t = old;
+  t.status_payee = files::JoinStatusPayee(1, old.Status().payee);
+  t.amount = 0;
+  plan.transactions[record] = t;
+  if (IsSplit(plan.books, old))
+    ForEachInChain(plan.books, old, [&](const files::ChainItem& item) {
+      if (!item.memo) {
+        files::DistributionRecord dist = item.distribution;
+        dist.amount = 0;
+        plan.distributions[item.record] = dist;
+      }
+      return true;
+    });
+  plan.Write();
+}
+
+void Delete(Session& s, long record) {
+  Plan plan(s);
+  const Batch& batch = plan.Existing(record);
+  const files::TransactionRecord old = plan.books.Transaction(record);
+  plan.Post(EffectsOf(plan.books, old), batch.record.month, -1.0);
+  files::TransactionRecord t = old;
+  t.status_payee = files::JoinStatusPayee(0, old.Status().payee);
+  plan.transactions[record] = t;
+  plan.Write();
+}
+
+void SetStatuses(Session& s, const std::vector<std::pair<long, int>>& statuses) {
+  Plan plan(s);
+  for (const auto& [record, status] : statuses) {
+    plan.Existing(record);
+    if (status < 1 || status > 15) throw PostingRefused("Status must be a code from 1 to 15");
+    files::TransactionRecord t = plan.Stored(record);
+    if (t.Status().status == 0)
+      throw PostingRefused("Transaction " + std::to_string(record) + " is deleted");
+    t.status_payee = files::JoinStatusPayee(status, t.Status().payee);
+    plan.transactions[record] = t;
+  }
+  plan.Write();
+}
 
 }  // namespace tw::books
