@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "framework/books/auto_entries.h"
 #include "framework/books/chart.h"
 #include "framework/dates/day_numbers.h"
 #include "framework/files/detail.h"
@@ -14,7 +15,6 @@
 #include "framework/report/line.h"
 #include "framework/report/qualifier.h"
 #include "framework/text/text.h"
-#include "listrpt/auto_entries.h"
 #include "listrpt/tax_lines.h"
 
 namespace tw::listrpt {
@@ -22,6 +22,8 @@ namespace tw::listrpt {
 namespace {
 
 using report::Line;
+using books::AccountMonth;
+using books::ActionName;
 
 constexpr int kWidth = 79;
 // Keep-together reserves: a class heading needs 10 lines, a payee with a
@@ -328,7 +330,7 @@ void AutomaticBody(report::Report& r, const ListBooks& b, int kind_bit, int mont
     for (const files::AutoEntry& a : actions) {
       if (a.code == 0) break;
       const int magnitude = std::abs(a.code);
-      const ActionName name = NameOf(magnitude);
+      const ActionName name = books::NameOf(magnitude);
       Line l(kWidth);
       const bool has_account = magnitude >= 16 && magnitude < 112;
       AccountMonth figures;
@@ -337,12 +339,12 @@ void AutomaticBody(report::Report& r, const ListBooks& b, int kind_bit, int mont
         l.Put(8, "** MULTIPLE DISTRIBUTION");
       } else if (has_account) {
         l.Put(8, b.AccountName(a.account));
-        figures = AccountMonthOf(b.books.Account(a.account), month);
+        figures = books::AccountMonthOf(b.books.Account(a.account), month);
         account = &figures;
       }
       l.Put(35, name.shown);
       l.Put(61, a.code > 0 ? "Chg" : "Dep");
-      l.Put(name.preview == "M" ? 73 : 67, Preview(a, p->flags.frequency, account));
+      l.Put(name.preview == "M" ? 73 : 67, books::Preview(a, p->flags.frequency, account));
       r.Output(l.Text());
     }
     r.Output("");

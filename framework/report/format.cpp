@@ -1,6 +1,7 @@
 // Tallywick framework: amount formatting shared by every report.
 #include "framework/report/format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <system_error>
 #include <cmath>
@@ -138,6 +139,24 @@ std::string Figure(double value) {
     if (text.size() <= kWidth) return PadLeft(text, kWidth);
   }
   return std::string(kWidth, '*');
+}
+
+std::optional<double> ParseMoney(std::string_view typed, int max_dollars) {
+  std::string_view t = typed;
+  const bool negative = !t.empty() && t.front() == '-';
+  if (negative) t.remove_prefix(1);
+  const size_t point = t.find('.');
+  const std::string_view dollars = t.substr(0, point);
+  const std::string_view cents = point == std::string_view::npos ? std::string_view() : t.substr(point + 1);
+  auto digits = [](std::string_view d) { return d.find_first_not_of("0123456789") == std::string_view::npos; };
+  if (dollars.empty() && cents.empty()) return std::nullopt;
+  if (!digits(dollars) || !digits(cents) || cents.size() > 2) return std::nullopt;
+  if (dollars.size() > static_cast<size_t>(std::max(0, max_dollars))) return std::nullopt;
+  double value = 0;
+  for (char c : dollars) value = value * 10 + (c - '0');
+  value *= 100;
+  if (!cents.empty()) value += (cents[0] - '0') * 10 + (cents.size() > 1 ? cents[1] - '0' : 0);
+  return negative ? -value : value;
 }
 
 }  // namespace tw::report

@@ -3,6 +3,7 @@
 // turn an amount into report text; modules never format money themselves.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,5 +51,11 @@ std::string Percent(double part, double whole, std::string_view zero_whole = kPe
 // when it would be longer, "*******" when even the whole number does not fit.
 // The point is ".", whatever the locale of the process.
 std::string Figure(double value);
+
+// An amount as the user types it: an optional "-", dollars, and optionally
+// "." with at most two digits of cents ("-12.5" is -1,250 cents, ".05" is
+// 5). Empty when the text is anything else or the dollars exceed `max_dollars`
+// digits.
+std::optional<double> ParseMoney(std::string_view typed, int max_dollars = 8);
 
 }  // namespace tw::report

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/files/records.h"
-#include "listrpt/auto_entries.h"
+#include "framework/books/auto_entries.h"
 
-namespace tw::listrpt {
+namespace tw::books {
 namespace {
 
 TEST(Actions, ShownNamesAndPreviewsFromTheStoredPrefix) {
@@ -147,4 +147,4 @@ TEST(Actions, AccountFiguresOfTheMonthWithTheSignsShown) {
 }
 
 }  // namespace
-}  // namespace tw::listrpt
+}  // namespace tw::books

@@ -1,0 +1,401 @@
+// Reconcile ... Statement: whole sessions from the module's entry to the
+// return entry on a diskette made by the disk tool. The cleared balance and
+// the difference are worked out by hand from the book below.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/files/records.h"
+#include "outside/standins.h"
+#include "tests/support/headless_session.h"
+#include "tools/disktool/builder.h"
+#include "tools/disktool/description.h"
+#include "txnentry/txnentry.h"
+
+namespace tw::test {
+namespace {
+
+constexpr int kMenuReached = 42;
+void MenuReached(Session&) { throw RunEnd{kMenuReached}; }
+
+// January to December 1986, active month February. CHECKING starts at
+// 1,000.00; cleared already: check 101 (100.00) and the 2,000.00 deposit, so
+// the cleared balance starts at 1,000.00 - 100.00 + 2,000.00 = 2,900.00.
+// Transaction records:
+//   1 check 101 C 100.00          2 deposit C 2,000.00
+//   3 check 102 O 150.00          4 check 103 O 60.00
+//   5 deposit O 500.00            6 check 104 V 80.00 (void: not listed)
+//   7 check 105 X 40.00 (deleted: not listed)
+//   8 SAVINGS register: a 300.00 withdrawal to CHECKING, O (a transfer in)
+//   9 check 106 O 45.00 (Feb)     10 bank charge O 25.00 (Feb)
+//  11 check 107 O 70.00 (March: after the active month, not listed)
+//  12 VISA CARD charge O 30.00 (Feb; another account)
+// Outstanding, month by month and by date: 3, 4, 8, 5, 9, 10.
+constexpr std::string_view kBook = R"(
+owner = "PAT SAMPLE"
+first_month = 1
+year = 1986
+
+[capacity]
+transactions = 40
+distributions = 20
+memos = 10
+batches = 10
+payees = 10
+accounts = 12
+
+[equity]
+name = "OWNERS EQUITY"
+number = 19998
+start = 0.00
+
+[[group]]
+number = 100
+name = "CASH"
+[[category]]
+number = 102
+name = "Checking"
+[[category]]
+number = 103
+name = "Savings"
+[[group]]
+number = 10100
+name = "CURRENT LIABILITIES"
+[[category]]
+number = 10101
+name = "Credit Cards"
+[[group]]
+number = 20100
+name = "EARNED INCOME"
+[[category]]
+number = 20101
+name = "Salaries"
+[[group]]
+number = 30100
+name = "HOUSING"
+[[category]]
+number = 30103
+name = "Utilities"
+[[category]]
+number = 30104
+name = "Food"
+
+[[account]]
+name = "CHECKING"
+category = 102
+start = 1000.00
+[[account]]
+name = "SAVINGS"
+category = 103
+start = 5000.00
+[[account]]
+name = "VISA CARD"
+category = 10101
+start = 200.00
+[[account]]
+name = "SALARY"
+category = 20101
+[[account]]
+name = "UTILITIES"
+category = 30103
+[[account]]
+name = "FOOD"
+category = 30104
+
+[[payee]]
+name = "CITY POWER"
+[[payee]]
+name = "ACME PAYROLL"
+kind = "payor"
+[[payee]]
+name = "CORNER MARKET"
+
+[[batch]]
+month = 1
+register = "CHECKING"
+transaction = [
+  { date = "1986-01-05", check = 101, status = "C", payee = "CITY POWER", amount = 100.00, account = "UTILITIES" },
+  { date = "1986-01-15", deposit = true, status = "C", payee = "ACME PAYROLL", amount = 2000.00, account = "SALARY" },
+  { date = "1986-01-20", check = 102, status = "O", payee = "CORNER MARKET", amount = 150.00, account = "FOOD" },
+  { date = "1986-01-21", check = 103, status = "O", payee = "CITY POWER", amount = 60.00, account = "UTILITIES" },
+  { date = "1986-01-31", deposit = true, status = "O", payee = "ACME PAYROLL", amount = 500.00, account = "SALARY" },
+  { date = "1986-01-31", check = 104, status = "V", amount = 80.00, account = "FOOD" },
+  { date = "1986-01-31", check = 105, status = "X", amount = 40.00, account = "FOOD" },
+]
+[[batch]]
+month = 1
+register = "SAVINGS"
+transaction = [
+  { date = "1986-01-28", charge = true, status = "O", amount = 300.00, account = "CHECKING" },
+]
+[[batch]]
+month = 2
+register = "CHECKING"
+transaction = [
+  { date = "1986-02-03", check = 106, status = "O", payee = "CORNER MARKET", amount = 45.00, account = "FOOD" },
+  { date = "1986-02-28", charge = true, status = "O", amount = 25.00, account = "FOOD" },
+]
+[[batch]]
+month = 3
+register = "CHECKING"
+transaction = [
+  { date = "1986-03-02", check = 107, status = "O", amount = 70.00, account = "FOOD" },
+]
+[[batch]]
+month = 2
+register = "VISA CARD"
+transaction = [
+  { date = "1986-02-10", charge = true, status = "O", amount = 30.00, account = "FOOD" },
+]
+)";
+
+constexpr int kChecking = 2;
+const std::vector<std::string> kFiles = {"ACT0.DAT", "TRN0.DAT", "DIS0.DAT", "MEM0.DAT", "BAT0.IDX",
+                                         "PAY0.DAT", "IAC0.IDX", "IPA0.IDX", "USR0.DAT"};
+
+class ReconcileSession : public ::testing::Test {
+ protected:
+  explicit ReconcileSession(std::string_view toml = kBook) {
+    disktool::WriteDiskette(disktool::BuildDiskette(disktool::ParseDescription(toml, "reconcile")), m.DataDir(),
+                            true);
+    SharedState& st = m.state();
+    registry.Add(st.ModuleTable[entry::kTransactionModule], &txnentry::EntTwick);
+    registry.Add(st.ModuleTable[entry::kReturn], &outside::ReturnEntry);
+    registry.Add(st.ModuleTable[entry::kMainMenu], &MenuReached);
+    m.InstallProgram(entry::kTransactionModule);
+    m.InstallProgram(entry::kReturn);
+    m.InstallProgram(entry::kMainMenu);
+    st.TestMode = 1;
+    st.MonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec1986";
+    st.UserName = "PAT SAMPLE";
+    st.TodayDate = "Mar 15 88";
+    st.ActiveMonth = 2;
+    st.TransactionAction = 3;
+    st.FunctionCode = 26;
+    st.CurrentAccount = kChecking;
+    st.ItemCaption = "Reconcile February Statement";
+    st.MenuPath = "ADB";  // Transactions, Reconcile, Checking
+    st.SetupStage = 4;
+    SetCursorKeys(st);
+    SetScanKeys(st);
+    for (const std::string& f : kFiles) before[f] = ReadBytes(m.DataDir() / f);
+  }
+
+  int Run(std::string_view keys) {
+    m.keys().Type(keys);
+    try {
+      return RunInProcess(m.session(), registry, entry::kTransactionModule);
+    } catch (const platform::ScriptEnded&) {
+      return platform::ScriptEnded::kExitStatus;
+    }
+  }
+
+  // The data files byte for byte as they were, but `except`.
+  void ExpectUnchanged(std::string_view except = {}) const {
+    for (const std::string& f : kFiles)
+      if (f != except) {
+        EXPECT_EQ(ReadBytes(m.DataDir() / f), before.at(f)) << f << " changed";
+      }
+  }
+
+  int StatusOf(long record) const {
+    const files::TransactionRecord t =
+        files::DecodeTransaction(m.Peek("TRN0.DAT", (record - 1) * files::kTransactionLength, files::kTransactionLength));
+    return t.Status().status;
+  }
+
+  std::string Difference() const { return m.TextAt(10, 66, 12); }
+  std::string Cleared() const { return m.TextAt(9, 66, 12); }
+
+  HeadlessSession m;
+  ModuleRegistry registry;
+  std::map<std::string, std::string> before;
+};
+
+TEST_F(ReconcileSession, TheListAndTheFiguresBeforeAnyMark) {
+  EXPECT_EQ(Run("3525{Enter}"), platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(m.TextAt(4, 26, 28), "Reconcile February Statement");
+  EXPECT_EQ(m.TextAt(8, 5, 17), "Account: CHECKING");
+  EXPECT_EQ(m.TextAt(9, 5, 38), "Statement Ending Balance:     3,525.00");
+  EXPECT_EQ(Cleared(), "    2,900.00");
+  EXPECT_EQ(Difference(), "      625.00");  // 3,525.00 - 2,900.00
+  EXPECT_EQ(m.TextAt(10, 5, 32), "Outstanding:    6   Marked:    0");
+  // The six outstanding ones in month and entry order; money out at 59, in at 47.
+  EXPECT_EQ(m.TextAt(13, 1, 31), "  102  Jan 20 86  CORNER MARKET");
+  EXPECT_EQ(m.TextAt(13, 59, 11), "     150.00");
+  EXPECT_EQ(m.TextAt(13, 74, 1), "O");
+  EXPECT_EQ(m.TextAt(14, 1, 28), "  103  Jan 21 86  CITY POWER");
+  EXPECT_EQ(m.TextAt(15, 1, 30), "  Chg  Jan 28 86  From SAVINGS") << "the transfer SAVINGS entered";
+  EXPECT_EQ(m.TextAt(15, 47, 11), "     300.00") << "money in";
+  EXPECT_EQ(m.TextAt(15, 59, 11), std::string(11, ' '));
+  EXPECT_EQ(m.TextAt(16, 1, 30), "  Dep  Jan 31 86  ACME PAYROLL");
+  EXPECT_EQ(m.TextAt(16, 47, 11), "     500.00");
+  EXPECT_EQ(m.TextAt(17, 1, 16), "  106  Feb  3 86");
+  EXPECT_EQ(m.TextAt(18, 8, 9), "Feb 28 86");
+  EXPECT_EQ(m.TextAt(18, 59, 11), "      25.00");
+  EXPECT_EQ(m.Row(19), std::string(80, ' ')) << "nothing of March, nothing void or deleted";
+  EXPECT_NE(m.Attr(13, 10), m.Attr(14, 10)) << "the bar on the first one";
+  ExpectUnchanged();
+}
+
+TEST_F(ReconcileSession, MarksBringTheDifferenceToZeroAndEnterRecordsThem) {
+  // Mark 102 (-150.00), pass 103, mark the transfer (+300.00) and the
+  // deposit (+500.00), pass 106, mark the bank charge (-25.00).
+  struct Step {
+    std::string keys;
+    std::string cleared, difference;
+  } steps[] = {
+      {"{Space}", "    2,750.00", "      775.00"},                       // 2,900 - 150
+      {"{Space}{Down}{Space}", "    3,050.00", "      475.00"},          // + 300
+      {"{Space}{Down}{Space}{Space}", "    3,550.00", "      -25.00"},   // + 500
+      {"{Space}{Down}{Space}{Space}{Down}{Space}", "    3,525.00", "         .00"},  // - 25
+  };
+  for (const Step& step : steps) {
+    EXPECT_EQ(Run("3525{Enter}" + step.keys), platform::ScriptEnded::kExitStatus);
+    EXPECT_EQ(Cleared(), step.cleared) << step.keys;
+    EXPECT_EQ(Difference(), step.difference) << step.keys;
+  }
+  EXPECT_NE(m.Row(22).find("Statement and Cleared Balance Agree"), std::string::npos);
+  EXPECT_EQ(m.TextAt(10, 5, 32), "Outstanding:    6   Marked:    4");
+  EXPECT_EQ(m.TextAt(13, 74, 1), "C");
+  EXPECT_EQ(m.TextAt(14, 74, 1), "O");
+  ExpectUnchanged();
+
+  EXPECT_EQ(Run("3525{Enter}{Space}{Down}{Space}{Space}{Down}{Space}{Enter}"), kMenuReached);
+  EXPECT_EQ(m.state().MenuPath, "ADB");
+  const int want[] = {2, 2, 2, 4, 2, 1, 0, 2, 4, 2, 4, 4};  // records 1..12
+  for (long r = 1; r <= 12; ++r) EXPECT_EQ(StatusOf(r), want[r - 1]) << "record " << r;
+  // Only the status words of records 3, 5, 8 and 10 changed: status 2 over 4.
+  std::string trn = before.at("TRN0.DAT");
+  for (long r : {3L, 5L, 8L, 10L}) {
+    const size_t at = static_cast<size_t>((r - 1) * files::kTransactionLength + 5);
+    const int word = static_cast<uint8_t>(trn[at]) | static_cast<uint8_t>(trn[at + 1]) << 8;
+    const int recoded = word - 4 * 1024 + 2 * 1024;
+    trn[at] = static_cast<char>(recoded & 0xFF);
+    trn[at + 1] = static_cast<char>(recoded >> 8);
+  }
+  EXPECT_EQ(ReadBytes(m.DataDir() / "TRN0.DAT"), trn);
+  ExpectUnchanged("TRN0.DAT");
+
+  // Reconciled again: the cleared balance now holds them, two are left.
+  EXPECT_EQ(Run("3525{Enter}"), platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(Cleared(), "    3,525.00");
+  EXPECT_EQ(m.TextAt(10, 5, 32), "Outstanding:    2   Marked:    0");
+}
+
+TEST_F(ReconcileSession, LeavingWithoutRecordingWritesNothing) {
+  // Nothing marked: Last Menu leaves at once, also from the balance field.
+  EXPECT_EQ(Run("{Esc}"), kMenuReached);
+  EXPECT_EQ(Run("100{Enter}{Esc}"), kMenuReached);
+  // Marked: the question; N stays (the mark still there), Y leaves.
+  EXPECT_EQ(Run("100{Enter}{Space}{Esc}"), platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(m.TextAt(22, 5, 56), "Leave without recording the cleared transactions? (Y/N) ");
+  EXPECT_EQ(Run("100{Enter}{Space}{Esc}N"), platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(m.Row(22), std::string(80, ' ')) << "the question is gone";
+  EXPECT_EQ(m.TextAt(10, 5, 32), "Outstanding:    6   Marked:    1");
+  EXPECT_EQ(Run("100{Enter}{Space}{Esc}Y"), kMenuReached);
+  EXPECT_EQ(m.state().MenuPath, "ADB");
+  // A difference that is not zero asks before recording; N records nothing.
+  EXPECT_EQ(Run("100{Enter}{Space}{Enter}N{Esc}Y"), kMenuReached);
+  // Enter with nothing marked leaves without writing.
+  EXPECT_EQ(Run("3525{Enter}{Enter}"), kMenuReached);
+  ExpectUnchanged();
+}
+
+TEST_F(ReconcileSession, OddKeysChangeNothing) {
+  // In the list: a letter and a function key are not available; the marks
+  // and figures stay.
+  size_t beeps = m.Beeps();
+  EXPECT_EQ(Run("3525{Enter}{Space}q{F12}"), platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(m.Beeps(), beeps + 2);
+  EXPECT_EQ(Difference(), "      775.00");
+  EXPECT_EQ(m.TextAt(10, 5, 32), "Outstanding:    6   Marked:    1");
+
+  // The balance field: letters are refused, texts that are no amount (three
+  // decimals, a sign inside, nine dollar places) beep and are asked again.
+  struct Case {
+    std::string typed;
+    size_t beeps;
+  } cases[] = {{"12a", 1}, {"1.234{Enter}", 1}, {"1-2{Enter}", 1}, {"123456789{Enter}", 1}, {"-{Enter}", 1},
+               {"{Enter}", 1}};
+  for (const Case& c : cases) {
+    beeps = m.Beeps();
+    EXPECT_EQ(Run(c.typed), platform::ScriptEnded::kExitStatus) << c.typed;
+    EXPECT_EQ(m.Beeps(), beeps + c.beeps) << c.typed;
+    EXPECT_EQ(Difference(), std::string(12, ' ')) << c.typed << ": no statement yet";
+  }
+  // A negative statement balance and one with cents only are amounts.
+  EXPECT_EQ(Run("-12.5{Enter}"), platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(Difference(), "   -2,912.50");  // -12.50 - 2,900.00
+  EXPECT_EQ(Run(".05{Enter}"), platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(Difference(), "   -2,899.95");
+  // The statement balance changed from the list: Left, a new amount.
+  EXPECT_EQ(Run("100{Enter}{Left}3525{Enter}"), platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(Difference(), "      625.00");
+  ExpectUnchanged();
+}
+
+// The same accounts, and one January batch of twelve outstanding checks
+// 201..212 of 10.00, 20.00, ..., 120.00: nine to a page, so two pages.
+std::string LongBook() {
+  const std::string_view book = kBook;
+  std::string toml(book.substr(0, book.find("[[batch]]")));
+  toml += "[[batch]]\nmonth = 1\nregister = \"CHECKING\"\ntransaction = [\n";
+  for (int i = 1; i <= 12; ++i)
+    toml += "  { date = \"1986-01-" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\", check = " +
+            std::to_string(200 + i) + ", status = \"O\", amount = " + std::to_string(10 * i) +
+            ".00, account = \"FOOD\" },\n";
+  return toml + "]\n";
+}
+
+class LongRegister : public ReconcileSession {
+ protected:
+  LongRegister() : ReconcileSession(LongBook()) {}
+};
+
+TEST_F(LongRegister, PagesOfNineAndMarksOnBothPages) {
+  EXPECT_EQ(Run("0{Enter}"), platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(m.TextAt(8, 63, 15), "Page   1 of   2");
+  EXPECT_EQ(m.TextAt(13, 1, 5), "  201");
+  EXPECT_EQ(m.TextAt(21, 1, 5), "  209");
+  EXPECT_EQ(m.TextAt(21, 59, 11), "      90.00");
+  EXPECT_EQ(m.TextAt(10, 5, 32), "Outstanding:   12   Marked:    0");
+
+  struct Step {
+    std::string keys;
+    std::string page;
+    int bar_row;       // the row with the bar
+    std::string ref;   // the check on it
+  } steps[] = {
+      {"{PgDn}", "Page   2 of   2", 13, "  210"},
+      {"{PgDn}{PgDn}", "Page   1 of   2", 13, "  201"},   // round to the first page
+      {"{Up}", "Page   2 of   2", 15, "  212"},           // before the first: the last
+      {"{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}", "Page   2 of   2", 13, "  210"},
+      {"{PgDn}{Down}{PgUp}", "Page   1 of   2", 13, "  201"},  // a page back: its first
+  };
+  for (const Step& st : steps) {
+    EXPECT_EQ(Run("0{Enter}" + st.keys), platform::ScriptEnded::kExitStatus) << st.keys;
+    EXPECT_EQ(m.TextAt(8, 63, 15), st.page) << st.keys;
+    EXPECT_EQ(m.TextAt(st.bar_row, 1, 5), st.ref) << st.keys;
+    const int other = st.bar_row == 13 ? 14 : 13;
+    EXPECT_NE(m.Attr(st.bar_row, 10), m.Attr(other, 10)) << st.keys << ": the bar";
+  }
+  EXPECT_EQ(Run("0{Enter}{PgDn}"), platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(m.Row(16), std::string(80, ' ')) << "three on the second page";
+
+  // Mark 201 (10.00) on the first page and 211 (110.00) on the second:
+  // 1,000.00 - 10.00 - 110.00 = 880.00, the statement's balance.
+  EXPECT_EQ(Run("880{Enter}{Space}{PgDn}{Down}{Space}"), platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(Cleared(), "      880.00");
+  EXPECT_EQ(Difference(), "         .00");
+  EXPECT_EQ(m.TextAt(14, 74, 1), "C");
+  EXPECT_EQ(Run("880{Enter}{Space}{PgDn}{Down}{Space}{Enter}"), kMenuReached);
+  for (long r = 1; r <= 12; ++r) EXPECT_EQ(StatusOf(r), r == 1 || r == 11 ? 2 : 4) << "record " << r;
+  ExpectUnchanged("TRN0.DAT");
+}
+
+}  // namespace
+}  // namespace tw::test
