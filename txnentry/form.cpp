@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "framework/books/auto_entries.h"
 #include "framework/books/choosers.h"
 #include "framework/books/register.h"
 #include "framework/dates/dates.h"
@@ -56,27 +57,12 @@ struct Place {
   int line = 0;
 };
 
-// An amount as typed: digits with at most one point and two decimals, a
-// leading minus where allowed. nullopt when it is none.
+// An amount as typed (the report formats' one parser); a minus only where
+// the field allows one.
 std::optional<double> ParseAmount(std::string_view text, bool negative_allowed) {
-  std::string t = text::Trim(text);
-  bool negative = false;
-  if (!t.empty() && t[0] == '-') {
-    if (!negative_allowed) return std::nullopt;
-    negative = true;
-    t.erase(0, 1);
-  }
-  const size_t point = t.find('.');
-  const std::string whole = t.substr(0, point);
-  const std::string cents = point == std::string::npos ? "" : t.substr(point + 1);
-  auto digits = [](const std::string& d) { return d.find_first_not_of("0123456789") == std::string::npos; };
-  if ((whole.empty() && cents.empty()) || !digits(whole) || !digits(cents) || cents.size() > 2 || whole.size() > 10)
-    return std::nullopt;
-  double value = 0;
-  for (char c : whole) value = value * 10 + (c - '0');
-  value *= 100;
-  if (!cents.empty()) value += (cents[0] - '0') * 10 + (cents.size() > 1 ? cents[1] - '0' : 0);
-  return negative ? -value : value;
+  const std::string t = text::Trim(text);
+  if (!negative_allowed && !t.empty() && t[0] == '-') return std::nullopt;
+  return report::ParseMoney(t, 8);
 }
 
 // An amount as the field shows it while it is edited: "150.00", "-20.00".
@@ -463,9 +449,54 @@ class FormEditor {
       if (PayeeNumber(index.entries[i]) == form_.payee && form_.payee != 0) options.initial = static_cast<int>(i) + 1;
     const screen::IndexChoice c = screen::ChooseInIndex(s_, index.names, texts, options);
     if (Is(c.key, st_.LastMenuKey)) return c.key;
+    const int before = form_.payee;
     form_.payee = c.position == 0 ? 0 : PayeeNumber(index.entries[static_cast<size_t>(c.position - 1)]);
     DrawPayee();
+    if (form_.payee != before) Propose();
     return c.key;
+  }
+
+  // --- Automatic entries ----------------------------------------------------------------
+
+  // A new payee's automatic entries fill in the distribution lines while
+  // none has an account yet; the user accepts or changes them.
+  void Propose() {
+    proposal_.reset();
+    const files::PayeeRecord* p = PayeeRecord();
+    const bool untouched = std::all_of(form_.lines.begin(), form_.lines.end(), [](const FormLine& l) { return l.account < 0; });
+    if (!p || !untouched) return;
+    books::EntryFacts facts;
+    facts.register_account = account_;
+    facts.month = std::clamp<int>(st_.ActiveMonth, 1, 12);
+    facts.deposit = Deposit();
+    if (!report::IsZero(form_.amount)) facts.amount = form_.amount;
+    books::Proposal proposal = books::ProposeEntries(books_, st_, *p, facts);
+    if (proposal.lines.empty() && proposal.memos.empty()) return;
+    proposal_ = std::move(proposal);
+    ApplyProposal();
+  }
+
+  // Puts the proposed lines and memos into the form once the amount is
+  // known (a Net Distribution gives the amount itself when it can).
+  void ApplyProposal() {
+    if (!proposal_) return;
+    books::Proposal p = *proposal_;
+    const bool deposit = Deposit();
+    if (p.net_distribution && report::IsZero(form_.amount))
+      if (const std::optional<double> net = books::NetOf(p, account_); net && !report::IsZero(*net))
+        form_.amount = std::fabs(*net);
+    if (report::IsZero(form_.amount)) return;  // again after the amount
+    proposal_.reset();
+    books::FillRemaining(p, deposit, form_.amount);
+    std::vector<FormLine> lines;
+    for (const books::ProposedLine& l : p.lines)
+      lines.push_back(FormLine{l.account, l.amount ? l.SideAmount(deposit) : 0.0, {}});
+    if (lines.empty()) lines.push_back(FormLine{-1, form_.amount, {}});
+    for (const books::ProposedMemo& m : p.memos) {
+      const size_t k = std::min<size_t>(m.after_lines == 0 ? 0 : static_cast<size_t>(m.after_lines - 1), lines.size() - 1);
+      if (!m.text.empty() || m.enter) lines[k].memos.push_back(m.text);
+    }
+    form_.lines = std::move(lines);
   }
 
   int PayeeNumber(int entry) const { return entry >= st_.PayeeFlagOffset ? entry - st_.PayeeFlagOffset : entry; }
@@ -488,8 +519,10 @@ class FormEditor {
     // and shows what remains.
     const double old = form_.amount;
     form_.amount = *v;
+    const bool proposed = proposal_.has_value();
+    if (proposed) ApplyProposal();
     if (form_.lines.empty()) form_.lines.push_back(FormLine{-1, form_.amount, {}});
-    else if (form_.lines.size() == 1 && (report::IsZero(form_.lines[0].amount - old) || report::IsZero(old)))
+    else if (!proposed && form_.lines.size() == 1 && (report::IsZero(form_.lines[0].amount - old) || report::IsZero(old)))
       form_.lines[0].amount = form_.amount;
     return r.key;
   }
@@ -609,6 +642,7 @@ class FormEditor {
   std::vector<std::string> accept_;
   int top_ = 0;
   std::optional<Place> jump_;  // where Enter goes instead of the next field
+  std::optional<books::Proposal> proposal_;  // automatic entries waiting for the amount
 };
 
 }  // namespace
@@ -680,7 +714,9 @@ Form FormOf(const Session& s, const books::Draft& d) {
   f.payee = d.payee;
   f.amount = d.amount;
   for (const books::DraftLine& l : d.lines) f.lines.push_back(FormLine{l.account, l.amount, l.memos});
-  f.memos = d.memos;
+  // A single distribution's memo lines are the form's memo of its line.
+  if (f.lines.size() == 1) f.lines[0].memos.insert(f.lines[0].memos.begin(), d.memos.begin(), d.memos.end());
+  else f.memos = d.memos;
   const char letter = books::StatusLetterOf(s.state, d.status);
   f.status = kStatusChoices.find(letter) == std::string_view::npos ? 'C' : letter;
   return f;
