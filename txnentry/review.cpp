@@ -1,8 +1,152 @@
-// txnentry: scaffolding, replaced on its branch by the screen.
+// txnentry: "Review/Change ... Transactions": the register of the account
+// for the active month, paged through with a bar on one transaction, which
+// is changed in the transaction form, voided or deleted, each after a Y/N
+// question.
+#include <algorithm>
+#include <string>
+
+#include "framework/books/posting.h"
+#include "framework/books/register.h"
+#include "framework/dates/dates.h"
+#include "framework/screen/basic.h"
+#include "framework/screen/input.h"
+#include "framework/text/text.h"
+#include "txnentry/form.h"
+#include "txnentry/frame.h"
 #include "txnentry/screens.h"
 
 namespace tw::txnentry {
 
-void ReviewTransactions(Session& s) { (void)s; }
+namespace {
+
+constexpr int kBrowseRows = 16;  // register lines while paging (rows 5..20)
+constexpr int kFormRows = 7;     // while the form is open (rows 5..11)
+constexpr std::string_view kChoices = " C - Change     V - Void     D - Delete ";
+const std::string kCaption = "Change Transaction";
+
+bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
+
+// The top line of a pane of `rows` lines that shows entry `bar` (line
+// bar + 1), moving `top` no more than needed.
+int TopFor(int top, int bar, int rows) {
+  const int line = bar + 1;
+  if (line < top) return line;
+  if (line >= top + rows) return line - rows + 1;
+  return top;
+}
+
+class Review {
+ public:
+  Review(Session& s) : s_(s), st_(s.state), account_(s.state.CurrentAccount), title_(ScreenTitle(s, true)) {}
+
+  void Run() {
+    Load();
+    bar_ = static_cast<int>(reg_.entries.size()) - 1;
+    top_ = LastPageTop(reg_, kBrowseRows);
+    for (;;) {
+      if (reg_.entries.empty()) {
+        DrawFrame();
+        DrawRegister(s_, books_, account_, reg_, RegisterPane{3, kBrowseRows, 0, -1});
+        const std::string month = text::TrimRight(dates::FullMonthName(st_.MonthNames, st_.ActiveMonth));
+        const std::string text = " No Entries For " + text::TrimRight(books_.Account(account_).name) + " In " + month + " ";
+        screen::NoticeUntilLastMenu(s_, std::max(1, 40 - static_cast<int>(text.size()) / 2), text);
+        return;
+      }
+      bar_ = std::clamp(bar_, 0, static_cast<int>(reg_.entries.size()) - 1);
+      top_ = TopFor(top_, bar_, kBrowseRows);
+      DrawFrame();
+      DrawRegister(s_, books_, account_, reg_, RegisterPane{3, kBrowseRows, top_, bar_});
+      BrowseKeys();
+      const std::string key = screen::GetCommandKey(s_);
+      const int last = static_cast<int>(reg_.entries.size()) - 1;
+      if (Is(key, st_.LastMenuKey)) return;
+      if (Is(key, st_.UpKey)) bar_ = bar_ == 0 ? last : bar_ - 1;
+      else if (Is(key, st_.DownKey)) bar_ = bar_ == last ? 0 : bar_ + 1;
+      else if (Is(key, st_.PageUpKey)) bar_ = std::max(0, bar_ - kBrowseRows);
+      else if (Is(key, st_.PageDownKey)) bar_ = std::min(last, bar_ + kBrowseRows);
+      else if (Is(key, st_.EnterKey)) Act();
+      else screen::KeyNotAvailable(s_);
+    }
+  }
+
+ private:
+  void Load() {
+    books_ = books::LoadBooks(s_, {.payees = true});
+    reg_ = books::ReadRegister(books_, account_, {st_.ActiveMonth, st_.ActiveMonth});
+  }
+
+  void DrawFrame() {
+    screen::Normal(s_);
+    screen::ClearScreen(s_);
+    DrawTitle(s_, books_, account_, title_);
+    screen::DoubleRule(s_);
+  }
+
+  void BrowseKeys() {
+    screen::ClearStatusRows(s_);
+    screen::ShowKeyAt(s_, 24, 1, st_.EnterKey.label, " Choose");
+    screen::ShowKeyAt(s_, 25, 1, st_.LastMenuKey.label, " Last Menu");
+    screen::ShowKeyAt(s_, 24, 33, st_.PageUpKey.label, " Page Up");
+    screen::ShowKeyAt(s_, 25, 33, st_.PageDownKey.label, " Page Down");
+    screen::ShowKeyAt(s_, 24, 66, st_.UpKey.label, " Up");
+    screen::ShowKeyAt(s_, 25, 66, st_.DownKey.label, " Down");
+  }
+
+  // The chosen transaction: change, void or delete.
+  void Act() {
+    const long record = reg_.entries[static_cast<size_t>(bar_)].record;
+    screen::Normal(s_);
+    screen::PrintAt(s_, 22, 1, std::string(79, ' '));
+    const int col = 40 - static_cast<int>(kChoices.size()) / 2;
+    screen::Bright(s_);
+    screen::PrintAt(s_, 22, col, kChoices);
+    screen::Normal(s_);
+    screen::ClearStatusRows(s_);
+    screen::ShowKeyAt(s_, 24, 1, st_.LastMenuKey.label, " Last Menu");
+    const std::string choice = screen::ChooseOne(s_, 22, col + static_cast<int>(kChoices.size()), "CVD");
+    if (Is(choice, st_.LastMenuKey)) return;
+    try {
+      if (choice == "C") {
+        Change(record);
+      } else if (choice == "V") {
+        if (Confirm(s_, "Void this transaction (Y/N)?")) books::Void(s_, record);
+      } else if (Confirm(s_, "Delete this transaction (Y/N)?")) {
+        books::Delete(s_, record);
+      }
+    } catch (const books::PostingRefused& e) {
+      Message(s_, RefusalText(e));
+    }
+    Load();
+  }
+
+  void Change(long record) {
+    Form form = FormOf(s_, books::DraftOf(books_, record));
+    for (;;) {
+      DrawFrame();
+      const int top = TopFor(LastPageTop(reg_, kFormRows), bar_, kFormRows);
+      DrawRegister(s_, books_, account_, reg_, RegisterPane{3, kFormRows, std::min(top, bar_ + 1), bar_});
+      if (EditForm(s_, books_, account_, form, kCaption) == FormOutcome::kLeave) return;
+      if (!Confirm(s_, "Save the changes to this transaction (Y/N)?")) continue;
+      try {
+        books::Replace(s_, record, DraftOf(s_, account_, form));
+        return;
+      } catch (const books::PostingRefused& e) {
+        Message(s_, RefusalText(e));  // the form as it was, to be changed or saved again
+      }
+    }
+  }
+
+  Session& s_;
+  SharedState& st_;
+  int account_;
+  std::string title_;
+  books::Books books_;
+  books::AccountRegister reg_;
+  int bar_ = 0, top_ = 0;
+};
+
+}  // namespace
+
+void ReviewTransactions(Session& s) { Review(s).Run(); }
 
 }  // namespace tw::txnentry

@@ -20,7 +20,6 @@ using report::Line;
 using text::TrimRight;
 
 constexpr std::string_view kAmountRule = "---- AMOUNT ----";
-constexpr std::string_view kRegisterColumns = "         DATE           PAYEE/PAYOR      STATUS";
 constexpr std::string_view kDistributionColumns = "         DATE            PAYEE/PAYOR      STATUS";
 constexpr std::string_view kStatusColumns =
     "         DATE        PAYEE/PAYOR         STATUS   Deposit  Charge     TOTAL";
@@ -81,13 +80,7 @@ void SetRegisterHeadings(report::Report& r, const Selection& sel, int number, co
   const report::RegisterCaptions c(number);
   auto& h = r.Headings;
   h[heading::kAccount] = CentreOn(39, name);
-  h[heading::kRegisterColumns] = TrimRight(Line()
-                                     .Put(1, kRegisterColumns)
-                                     .Put(70, "BALANCE")
-                                     .Put(1, c.ReferenceHeading())
-                                     .Put(50, c.MoneyInHeading())
-                                     .Put(59, c.MoneyOutHeading())
-                                     .Text());
+  h[heading::kRegisterColumns] = books::RegisterColumns(c);
   h[heading::kDistributionColumns] = TrimRight(Line()
                                          .Put(1, kDistributionColumns)
                                          .Put(1, c.ReferenceHeading())

@@ -161,18 +161,11 @@ class Printer {
   }
 
   void RegisterLine(const files::TransactionRecord& t) {
-    const bool deposit = t.IsDeposit();
-    const double change = deposit == DebitClass(facts_.number) ? t.amount : -t.amount;
+    const double change = books::RegisterChange(facts_.number, t);
     running_ += change;
     batch_net_ += change;
     Tally(t);
-    Line line;
-    line.Put(1, captions_.Reference(t.reference)).Put(6, files::DateText(t.date));
-    if (const files::PayeeRecord* p = PayeeOf(t)) line.Put(16, p->name);
-    line.Put(44, std::string(1, StatusLetterOf(s_.state, t.Status().status)));
-    line.Put(deposit ? 45 : 53, Amount8(t.amount));
-    line.Put(66, Amount9(running_));
-    Out(line.Text(), 1);
+    Out(books::RegisterLine(s_.state, books_, captions_, t, running_), 1);
   }
 
   // Every register class takes the side of its reference: deposits in the
@@ -185,7 +178,7 @@ class Printer {
     Line line;
     line.Put(1, captions.Reference(t.reference)).Put(6, files::DateText(t.date));
     if (payee) line.Put(16, payee->name);
-    if (sel_.mode != Mode::kPayee) line.Put(45, std::string(1, StatusLetterOf(s_.state, t.Status().status)));
+    if (sel_.mode != Mode::kPayee) line.Put(45, std::string(1, books::StatusLetterOf(s_.state, t.Status().status)));
     line.Put(deposit ? 47 : 54, Amount8(t.amount));
     Out(line.Text(), 1);
     if (payee && TrimRight(payee->for_text).size() > 0) {
@@ -352,15 +345,6 @@ Mode ModeOf(int function_code) {
 bool IsListing(int e) {
   return e == listing::kRegister || e == listing::kDistributions || e == listing::kByPayee ||
          e == listing::kByPayor || e == listing::kByBatch || e == listing::kByStatus;
-}
-
-std::string Amount8(double cents) { return report::MoneyCommas(cents, 8); }
-std::string Amount9(double cents) { return report::MoneyCommas(cents, 9); }
-
-bool DebitClass(int n) { return n < 10000 || n >= 30000; }
-
-bool OnMoneyOutSide(int n, double balance) {
-  return DebitClass(n) ? balance < 0 && !IsZero(balance) : !(balance < 0 && !IsZero(balance));
 }
 
 int Register::Listed() const {

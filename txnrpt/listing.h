@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/books/books.h"
+#include "framework/books/register.h"
 #include "framework/files/records.h"
 #include "framework/report/output.h"
 #include "framework/state/session.h"
@@ -81,15 +82,11 @@ void PrintListing(Session& s, report::Report& r, const books::Books& books, cons
 // the terminated-report footer.
 void BuildHeadings(Session& s, report::Report& r, const Selection& sel);
 
-// Money field texts: 8 dollar places (amounts) and 9 (balances and totals).
-std::string Amount8(double cents);
-std::string Amount9(double cents);
-
-// The running-balance rule: asset and expense accounts grow with a deposit,
-// liabilities and income with a charge.
-bool DebitClass(int account_number);
-// Where a balance of the register account stands: the money-in column
-// (false) or the money-out column (true).
-bool OnMoneyOutSide(int account_number, double balance);
+// The money fields and the running-balance rule are the register's
+// (framework/books/register.h).
+using books::Amount8;
+using books::Amount9;
+using books::DebitClass;
+using books::OnMoneyOutSide;
 
 }  // namespace tw::txnrpt

@@ -11,7 +11,6 @@ namespace tw::txnrpt {
 
 namespace {
 
-constexpr std::string_view kStandardLetters = "XVC*O*T*R*E*P*F*";
 constexpr std::string_view kLegend1 = "C-Cleared, O-Outstanding, T-Transmitted, R-Check Printed,";
 constexpr std::string_view kLegend2 = "E-Electronic Payment, P-Check to be Printed, F-Future Transaction";
 constexpr std::string_view kItemText = "Transaction Status";  // the item's first 18 characters
@@ -28,19 +27,6 @@ void DrawChoices(Session& s, size_t at) {
 }
 
 }  // namespace
-
-std::string_view StatusLetters(const SharedState& st) {
-  return st.StatusLetters.size() >= kStandardLetters.size() ? std::string_view(st.StatusLetters) : kStandardLetters;
-}
-
-char StatusLetterOf(const SharedState& st, int code) {
-  return StatusLetters(st)[static_cast<size_t>(code >= 0 && code <= 15 ? code : 2)];
-}
-
-int StatusCodeOf(const SharedState& st, char letter) {
-  const size_t at = StatusLetters(st).substr(0, 16).find(letter);
-  return at == std::string_view::npos || letter == '*' ? 2 : static_cast<int>(at);
-}
 
 char SelectStatus(Session& s, char current) {
   const SharedState& st = s.state;

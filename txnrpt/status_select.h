@@ -6,20 +6,17 @@
 
 #include <string_view>
 
+#include "framework/books/register.h"
 #include "framework/state/session.h"
 
 namespace tw::txnrpt {
 
 inline constexpr std::string_view kStatusChoices = "COTREPF";
 
-// The status letters by code, from the shared block (the standard letters
-// when it holds none).
-std::string_view StatusLetters(const SharedState& state);
-// The letter of a status code (a code outside 0..15 reads as 2).
-char StatusLetterOf(const SharedState& state, int code);
-// The status code of a letter: its position in StatusLetters less one
-// (C 2, O 4, T 6, R 8, E 10, P 12, F 14); 2 for a letter that is none.
-int StatusCodeOf(const SharedState& state, char letter);
+// The status letters and codes are the register's (framework/books/register.h).
+using books::StatusCodeOf;
+using books::StatusLetterOf;
+using books::StatusLetters;
 
 // The selection screen; returns the letter chosen (the current one when
 // the user leaves at once).

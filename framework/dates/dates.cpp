@@ -132,6 +132,7 @@ DateResult DateField(Session& s, int row, int col, std::string_view default_date
     end_keys.push_back(b.DownKey.key);
     end_keys.push_back(b.MasterMenuKey.key);
   }
+  for (const std::string& k : options.end_keys) end_keys.push_back(k);
   const bool blank = given.find_first_not_of(' ') == std::string::npos;
 
   enum class Sub { kMonth, kDay, kYear };

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/state/session.h"
 
@@ -162,6 +163,9 @@ struct DateFieldOptions {
   // the field on Up, Down and Master Menu, and Enter on an all-blank date
   // ends it at once with the date left blank.
   bool utility_form = false;
+  // Further keys that end the field at the month sub-field (an entry
+  // form's own keys), returned with the date as given.
+  std::vector<std::string> end_keys;
 };
 DateResult DateField(Session& s, int row, int col, std::string_view default_date, const DateFieldOptions& options = {});
 

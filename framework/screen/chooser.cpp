@@ -1,6 +1,8 @@
 // Tallywick framework: the type-or-scan chooser over an alphabetical index.
 #include "framework/screen/chooser.h"
 
+#include <algorithm>
+
 #include "framework/screen/basic.h"
 #include "framework/screen/input.h"
 #include "framework/screen/menu.h"
@@ -9,13 +11,20 @@
 namespace tw::screen {
 
 std::optional<int> ChooseFromIndex(Session& s, std::span<const std::string> names, const IndexChooserTexts& texts) {
+  const IndexChoice c = ChooseInIndex(s, names, texts, {});
+  if (c.key == s.state.LastMenuKey.key || c.position == 0) return std::nullopt;
+  return c.position;
+}
+
+IndexChoice ChooseInIndex(Session& s, std::span<const std::string> names, const IndexChooserTexts& texts,
+                          const IndexFieldOptions& options) {
   const SharedState& st = s.state;
   const int n = static_cast<int>(names.size());
   const int row = texts.row, col = texts.field_column;
   const std::string clear(static_cast<size_t>(std::max(0, 80 - col)), ' ');
   auto name_at = [&](int pos) { return names[static_cast<size_t>(pos - 1)]; };
   std::string typed;
-  int shown = 0;  // position of the entry on view, 0 none
+  int shown = options.initial >= 1 && options.initial <= n ? options.initial : 0;  // position on view, 0 none
 
   auto draw_status = [&] {
     ClearStatusRows(s);
@@ -43,7 +52,7 @@ std::optional<int> ChooseFromIndex(Session& s, std::span<const std::string> name
     CursorOn(s);
     const std::string key = GetCommandKey(s);
     CursorOff(s);
-    if (key == st.LastMenuKey.key) return std::nullopt;
+    if (key == st.LastMenuKey.key) return {0, key};
     if (n > 0 && (key == st.RightKey.key || key == st.LeftKey.key)) {
       const int from = shown > 0 ? shown : (key == st.RightKey.key ? 0 : 1);
       shown = key == st.RightKey.key ? from % n + 1 : (from + n - 2) % n + 1;
@@ -51,15 +60,17 @@ std::optional<int> ChooseFromIndex(Session& s, std::span<const std::string> name
       draw_field();
       continue;
     }
-    if (key == st.EnterKey.key) {
-      if (shown > 0) return shown;
+    const bool accept = std::find(options.accept_keys.begin(), options.accept_keys.end(), key) != options.accept_keys.end();
+    if (key == st.EnterKey.key || (accept && !key.empty())) {
+      if (shown > 0) return {shown, key};
       if (typed.empty()) {
+        if (options.none_allowed) return {0, key};
         Beep(s);
         continue;
       }
       const std::string wanted = text::Upper(typed);
       for (int pos = 1; pos <= n; ++pos)
-        if (text::Upper(name_at(pos)).starts_with(wanted)) return pos;
+        if (text::Upper(name_at(pos)).starts_with(wanted)) return {pos, key};
       Normal(s);
       PrintAt(s, row, col, clear);
       PrintAt(s, row, col, typed + texts.not_found);

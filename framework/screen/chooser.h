@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "framework/state/session.h"
 
@@ -22,6 +23,23 @@ struct IndexChooserTexts {
   std::string not_found = " Account NOT found";  // shown after a typed name that matches nothing
   std::string accept = " Accept";                // the Enter key's hint
 };
+
+// The chooser as a field of an entry form: the position on view at the
+// start (0 none), whether Enter with nothing typed or shown takes no entry
+// at all, and further keys that end the chooser like Enter.
+struct IndexFieldOptions {
+  int initial = 0;
+  bool none_allowed = false;
+  std::vector<std::string> accept_keys;
+};
+// The chosen position (0: none) and the key that ended the chooser: Enter,
+// Last Menu (position 0) or one of the accept keys.
+struct IndexChoice {
+  int position = 0;
+  std::string key;
+};
+IndexChoice ChooseInIndex(Session& s, std::span<const std::string> names, const IndexChooserTexts& texts,
+                          const IndexFieldOptions& options);
 
 // `names` are the index entries' names in index order. Returns the position
 // (1..N) of the chosen entry, nullopt when the user leaves with Last Menu.

@@ -14,6 +14,10 @@ namespace {
 
 bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
 
+bool OneOf(const std::string& key, std::span<const std::string> keys) {
+  return !key.empty() && std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // A month prefix that begins one of the twelve names of the data year.
@@ -92,7 +96,8 @@ std::string ChooseOne(Session& s, int row, int col, std::string_view allowed) {
 
 std::string AskYesNo(Session& s, int row, int col) { return ChooseOne(s, row, col, "YN"); }
 
-LineEditResult LineEdit(Session& s, int row, int col, std::string_view current, bool blanks_allowed) {
+LineEditResult LineEdit(Session& s, int row, int col, std::string_view current, bool blanks_allowed,
+                        std::span<const std::string> accept_keys) {
   const SharedState& b = s.state;
   const size_t length = static_cast<size_t>(std::max<int>(0, b.FieldLength));
   std::string value(current);
@@ -129,7 +134,7 @@ LineEditResult LineEdit(Session& s, int row, int col, std::string_view current, 
       CursorOff(s);
       return {std::string(current), key};
     }
-    if (Is(key, b.EnterKey)) {
+    if (Is(key, b.EnterKey) || OneOf(key, accept_keys)) {
       while (!value.empty() && value.back() == ' ') value.pop_back();
       CursorOff(s);
       return {value, key};
@@ -188,7 +193,7 @@ LineEditResult LineEdit(Session& s, int row, int col, std::string_view current, 
 }
 
 FieldResult NumberEdit(Session& s, int row, int col, int length, std::string_view current, std::string_view allowed,
-                       std::span<const std::string> end_keys) {
+                       std::span<const std::string> end_keys, std::span<const std::string> accept_keys) {
   const SharedState& b = s.state;
   const std::string chars(allowed.empty() ? std::string_view(b.Digits) : allowed);
   const size_t width = static_cast<size_t>(std::max(1, length));
@@ -205,7 +210,7 @@ FieldResult NumberEdit(Session& s, int row, int col, int length, std::string_vie
     Locate(s, row, col + static_cast<int>(width));
     CursorOn(s);
     const std::string key = GetCommandKey(s);
-    if (Is(key, b.EnterKey) || Is(key, b.LastMenuKey)) {
+    if (Is(key, b.EnterKey) || Is(key, b.LastMenuKey) || OneOf(key, accept_keys)) {
       CursorOff(s);
       return {typed.empty() ? std::string(current) : typed, key};
     }

@@ -23,22 +23,26 @@ std::string ChooseOne(Session& s, int row, int col, std::string_view allowed);
 
 // The text line editor: the field of s.state.FieldLength characters at
 // row/column, pre-filled with `current`. `key` is Enter or Last Menu; with
-// Last Menu `value` is `current` unchanged.
+// Last Menu `value` is `current` unchanged. `accept_keys` (an entry form's
+// own keys) end the editor like Enter and are returned as the key.
 struct LineEditResult {
   std::string value;
   std::string key;
 };
-LineEditResult LineEdit(Session& s, int row, int col, std::string_view current, bool blanks_allowed);
+LineEditResult LineEdit(Session& s, int row, int col, std::string_view current, bool blanks_allowed,
+                        std::span<const std::string> accept_keys = {});
 
 // The right-aligned numeric field of `length` columns; `allowed` empty means
 // the shared Digits. With nothing typed `value` is `current`. `end_keys`
-// end the field with that key like Enter, but only while nothing is typed.
+// end the field with that key like Enter, but only while nothing is typed;
+// `accept_keys` end it like Enter at any time, with what is typed.
 struct FieldResult {
   std::string value;
   std::string key;
 };
 FieldResult NumberEdit(Session& s, int row, int col, int length, std::string_view current,
-                       std::string_view allowed = {}, std::span<const std::string> end_keys = {});
+                       std::string_view allowed = {}, std::span<const std::string> end_keys = {},
+                       std::span<const std::string> accept_keys = {});
 
 // A fixed field edited with the echo routines: its place, the typed text and
 // the position of the next character (p = typed length + 1).

@@ -8,6 +8,11 @@ std::string TrimRight(std::string_view text, std::string_view pad) {
   return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
 }
 
+std::string Trim(std::string_view text) {
+  const size_t begin = text.find_first_not_of(' ');
+  return begin == std::string_view::npos ? std::string() : TrimRight(text.substr(begin));
+}
+
 std::string BlankControls(std::string_view text) {
   std::string out(text);
   for (char& c : out) {

@@ -16,6 +16,8 @@ inline constexpr std::string_view kBlankOrNul = std::string_view(" \0", 2);
 
 // `text` without the trailing characters of `pad`.
 std::string TrimRight(std::string_view text, std::string_view pad = kBlank);
+// `text` without leading and trailing blanks.
+std::string Trim(std::string_view text);
 
 // The bytes that move the print head, end a line or a page, ring the bell,
 // end a DOS text file or start a printer sequence (NUL, BEL..CR, Ctrl-Z,

@@ -1,0 +1,748 @@
+// txnentry: the transaction form of the Enter and Review/Change screens.
+#include "txnentry/form.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include "framework/books/auto_entries.h"
+#include "framework/books/choosers.h"
+#include "framework/books/register.h"
+#include "framework/dates/dates.h"
+#include "framework/files/encoding.h"
+#include "framework/files/indexes.h"
+#include "framework/report/format.h"
+#include "framework/report/register_captions.h"
+#include "framework/screen/basic.h"
+#include "framework/screen/chooser.h"
+#include "framework/screen/input.h"
+#include "framework/text/text.h"
+#include "txnentry/frame.h"
+
+namespace tw::txnentry {
+
+namespace {
+
+using namespace form_row;
+
+// Columns of the form.
+constexpr int kDateLabel = 2, kDateCol = 8;
+constexpr int kRefLabel = 20, kRefCol = 31, kRefCell = 10, kNumberCol = 62, kNumberWidth = 5;
+constexpr int kPayeeLabel = 2, kPayeeCol = 9, kForCol = 37;
+constexpr int kAmountLabel = 2, kAmountCol = 10, kAmountWidth = 11;
+constexpr int kStatusLabel = 30, kStatusCol = 38;
+constexpr int kLineNumberCol = 1, kLineAccountCol = 4, kLineAmountCol = 32, kMemoCol = 46;
+constexpr int kRemainingLabel = 55, kRemainingCol = 68;
+constexpr int kMemoLength = 26;
+constexpr int kMaxLines = 20;
+
+// The largest amount a transaction record holds, in cents.
+constexpr double kLargestAmount = 2147483647.0;
+// The largest check number and deposit number the reference word holds.
+constexpr int kLargestCheck = 32767, kLargestDeposit = 32766;
+
+constexpr std::string_view kStatusChoices = "COTREPF";
+constexpr std::array<std::string_view, 7> kStatusNames = {
+    "Cleared", "Outstanding", "Transmitted", "Check Printed", "Electronic Payment", "Check to be Printed",
+    "Future Transaction"};
+constexpr std::string_view kForLabels = "     For:    From:For/From:";
+
+bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
+
+// Where the form stands: a field, and for the distribution fields the line.
+enum class Field { kDate, kReference, kPayee, kAmount, kLineAccount, kLineAmount, kLineMemo, kStatus };
+struct Place {
+  Field field = Field::kDate;
+  int line = 0;
+};
+
+// An amount as typed (the report formats' one parser); a minus only where
+// the field allows one.
+std::optional<double> ParseAmount(std::string_view text, bool negative_allowed) {
+  const std::string t = text::Trim(text);
+  if (!negative_allowed && !t.empty() && t[0] == '-') return std::nullopt;
+  return report::ParseMoney(t, 8);
+}
+
+// An amount as the field shows it while it is edited: "150.00", "-20.00".
+std::string PlainAmount(double cents) {
+  if (report::IsZero(cents)) return "";
+  return text::Trim(report::Money(cents, 9));
+}
+
+// Why a date cannot be taken for the active month; empty when it can.
+std::string DateProblem(const SharedState& st, const std::string& date) {
+  const std::optional<files::CalendarDate> d = files::UnpackDate(files::PackDate(date));
+  if (!d) return " ENTER THE DATE ";
+  int month = 0;
+  for (int m = 1; m <= 12 && month == 0; ++m)
+    if (dates::CalendarMonth(dates::MonthName(st.MonthNames, m)) == d->month && dates::YearOf(st, m) == d->year)
+      month = m;
+  if (month == 0) return " DATE NOT IN THIS DATA YEAR ";
+  if (month != st.ActiveMonth)
+    return " DATE NOT IN " + text::Upper(text::TrimRight(dates::FullMonthName(st.MonthNames, st.ActiveMonth))) + " " +
+           std::to_string(dates::YearOf(st, st.ActiveMonth)) + " ";
+  return {};
+}
+
+// The reference words of a register: a numbered payment, a payment and a
+// deposit, from its caption string ("CHECK", "CHARGE", "DEPOSIT" for a
+// checking account; "CHARGE", "PAYMENT" for a credit card).
+std::array<std::string, 3> ReferenceWords(int account_number) {
+  const report::RegisterCaptions captions(account_number);
+  const std::string& c = captions.Text();
+  auto word = [&](size_t at) { return text::TrimRight(c.substr(at - 1, 8)); };
+  return {word(2) + " #", word(11), word(20)};
+}
+
+bool IsCheckingAccount(int number) { return number == 102 || number == 2504; }
+
+class FormEditor {
+ public:
+  FormEditor(Session& s, const books::Books& books, int account, Form& form, const std::string& caption)
+      : s_(s), st_(s.state), books_(books), account_(account), form_(form), caption_(caption),
+        words_(ReferenceWords(books.AccountNumber(account))) {
+    accept_ = {st_.PageDownKey.key};
+  }
+
+  FormOutcome Run() {
+    Place at;
+    for (;;) {
+      Draw(at);
+      const std::string key = Edit(at);
+      if (Is(key, st_.LastMenuKey)) {
+        if (at.field == Field::kDate) return FormOutcome::kLeave;
+        at = Back(at);
+        continue;
+      }
+      if (key.empty()) continue;  // the field refused what it holds; edit it again
+      if (key == st_.PageDownKey.key) {
+        if (const std::optional<Place> bad = Problem()) {
+          at = *bad;
+          continue;
+        }
+        return FormOutcome::kSave;
+      }
+      // Enter: the next field; Enter on the status saves.
+      if (at.field == Field::kStatus) {
+        if (const std::optional<Place> bad = Problem()) {
+          at = *bad;
+          continue;
+        }
+        return FormOutcome::kSave;
+      }
+      if (jump_) {
+        at = *jump_;
+        jump_.reset();
+        continue;
+      }
+      at = Next(at);
+    }
+  }
+
+  void Draw(const Place& at) {
+    screen::Normal(s_);
+    for (int row = kCaption; row <= kHint; ++row) screen::PrintAt(s_, row, 1, std::string(79, ' '));
+    FormRule(s_, caption_);
+    screen::PrintAt(s_, kDate, kDateLabel, "Date:");
+    screen::PrintAt(s_, kDate, kDateCol, form_.date);
+    screen::PrintAt(s_, kDate, kRefLabel, "Reference:");
+    DrawReference(-1);
+    screen::PrintAt(s_, kPayee, kPayeeLabel, Deposit() ? "Payor:" : "Payee:");
+    DrawPayee();
+    screen::PrintAt(s_, kAmount, kAmountLabel, "Amount:");
+    screen::PrintAt(s_, kAmount, kAmountCol, report::IsZero(form_.amount) ? std::string(kAmountWidth, ' ') : books::Amount8(form_.amount));
+    screen::PrintAt(s_, kAmount, kStatusLabel, "Status:");
+    DrawStatus(false);
+    screen::PrintAt(s_, kLineHeading, kLineAccountCol, "Distribution");
+    screen::PrintAt(s_, kLineHeading, kLineAmountCol + 5, "Amount");
+    screen::PrintAt(s_, kLineHeading, kMemoCol, "Memo");
+    DrawRemaining();
+    top_ = std::clamp(top_, 0, std::max(0, static_cast<int>(form_.lines.size()) - kLines));
+    if (IsLineField(at.field)) {
+      if (at.line < top_) top_ = at.line;
+      if (at.line >= top_ + kLines) top_ = at.line - kLines + 1;
+    }
+    for (int i = 0; i < kLines; ++i) DrawLine(top_ + i);
+    screen::ShowKeyAt(s_, kHint, 2, st_.PageDownKey.label, " Save Transaction");
+    screen::Normal(s_);
+  }
+
+ private:
+  static bool IsLineField(Field f) { return f == Field::kLineAccount || f == Field::kLineAmount || f == Field::kLineMemo; }
+  bool Deposit() const { return form_.kind == RefKind::kDeposit; }
+  int LineRow(int i) const { return kFirstLine + i - top_; }
+  int LastLine() const { return std::max(0, static_cast<int>(form_.lines.size()) - 1); }
+
+  // --- Drawing ----------------------------------------------------------------------
+
+  void DrawReference(int highlighted) {
+    for (int k = 0; k < 3; ++k) {
+      std::string cell = " " + words_[static_cast<size_t>(k)];
+      cell.resize(kRefCell - 1, ' ');
+      const bool chosen = static_cast<int>(form_.kind) == k;
+      if (chosen && highlighted >= 0) screen::Bar(s_);
+      else if (chosen) screen::Reverse(s_);
+      else screen::Normal(s_);
+      screen::PrintAt(s_, kDate, kRefCol + kRefCell * k, cell);
+      screen::Normal(s_);
+    }
+    std::string n = form_.number > 0 && form_.kind != RefKind::kCharge ? std::to_string(form_.number) : "";
+    n.insert(0, static_cast<size_t>(kNumberWidth) - std::min<size_t>(n.size(), kNumberWidth), ' ');
+    screen::PrintAt(s_, kDate, kNumberCol, n);
+  }
+
+  void DrawPayee() {
+    const files::PayeeRecord* p = PayeeRecord();
+    screen::Normal(s_);
+    screen::PrintAt(s_, kPayee, kPayeeCol, p ? p->name : std::string(26, ' '));
+    screen::PrintAt(s_, kPayee, kForCol, std::string(80 - kForCol, ' '));
+    if (p && !text::TrimRight(p->for_text).empty()) {
+      const int kind = std::clamp(p->flags.kind, 1, 3);
+      std::string label = text::Trim(kForLabels.substr(static_cast<size_t>(9 * (kind - 1)), 9));
+      screen::PrintAt(s_, kPayee, kForCol, label + " " + text::TrimRight(p->for_text));
+    }
+  }
+
+  void DrawStatus(bool editing) {
+    const size_t at = kStatusChoices.find(form_.status);
+    if (editing) screen::Bar(s_);
+    screen::PrintAt(s_, kAmount, kStatusCol, std::string(1, form_.status));
+    screen::Normal(s_);
+    std::string name = at == std::string_view::npos ? "" : std::string(kStatusNames[at]);
+    name.resize(20, ' ');
+    screen::PrintAt(s_, kAmount, kStatusCol + 2, name);
+  }
+
+  void DrawRemaining() {
+    screen::Normal(s_);
+    screen::PrintAt(s_, kLineHeading, kRemainingLabel, std::string(80 - kRemainingLabel, ' '));
+    if (form_.lines.size() > 1 || !report::IsZero(form_.Remaining())) {
+      screen::PrintAt(s_, kLineHeading, kRemainingLabel, "Remaining:");
+      screen::PrintAt(s_, kLineHeading, kRemainingCol, books::Amount8(form_.Remaining()));
+    }
+  }
+
+  void DrawLine(int i) {
+    const int row = LineRow(i);
+    screen::Normal(s_);
+    screen::PrintAt(s_, row, 1, std::string(79, ' '));
+    if (i >= static_cast<int>(form_.lines.size())) return;
+    const FormLine& l = form_.lines[static_cast<size_t>(i)];
+    std::string n = std::to_string(i + 1) + ".";
+    screen::PrintAt(s_, row, kLineNumberCol, n);
+    if (l.account >= 0) screen::PrintAt(s_, row, kLineAccountCol, books_.Account(l.account).name);
+    screen::PrintAt(s_, row, kLineAmountCol, books::Amount8(l.amount));
+    if (!l.memos.empty()) screen::PrintAt(s_, row, kMemoCol, l.memos.front() + (l.memos.size() > 1 ? " +" : ""));
+  }
+
+  // Status rows of the fields that draw none of their own.
+  void FieldKeys(bool scan) {
+    screen::ClearStatusRows(s_);
+    screen::ShowKeyAt(s_, 24, 1, st_.LastMenuKey.label, " Last Field");
+    screen::ShowKeyAt(s_, 25, 1, st_.EnterKey.label, " Next Field");
+    if (scan) {
+      screen::ShowKeyAt(s_, 24, 33, st_.LeftKey.label, " Scan Left");
+      screen::ShowKeyAt(s_, 25, 33, st_.RightKey.label, " Scan Right");
+    }
+  }
+
+  const files::PayeeRecord* PayeeRecord() const {
+    return form_.payee == 0 ? nullptr : books_.Payee(form_.payee, st_.PayeeFlagOffset);
+  }
+
+  // --- Moving between fields ----------------------------------------------------------
+
+  Place Next(const Place& at) {
+    switch (at.field) {
+      case Field::kDate: return {Field::kReference, 0};
+      case Field::kReference: return {Field::kPayee, 0};
+      case Field::kPayee: return {Field::kAmount, 0};
+      case Field::kAmount: return {Field::kLineAccount, 0};
+      case Field::kLineAccount: return {Field::kLineAmount, at.line};
+      case Field::kLineAmount: return {Field::kLineMemo, at.line};
+      case Field::kLineMemo:
+        if (report::IsZero(form_.Remaining()) && at.line == LastLine()) return {Field::kStatus, 0};
+        if (at.line + 1 >= static_cast<int>(form_.lines.size())) {
+          if (static_cast<int>(form_.lines.size()) >= kMaxLines) {
+            Message(s_, SplitText());
+            return at;
+          }
+          form_.lines.push_back(FormLine{-1, form_.Remaining(), {}});
+        }
+        return {Field::kLineAccount, at.line + 1};
+      case Field::kStatus: return at;
+    }
+    return at;
+  }
+
+  Place Back(const Place& at) const {
+    switch (at.field) {
+      case Field::kDate: return at;
+      case Field::kReference: return {Field::kDate, 0};
+      case Field::kPayee: return {Field::kReference, 0};
+      case Field::kAmount: return {Field::kPayee, 0};
+      case Field::kLineAccount: return at.line == 0 ? Place{Field::kAmount, 0} : Place{Field::kLineMemo, at.line - 1};
+      case Field::kLineAmount: return {Field::kLineAccount, at.line};
+      case Field::kLineMemo: return {Field::kLineAmount, at.line};
+      case Field::kStatus: return {Field::kLineMemo, LastLine()};
+    }
+    return at;
+  }
+
+  std::string SplitText() const {
+    return " SPLIT DOES NOT ADD UP: " + text::Trim(books::Amount8(form_.Remaining())) + " REMAINING ";
+  }
+
+  // The first place whose value keeps the form from being saved, after its
+  // message; nullopt when the form can be saved.
+  std::optional<Place> Problem() {
+    if (const std::string p = DateProblem(st_, form_.date); !p.empty()) {
+      Message(s_, p);
+      return Place{Field::kDate, 0};
+    }
+    if (form_.kind == RefKind::kNumbered && form_.number <= 0) {
+      Message(s_, " ENTER THE " + text::Upper(words_[0].substr(0, words_[0].size() - 2)) + " NUMBER ");
+      return Place{Field::kReference, 0};
+    }
+    if (form_.amount <= 0 || report::IsZero(form_.amount)) {
+      Message(s_, " ENTER THE AMOUNT ");
+      return Place{Field::kAmount, 0};
+    }
+    // Lines with neither account nor amount are dropped; a line with an
+    // amount needs its account.
+    std::erase_if(form_.lines, [](const FormLine& l) { return l.account < 0 && report::IsZero(l.amount); });
+    if (form_.lines.empty()) {
+      form_.lines.push_back(FormLine{-1, form_.amount, {}});
+      Message(s_, " ENTER THE DISTRIBUTION ACCOUNT ");
+      return Place{Field::kLineAccount, 0};
+    }
+    for (size_t i = 0; i < form_.lines.size(); ++i) {
+      if (form_.lines[i].account < 0) {
+        Message(s_, " ENTER THE DISTRIBUTION ACCOUNT ");
+        return Place{Field::kLineAccount, static_cast<int>(i)};
+      }
+    }
+    if (!report::IsZero(form_.Remaining())) {
+      Message(s_, SplitText());
+      return Place{Field::kLineAmount, LastLine()};
+    }
+    const books::Draft d = DraftOf(s_, account_, form_);
+    if (const std::string p = books::DraftProblem(books_, d); !p.empty()) {
+      Message(s_, p);
+      return Place{Field::kDate, 0};
+    }
+    return std::nullopt;
+  }
+
+  // --- The fields -----------------------------------------------------------------------
+  // Each returns the key that ended it: Enter, Last Menu or the save key;
+  // an empty key when the value was refused and the field is edited again.
+
+  std::string Edit(const Place& at) {
+    switch (at.field) {
+      case Field::kDate: return EditDate();
+      case Field::kReference: return EditReference();
+      case Field::kPayee: return EditPayee();
+      case Field::kAmount: return EditAmount();
+      case Field::kLineAccount: return EditLineAccount(at.line);
+      case Field::kLineAmount: return EditLineAmount(at.line);
+      case Field::kLineMemo: return EditLineMemo(at.line);
+      case Field::kStatus: return EditStatus();
+    }
+    return {};
+  }
+
+  std::string EditDate() {
+    FieldKeys(false);
+    dates::DateFieldOptions o;
+    o.end_keys = accept_;
+    for (;;) {
+      const dates::DateResult r = dates::DateField(s_, kDate, kDateCol, form_.date, o);
+      if (Is(r.key, st_.PlainColoursKey)) continue;
+      form_.date = r.date;
+      if (Is(r.key, st_.LastMenuKey)) return r.key;
+      if (const std::string p = DateProblem(st_, form_.date); !p.empty()) {
+        Message(s_, p);
+        return {};
+      }
+      return r.key;
+    }
+  }
+
+  std::string EditReference() {
+    FieldKeys(true);
+    std::string typed;
+    for (;;) {
+      DrawReference(0);
+      screen::Locate(s_, kDate, kNumberCol + kNumberWidth);
+      screen::CursorOn(s_);
+      const std::string key = screen::GetCommandKey(s_);
+      screen::CursorOff(s_);
+      if (Is(key, st_.LastMenuKey)) return key;
+      if (Is(key, st_.EnterKey) || key == st_.PageDownKey.key) {
+        if (form_.kind == RefKind::kNumbered && form_.number <= 0) {
+          screen::Beep(s_);
+          continue;
+        }
+        DrawReference(-1);
+        return key;
+      }
+      if (Is(key, st_.RightKey) || Is(key, st_.LeftKey)) {
+        const int k = (static_cast<int>(form_.kind) + (Is(key, st_.RightKey) ? 1 : 2)) % 3;
+        form_.kind = static_cast<RefKind>(k);
+        form_.number = form_.kind == RefKind::kNumbered ? NextCheckNumber(books_, account_) : 0;
+        typed.clear();
+        DrawPayeeLabel();
+        continue;
+      }
+      if (Is(key, st_.DeletePrevKey)) {
+        if (form_.kind == RefKind::kCharge || (typed.empty() && form_.number == 0)) {
+          screen::Beep(s_);
+          continue;
+        }
+        if (typed.empty()) typed = std::to_string(form_.number);
+        typed.pop_back();
+        form_.number = typed.empty() ? 0 : std::stoi(typed);
+        continue;
+      }
+      if (key.size() == 1 && key[0] >= '0' && key[0] <= '9' && form_.kind != RefKind::kCharge) {
+        const std::string next = typed + key;
+        const int limit = form_.kind == RefKind::kNumbered ? kLargestCheck : kLargestDeposit;
+        if (next.size() > static_cast<size_t>(kNumberWidth) || std::stol(next) > limit) {
+          screen::Beep(s_);
+          continue;
+        }
+        typed = next;
+        form_.number = std::stoi(typed);
+        continue;
+      }
+      if (key.size() == 1) {
+        screen::Beep(s_);
+        continue;
+      }
+      screen::KeyNotAvailable(s_);
+      FieldKeys(true);
+    }
+  }
+
+  void DrawPayeeLabel() {
+    screen::Normal(s_);
+    screen::PrintAt(s_, kPayee, kPayeeLabel, Deposit() ? "Payor:" : "Payee:");
+  }
+
+  std::string EditPayee() {
+    if (files::ListCount(st_.PayeeList) == 0) files::LoadPayeeList(s_);
+    const books::IndexNames index = books::PayeeIndexNames(st_, books_);
+    screen::IndexChooserTexts texts;
+    texts.row = kPayee;
+    texts.prompt_column = kPayeeLabel;
+    texts.prompt = Deposit() ? "Payor:" : "Payee:";
+    texts.field_column = kPayeeCol;
+    texts.not_found = " Name NOT found";
+    texts.accept = " Next Field";
+    screen::IndexFieldOptions options;
+    options.none_allowed = true;
+    options.accept_keys = accept_;
+    for (size_t i = 0; i < index.entries.size(); ++i)
+      if (PayeeNumber(index.entries[i]) == form_.payee && form_.payee != 0) options.initial = static_cast<int>(i) + 1;
+    const screen::IndexChoice c = screen::ChooseInIndex(s_, index.names, texts, options);
+    if (Is(c.key, st_.LastMenuKey)) return c.key;
+    const int before = form_.payee;
+    form_.payee = c.position == 0 ? 0 : PayeeNumber(index.entries[static_cast<size_t>(c.position - 1)]);
+    DrawPayee();
+    if (form_.payee != before) Propose();
+    return c.key;
+  }
+
+  // --- Automatic entries ----------------------------------------------------------------
+
+  // A new payee's automatic entries fill in the distribution lines while
+  // none has an account yet; the user accepts or changes them.
+  void Propose() {
+    proposal_.reset();
+    const files::PayeeRecord* p = PayeeRecord();
+    const bool untouched = std::all_of(form_.lines.begin(), form_.lines.end(), [](const FormLine& l) { return l.account < 0; });
+    if (!p || !untouched) return;
+    books::EntryFacts facts;
+    facts.register_account = account_;
+    facts.month = std::clamp<int>(st_.ActiveMonth, 1, 12);
+    facts.deposit = Deposit();
+    if (!report::IsZero(form_.amount)) facts.amount = form_.amount;
+    books::Proposal proposal = books::ProposeEntries(books_, st_, *p, facts);
+    if (proposal.lines.empty() && proposal.memos.empty()) return;
+    proposal_ = std::move(proposal);
+    ApplyProposal();
+  }
+
+  // Puts the proposed lines and memos into the form once the amount is
+  // known (a Net Distribution gives the amount itself when it can).
+  void ApplyProposal() {
+    if (!proposal_) return;
+    books::Proposal p = *proposal_;
+    const bool deposit = Deposit();
+    if (p.net_distribution && report::IsZero(form_.amount))
+      if (const std::optional<double> net = books::NetOf(p, account_); net && !report::IsZero(*net))
+        form_.amount = std::fabs(*net);
+    if (report::IsZero(form_.amount)) return;  // again after the amount
+    proposal_.reset();
+    books::FillRemaining(p, deposit, form_.amount);
+    std::vector<FormLine> lines;
+    for (const books::ProposedLine& l : p.lines)
+      lines.push_back(FormLine{l.account, l.amount ? l.SideAmount(deposit) : 0.0, {}});
+    if (lines.empty()) lines.push_back(FormLine{-1, form_.amount, {}});
+    for (const books::ProposedMemo& m : p.memos) {
+      const size_t k = std::min<size_t>(m.after_lines == 0 ? 0 : static_cast<size_t>(m.after_lines - 1), lines.size() - 1);
+      if (!m.text.empty() || m.enter) lines[k].memos.push_back(m.text);
+    }
+    form_.lines = std::move(lines);
+  }
+
+  int PayeeNumber(int entry) const { return entry >= st_.PayeeFlagOffset ? entry - st_.PayeeFlagOffset : entry; }
+
+  std::string EditAmount() {
+    FieldKeys(false);
+    const screen::FieldResult r =
+        screen::NumberEdit(s_, kAmount, kAmountCol, kAmountWidth, PlainAmount(form_.amount), "0123456789.", {}, accept_);
+    if (Is(r.key, st_.LastMenuKey)) return r.key;
+    const std::optional<double> v = ParseAmount(r.value, false);
+    if (!v || report::IsZero(*v)) {
+      Message(s_, v ? " ENTER THE AMOUNT " : " AMOUNT NOT VALID ");
+      return {};
+    }
+    if (*v > kLargestAmount) {
+      Message(s_, " AMOUNT TOO LARGE ");
+      return {};
+    }
+    // A single distribution follows the amount; a split keeps its lines
+    // and shows what remains.
+    const double old = form_.amount;
+    form_.amount = *v;
+    const bool proposed = proposal_.has_value();
+    if (proposed) ApplyProposal();
+    if (form_.lines.empty()) form_.lines.push_back(FormLine{-1, form_.amount, {}});
+    else if (!proposed && form_.lines.size() == 1 && (report::IsZero(form_.lines[0].amount - old) || report::IsZero(old)))
+      form_.lines[0].amount = form_.amount;
+    return r.key;
+  }
+
+  std::string EditLineAccount(int i) {
+    if (files::ListCount(st_.AccountList) == 0) files::LoadAccountList(s_);
+    FormLine& l = form_.lines[static_cast<size_t>(i)];
+    const books::IndexNames index = books::AccountIndexNames(st_, books_);
+    screen::IndexChooserTexts texts;
+    texts.row = LineRow(i);
+    texts.prompt_column = kLineNumberCol;
+    texts.prompt = std::to_string(i + 1) + ".";
+    texts.field_column = kLineAccountCol;
+    texts.not_found = " Account NOT found";
+    texts.accept = " Next Field";
+    screen::IndexFieldOptions options;
+    options.none_allowed = true;
+    options.accept_keys = accept_;
+    for (size_t k = 0; k < index.entries.size(); ++k)
+      if (index.entries[k] == l.account) options.initial = static_cast<int>(k) + 1;
+    const screen::IndexChoice c = screen::ChooseInIndex(s_, index.names, texts, options);
+    if (Is(c.key, st_.LastMenuKey)) return c.key;
+    if (c.position > 0) {
+      l.account = index.entries[static_cast<size_t>(c.position - 1)];
+      return c.key;
+    }
+    // No account: the line is taken out. The lines end here when they add
+    // up; otherwise the line is asked for again.
+    if (i == 0 && form_.lines.size() == 1) {
+      Message(s_, " ENTER THE DISTRIBUTION ACCOUNT ");
+      return {};
+    }
+    form_.lines.erase(form_.lines.begin() + i);
+    if (c.key == st_.PageDownKey.key) return c.key;
+    if (report::IsZero(form_.Remaining())) {
+      jump_ = Place{Field::kStatus, 0};
+      return c.key;
+    }
+    Message(s_, SplitText());
+    if (i >= static_cast<int>(form_.lines.size())) form_.lines.push_back(FormLine{-1, form_.Remaining(), {}});
+    return {};
+  }
+
+  std::string EditLineAmount(int i) {
+    FieldKeys(false);
+    FormLine& l = form_.lines[static_cast<size_t>(i)];
+    const screen::FieldResult r =
+        screen::NumberEdit(s_, LineRow(i), kLineAmountCol, kAmountWidth, PlainAmount(l.amount), "0123456789.-", {}, accept_);
+    if (Is(r.key, st_.LastMenuKey)) return r.key;
+    const std::optional<double> v = ParseAmount(r.value, true);
+    if (!v || report::IsZero(*v)) {
+      Message(s_, v ? " ENTER THE AMOUNT " : " AMOUNT NOT VALID ");
+      return {};
+    }
+    if (std::fabs(*v) > kLargestAmount) {
+      Message(s_, " AMOUNT TOO LARGE ");
+      return {};
+    }
+    l.amount = *v;
+    DrawRemaining();
+    return r.key;
+  }
+
+  std::string EditLineMemo(int i) {
+    FormLine& l = form_.lines[static_cast<size_t>(i)];
+    st_.FieldLength = kMemoLength;
+    const std::string current = l.memos.empty() ? std::string() : l.memos.front();
+    const screen::LineEditResult r = screen::LineEdit(s_, LineRow(i), kMemoCol, current, true, accept_);
+    if (Is(r.key, st_.LastMenuKey)) return r.key;
+    if (r.value.empty()) {
+      if (!l.memos.empty()) l.memos.erase(l.memos.begin());
+    } else if (l.memos.empty()) {
+      l.memos.push_back(r.value);
+    } else {
+      l.memos.front() = r.value;
+    }
+    return r.key;
+  }
+
+  std::string EditStatus() {
+    FieldKeys(true);
+    for (;;) {
+      DrawStatus(true);
+      screen::Locate(s_, kAmount, kStatusCol);
+      screen::CursorOn(s_);
+      const std::string key = screen::GetCommandKey(s_);
+      screen::CursorOff(s_);
+      if (Is(key, st_.LastMenuKey) || Is(key, st_.EnterKey) || key == st_.PageDownKey.key) {
+        DrawStatus(false);
+        return key;
+      }
+      size_t at = kStatusChoices.find(form_.status);
+      if (at == std::string_view::npos) at = 0;
+      if (Is(key, st_.RightKey) || Is(key, st_.LeftKey)) {
+        at = (at + (Is(key, st_.RightKey) ? 1 : kStatusChoices.size() - 1)) % kStatusChoices.size();
+        form_.status = kStatusChoices[at];
+        continue;
+      }
+      if (key.size() == 1) {
+        const char c = screen::UpperCase(key[0]);
+        if (kStatusChoices.find(c) != std::string_view::npos) form_.status = c;
+        else screen::Beep(s_);
+        continue;
+      }
+      screen::KeyNotAvailable(s_);
+      FieldKeys(true);
+    }
+  }
+
+  Session& s_;
+  SharedState& st_;
+  const books::Books& books_;
+  int account_;
+  Form& form_;
+  std::string caption_;
+  std::array<std::string, 3> words_;
+  std::vector<std::string> accept_;
+  int top_ = 0;
+  std::optional<Place> jump_;  // where Enter goes instead of the next field
+  std::optional<books::Proposal> proposal_;  // automatic entries waiting for the amount
+};
+
+}  // namespace
+
+double Form::Remaining() const {
+  double sum = 0;
+  for (const FormLine& l : lines) sum += l.amount;
+  return amount - sum;
+}
+
+int NextCheckNumber(const books::Books& books, int account) {
+  int last = books.Account(account).detail.word1;
+  for (const books::Batch& b : books.batches) {
+    if (b.record.register_account != account) continue;
+    for (const files::TransactionRecord& t : books::TransactionsOf(books, b))
+      if (t.Status().status != 0 && t.reference > last) last = t.reference;
+  }
+  return std::clamp(last + 1, 1, kLargestCheck);
+}
+
+int ReferenceOf(const Form& f) {
+  switch (f.kind) {
+    case RefKind::kNumbered: return f.number;
+    case RefKind::kCharge: return 0;
+    case RefKind::kDeposit: return f.number > 0 ? -(f.number + 2) : -2;
+  }
+  return 0;
+}
+
+Form NewForm(const Session& s, const books::Books& books, int account) {
+  const SharedState& st = s.state;
+  Form f;
+  const int month = std::clamp<int>(st.ActiveMonth, 1, 12);
+  const int day = std::clamp<int>(st.DefaultEntryDate % 32, 1, dates::DaysOf(st, month));
+  const int cal = dates::CalendarMonth(dates::MonthName(st.MonthNames, month));
+  if (cal > 0) {
+    try {
+      f.date = files::DateText(files::PackDate(dates::YearOf(st, month), cal, day));
+    } catch (const files::EncodingError&) {
+      f.date = std::string(9, ' ');
+    }
+  }
+  const int number = books.AccountNumber(account);
+  f.kind = IsCheckingAccount(number) ? RefKind::kNumbered : RefKind::kCharge;
+  if (f.kind == RefKind::kNumbered) f.number = NextCheckNumber(books, account);
+  const char status = st.DefaultStatus.empty() ? 'C' : screen::UpperCase(st.DefaultStatus[0]);
+  f.status = kStatusChoices.find(status) == std::string_view::npos ? 'C' : status;
+  return f;
+}
+
+Form NextForm(const Session& s, const books::Books& books, int account, const Form& saved) {
+  Form f = NewForm(s, books, account);
+  f.date = saved.date;
+  return f;
+}
+
+Form FormOf(const Session& s, const books::Draft& d) {
+  Form f;
+  f.date = files::DateText(d.date);
+  if (d.reference > 0) {
+    f.kind = RefKind::kNumbered;
+    f.number = d.reference;
+  } else if (d.reference == 0) {
+    f.kind = RefKind::kCharge;
+  } else {
+    f.kind = RefKind::kDeposit;
+    f.number = d.reference <= -3 ? -d.reference - 2 : 0;
+  }
+  f.payee = d.payee;
+  f.amount = d.amount;
+  for (const books::DraftLine& l : d.lines) f.lines.push_back(FormLine{l.account, l.amount, l.memos});
+  // A single distribution's memo lines are the form's memo of its line.
+  if (f.lines.size() == 1) f.lines[0].memos.insert(f.lines[0].memos.begin(), d.memos.begin(), d.memos.end());
+  else f.memos = d.memos;
+  const char letter = books::StatusLetterOf(s.state, d.status);
+  f.status = kStatusChoices.find(letter) == std::string_view::npos ? 'C' : letter;
+  return f;
+}
+
+books::Draft DraftOf(const Session& s, int account, const Form& f) {
+  books::Draft d;
+  d.register_account = account;
+  d.month = std::clamp<int>(s.state.ActiveMonth, 1, 12);
+  d.date = files::PackDate(f.date);
+  d.reference = static_cast<Int>(ReferenceOf(f));
+  d.status = books::StatusCodeOf(s.state, f.status);
+  d.payee = f.payee;
+  d.amount = f.amount;
+  for (const FormLine& l : f.lines) d.lines.push_back(books::DraftLine{l.account, l.amount, l.memos});
+  d.memos = f.memos;
+  return d;
+}
+
+FormOutcome EditForm(Session& s, const books::Books& books, int account, Form& form, const std::string& caption) {
+  return FormEditor(s, books, account, form, caption).Run();
+}
+
+void DrawForm(Session& s, const books::Books& books, int account, const Form& form, const std::string& caption) {
+  Form copy = form;
+  FormEditor(s, books, account, copy, caption).Draw(Place{});
+}
+
+}  // namespace tw::txnentry
