@@ -387,6 +387,72 @@ const Expected& HouseholdExpected() {
   return e;
 }
 
+const Expected& KeyedExpected() {
+  static const Expected e = [] {
+    Expected k = Reconciled();
+    for (Distributed& d : k.checking_distributions) std::erase(d.lines, std::string("memo SPRING PROJECT"));
+    return k;
+  }();
+  return e;
+}
+
+// One new transaction in the form: the date's month kept, its day typed,
+// its year kept; the reference (`ref` is the keys: a check number, or the
+// scan keys to a charge or deposit), the payee typed ("" none), the
+// amount; the lines as account, amount ("" keeps the one shown) and memo;
+// the status letter, and Enter on it saves.
+struct Line {
+  std::string account, amount, memo;
+};
+std::string Form(int day, const std::string& ref, const std::string& payee_name, const std::string& amount,
+                 const std::vector<Line>& lines, char status) {
+  std::string k = "{Enter}" + std::to_string(day) + "{Enter}{Enter}" + ref + "{Enter}" + payee_name + "{Enter}" + amount + "{Enter}";
+  for (const Line& l : lines) k += l.account + "{Enter}" + l.amount + "{Enter}" + l.memo + "{Enter}";
+  return k + std::string(1, status) + "{Enter}";
+}
+
+std::string MonthByKeys() {
+  constexpr const char* kCheckingChosen = "B{Enter}{Enter}";  // the one checking account, accepted
+  const std::string deposit = "{Right}{Right}";               // from a check: charge, then deposit
+  std::string k;
+  k += "A{Enter}";                         // Transactions
+  k += "A{Enter}{Up}{Enter}";              // Select Another Month: March
+  k += "B{Enter}" + std::string(kCheckingChosen);  // Enter March Transactions, Checking
+  k += Form(1, deposit, "ACME CORP", "2500", {{"SALARY", "3000", "GROSS PAY"}, {"TAXES", "", "FEDERAL WITHHOLDING"}}, 'C');
+  k += Form(3, "101", "CORNER MARKET", "82.45", {{"GROCERIES", "", ""}}, 'C');
+  k += Form(5, "102", "CITY ELECTRIC", "64.10", {{"UTILITIES", "", ""}}, 'O');
+  k += Form(8, "103", "MAIN ST HARDWARE", "150", {{"HOUSEHOLD", "110", "PAINT"}, {"GROCERIES", "", "BULK RICE"}}, 'O');
+  k += Form(10, "104", "", "500", {{"SAVINGS", "", "TO SAVINGS"}}, 'C');
+  k += Form(12, deposit + "7", "", "1000", {{"OWNERS EQUITY", "", ""}}, 'C');
+  k += Form(15, "105", "DR SMITH", "120", {{"MEDICAL", "", ""}}, 'O');
+  k += Form(18, "106", "CORNER MARKET", "55", {{"GROCERIES", "", ""}}, 'O');
+  k += Form(20, "107", "GAS CO", "45", {{"UTILITIES", "", ""}}, 'O');
+  k += Form(25, "108", "VISA BANK", "300", {{"VISA", "", ""}}, 'C');
+  k += "{Esc}";                            // out of the form: back at the account kinds
+  k += "D{Enter}{Enter}";                  // Credit Cards: VISA; a charge is the first reference
+  k += Form(9, "", "BISTRO", "36.75", {{"DINING", "", ""}}, 'O');
+  k += "{Esc}";
+  k += "C{Enter}{Enter}";                  // Money Market/Savings: SAVINGS; a charge, then a deposit
+  k += Form(31, "{Right}", "FIRST SAVINGS", "4.17", {{"INTEREST", "", ""}}, 'C');
+  k += "{Esc}{Esc}";                       // back to the Transactions menu
+  k += "C{Enter}" + std::string(kCheckingChosen);  // Review/Change March Transactions, Checking
+  // The bar starts on the last entry (T11, the tenth).
+  k += "{Up}{Up}{Up}{Up}{Up}{Up}{Up}{Enter}C";     // T3: change
+  // Past the date (month, day, year), the reference and the payee; the
+  // amount; save, and yes.
+  k += "{Enter}{Enter}{Enter}{Enter}{Enter}68.40{PgDn}Y";
+  k += "{Down}{Down}{Down}{Down}{Enter}VY";        // T7: void
+  k += "{Down}{Enter}DY";                          // T8: delete
+  k += "{Enter}DY";                                // T9 (now under the bar): delete
+  k += "{Esc}{Esc}";                               // out of the register and the account kinds
+  k += "A{Enter}{Down}{Enter}";                    // Select Another Month: April
+  k += "B{Enter}" + std::string(kCheckingChosen);  // Enter April Transactions, Checking
+  k += Form(2, "107", "GAS CO", "47.50", {{"UTILITIES", "", ""}}, 'O');
+  k += "{Esc}{Esc}{Esc}";                          // back to the top of the master menu
+  k += kReconcileKeys;
+  return k;
+}
+
 const Expected& ReconciledExpected() {
   static const Expected e = Reconciled();
   return e;

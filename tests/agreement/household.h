@@ -79,11 +79,23 @@ books::Draft MovedT9();      // Mar 20 45.00 -> Apr 2 47.50
 // and Delete of T8.
 void EnterThroughWriters(Session& s);
 
+// The month typed at the master menu, from its top to its top again: the
+// active month set to March; Enter March Transactions in CHECKING (T1-T9,
+// T11), VISA (T10) and SAVINGS (T12); Review/Change in CHECKING: T3's
+// amount changed, T7 voided, T8 and T9 deleted; the active month set to
+// April and T9 entered there (the screens keep a transaction in its month,
+// so its move is a delete and a new entry); then the reconciliation.
+std::string MonthByKeys();
+
 // The hand-worked figures after the whole month.
 const Expected& HouseholdExpected();
 // The same after the checking account is reconciled with a statement that
 // shows checks 102 and 103 (T3, T4): they become cleared.
 const Expected& ReconciledExpected();
+// The same, as the entry form can enter it: a distribution line carries
+// one memo line and the form has no field for the transaction's own memo
+// lines, so T4 has no "SPRING PROJECT".
+const Expected& KeyedExpected();
 // The statement's ending balance of that reconciliation, and the keys of
 // it from the master menu: Transactions, Reconcile, Checking (the one
 // checking account, accepted), the ending balance, the two checks marked,

@@ -90,6 +90,23 @@ TEST(HouseholdMonth, EnteredThroughTheWritersAndReconciledAgreesEverywhere) {
   }
 }
 
+// The month typed at the master menu on the headless machine: the entry,
+// review and reconcile screens of the transaction module.
+TEST(HouseholdMonth, TypedAtTheMasterMenuAgreesEverywhere) {
+  test::HeadlessSession m;
+  WriteDescription(std::string(ChartDescription()), m.DataDir());
+  m.InstallAllPrograms();
+  m.keys().Type(std::string(kStartUp) + MonthByKeys() + kLeave);
+  int status = -1;
+  try {
+    status = RunInProcess(m.session(), outside::AllPrograms(), entry::kMainMenu);
+  } catch (const platform::ScriptEnded&) {
+    FAIL() << "the run waits for a key:\n" << m.ScreenDump();
+  }
+  ASSERT_EQ(status, 0) << m.ScreenDump();
+  ExpectHouseholdAgrees(m.DataDir(), KeyedExpected());
+}
+
 // The checks see a month-end balance that no transaction explains: the
 // file test corrects the net-worth record, the trial balances of the
 // ranges around the month mark it.
