@@ -402,17 +402,8 @@ void ExpectExport(const fs::path& dir, const Expected& e) {
 // txnrpt, listrpt and assetrpt run to their end and the new year's trial
 // balance carries December's balances and is in balance.
 void ExpectNewYear(const fs::path& dir, const Expected& e) {
-  const fs::path next = dir.parent_path() / "new-year";
-  {
-    // The run keeps the diskette locked until its machine is gone.
-    test::HeadlessSession m;
-    m.InstallAllPrograms();
-    CopyDiskette(dir, m.DataDir());
-    m.clock().Fix(kFixedClock);
-    m.keys().Type(std::string(kStart) + kNewYear + kExit);
-    ASSERT_EQ(RunInProcess(m.session(), outside::AllPrograms(), entry::kMainMenu), 0) << m.ScreenDump();
-    CopyDiskette(m.DataDir(), next);
-  }
+  const fs::path next = NewYearOf(dir);
+  ASSERT_FALSE(next.empty());
   const std::string usr = ReadBytes(next / "USR0.DAT");
   ASSERT_EQ(usr.substr(51, 40), "JanFebMarAprMayJunJulAugSepOctNovDec1987") << "the new year was prepared";
   const files::BatchHeader h = files::DecodeBatchHeader(ReadBytes(next / "BAT0.IDX").substr(0, files::kBatchHeaderLength));
@@ -456,6 +447,27 @@ void ExpectNewYear(const fs::path& dir, const Expected& e) {
 }
 
 }  // namespace
+
+fs::path NewYearOf(const fs::path& dir) {
+  const fs::path next = dir.parent_path() / "new-year";
+  // The run keeps the diskette locked until its machine is gone.
+  test::HeadlessSession m;
+  m.InstallAllPrograms();
+  CopyDiskette(dir, m.DataDir());
+  m.clock().Fix(kFixedClock);
+  m.keys().Type(std::string(kStart) + kNewYear + kExit);
+  int status = -1;
+  try {
+    status = RunInProcess(m.session(), outside::AllPrograms(), entry::kMainMenu);
+  } catch (const platform::ScriptEnded&) {
+    ADD_FAILURE() << "the new year waits for a key:\n" << m.ScreenDump();
+    return {};
+  }
+  EXPECT_EQ(status, 0) << m.ScreenDump();
+  if (status != 0) return {};
+  CopyDiskette(m.DataDir(), next);
+  return next;
+}
 
 std::vector<Range> EveryRange() {
   std::vector<Range> out;

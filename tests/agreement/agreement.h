@@ -43,6 +43,11 @@ void ExpectTrialBalanceInBalance(const Range& range, const Lines& lines);
 // and left ACT0.DAT as it was; `shown` gets the result line.
 bool FileTestCorrect(const std::filesystem::path& dir, std::string& shown);
 
+// The new year (keeping what is not cleared, last year's budget) prepared
+// from the master menu on a copy of `dir`; the new diskette's folder beside
+// `dir`, or empty when the preparation did not run to its end.
+std::filesystem::path NewYearOf(const std::filesystem::path& dir);
+
 // Everything at once for the household month on the diskette in `dir`.
 void ExpectHouseholdAgrees(const std::filesystem::path& dir, const Expected& e);
 

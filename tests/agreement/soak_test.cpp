@@ -2,10 +2,14 @@
 // kind, changes, voids, deletes and status changes, with fixed seeds. After
 // every operation the month-end balances and the two totals records must be
 // what the operations so far make of the starting books by the posting
-// rule, worked out here on its own; at the end fileutil's test and the
-// trial balances agree.
+// rule, worked out here on its own; an operation is refused, with nothing
+// written, exactly when an account would leave the four-byte range (or a
+// totals record its multipliers). At the end fileutil's test, the trial
+// balances and the export agree, and so does the new year's trial balance.
 #include <cinttypes>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -19,6 +23,7 @@
 #include "tests/agreement/agreement.h"
 #include "tests/support/headless_session.h"
 #include "tools/disktool/builder.h"
+#include "tools/disktool/cli.h"
 #include "tools/disktool/generate.h"
 
 namespace tw::agreement {
@@ -66,9 +71,16 @@ struct Model {
   std::map<int, Months> balance;  // by account index, the totals records too (-1, 0)
 };
 
+struct SoakCase {
+  uint64_t seed;
+  bool large;  // amounts up to 15,000,000.00: balances near the four-byte limit, totals beyond it
+};
+
 class Soak {
  public:
-  explicit Soak(uint64_t seed) : rng_(seed ^ 0x5eed), description_(disktool::GenerateDescription(disktool::GenerateSize::kSmall, seed)) {
+  explicit Soak(const SoakCase& c)
+      : rng_(c.seed ^ 0x5eed), large_(c.large),
+        description_(disktool::GenerateDescription(disktool::GenerateSize::kSmall, c.seed)) {
     disktool::WriteDiskette(disktool::BuildDiskette(description_), m_.DataDir(), true);
     m_.state().MonthNames = test::ReadBytes(m_.DataDir() / "USR0.DAT").substr(51, 40);
     const books::Books b = books::LoadBooks(m_.session());
@@ -102,6 +114,15 @@ class Soak {
   }
 
   int done() const { return done_; }
+  int refused() const { return refused_; }
+  // A totals record figure of the model beyond four bytes (stored with a
+  // multiplier).
+  bool TotalsBeyondFourBytes() const {
+    for (int index : {-1, 0})
+      for (long long v : model_.balance.at(index))
+        if (v < -2147483648LL || v > 2147483647LL) return true;
+    return false;
+  }
   fs::path dir() const { return m_.DataDir(); }
   void Close() { m_.files().CloseAll(); }
 
@@ -114,19 +135,52 @@ class Soak {
 
   bool BalanceSheet(int index) const { return index >= 1 && description_.accounts[static_cast<size_t>(index - 1)].number < 20000; }
 
-  // The draft's postings into the model, from its month on, times `sign`.
-  void Apply(const Draft& d, long long sign) {
+  // The draft's postings into `model`, from its month on, times `sign`.
+  void Apply(Model& model, const Draft& d, long long sign) const {
     for (const auto& [index, cents] : Posts(d)) {
       for (int j = d.month; j <= 12; ++j) {
         const size_t m = static_cast<size_t>(j);
-        model_.balance[index][m] += sign * cents;
+        model.balance[index][m] += sign * cents;
         // Net income is minus the income-statement accounts; the net-worth
         // record with the liability sign, plus the equity account, is the
         // other balance-sheet accounts: stored, it moves against both.
-        if (!BalanceSheet(index)) model_.balance[-1][m] -= sign * cents;
-        else model_.balance[0][m] -= sign * cents;
+        if (!BalanceSheet(index)) model.balance[-1][m] -= sign * cents;
+        else model.balance[0][m] -= sign * cents;
       }
     }
+  }
+
+  // Every account within four bytes, the totals records within 127
+  // multipliers of 2,100,000,999 cents.
+  static bool Fits(const Model& model) {
+    for (const auto& [index, months] : model.balance)
+      for (long long v : months) {
+        if (index <= 0 ? std::llabs(v) / 2100000999LL > 127 : v < -2147483648LL || v > 2147483647LL) return false;
+      }
+    return true;
+  }
+
+  // The data files' bytes, to see that a refusal wrote nothing.
+  std::string Files() const {
+    std::string all;
+    for (const char* f : {"ACT0.DAT", "TRN0.DAT", "DIS0.DAT", "MEM0.DAT", "BAT0.IDX"}) all += test::ReadBytes(m_.DataDir() / f);
+    return all;
+  }
+
+  // Runs `writer` when `next` fits (and takes it as the model), else
+  // expects the refusal and an untouched diskette. True when it ran.
+  bool Write(const Model& next, const std::function<void()>& writer, std::ostringstream& op) {
+    if (Fits(next)) {
+      writer();
+      model_ = next;
+      return true;
+    }
+    const std::string before = Files();
+    EXPECT_THROW(writer(), books::PostingRefused) << op.str() << ": an account would not fit its field";
+    EXPECT_EQ(Files(), before) << op.str() << ": a refused change wrote something";
+    op << " (refused: too large)";
+    ++refused_;
+    return false;
   }
 
   // A draft in `register_account` and `month` (0: any).
@@ -154,13 +208,13 @@ class Soak {
     if (rng_.Chance(60)) {
       int account = rng_.Pick(accounts_);
       while (account == d.register_account) account = rng_.Pick(accounts_);
-      d.amount = rng_.Chance(5) ? -rng_.Between(1, 5000) : rng_.Between(1, 150000);
+      d.amount = rng_.Chance(5) ? -rng_.Between(1, 5000) : rng_.Between(1, large_ ? 1500000000 : 150000);
       d.lines = {{account, d.amount, {}}};
     } else {
       const int n = rng_.Between(2, 4);
       d.amount = 0;
       for (int i = 0; i < n; ++i) {
-        const double cents = rng_.Chance(15) ? -rng_.Between(1, 20000) : rng_.Between(1, 80000);
+        const double cents = rng_.Chance(15) ? -rng_.Between(1, 20000) : rng_.Between(1, large_ ? 500000000 : 80000);
         // Now and then a line back to the register account itself.
         const int account = rng_.Chance(5) ? d.register_account : rng_.Pick(accounts_);
         d.lines.push_back({account, cents, memos()});
@@ -181,47 +235,54 @@ class Soak {
   std::string Step() {
     const int what = live_.empty() ? 0 : rng_.Between(0, 99);
     std::ostringstream op;
+    Model next = model_;
     try {
       if (what < 45) {
         const Draft d = RandomDraft();
-        const long r = books::Append(m_.session(), d);
-        op << "append record " << r;
-        Apply(d, 1);
-        live_[r] = d;
+        op << "append in month " << d.month;
+        Apply(next, d, 1);
+        long r = 0;
+        if (Write(next, [&] { r = books::Append(m_.session(), d); }, op)) {
+          op << " at record " << r;
+          live_[r] = d;
+        }
       } else if (what < 65) {
         const long r = RandomRecord();
         const Draft old = live_[r];
         // Half of them in the same register and month: the record stays.
         const bool same = rng_.Chance(50);
         const Draft d = same ? RandomDraft(old.register_account, old.month) : RandomDraft();
-        const long placed = books::Replace(m_.session(), r, d);
-        op << "replace record " << r << " (month " << old.month << " -> " << d.month << ") at " << placed;
-        EXPECT_EQ(placed == r, d.register_account == old.register_account && d.month == old.month)
-            << op.str() << ": the record stays exactly when the register and month stay";
-        Apply(old, -1);
-        Apply(d, 1);
-        live_.erase(r);
-        live_[placed] = d;
+        op << "replace record " << r << " (month " << old.month << " -> " << d.month << ")";
+        Apply(next, old, -1);
+        Apply(next, d, 1);
+        long placed = 0;
+        if (Write(next, [&] { placed = books::Replace(m_.session(), r, d); }, op)) {
+          op << " at " << placed;
+          EXPECT_EQ(placed == r, d.register_account == old.register_account && d.month == old.month)
+              << op.str() << ": the record stays exactly when the register and month stay";
+          live_.erase(r);
+          live_[placed] = d;
+        }
       } else if (what < 75) {
         const long r = RandomRecord();
-        books::Void(m_.session(), r);
         op << "void record " << r;
-        Draft& d = live_[r];
-        Apply(d, -1);
-        d.status = 1;
-        d.amount = 0;
-        for (books::DraftLine& l : d.lines) l.amount = 0;
+        Apply(next, live_[r], -1);
+        if (Write(next, [&] { books::Void(m_.session(), r); }, op)) {
+          Draft& d = live_[r];
+          d.status = 1;
+          d.amount = 0;
+          for (books::DraftLine& l : d.lines) l.amount = 0;
+        }
       } else if (what < 85) {
         const long r = RandomRecord();
-        books::Delete(m_.session(), r);
         op << "delete record " << r;
-        Apply(live_[r], -1);
-        live_.erase(r);
+        Apply(next, live_[r], -1);
+        if (Write(next, [&] { books::Delete(m_.session(), r); }, op)) live_.erase(r);
       } else {
         std::vector<std::pair<long, int>> statuses;
         for (int i = rng_.Between(1, 3); i > 0; --i) statuses.push_back({RandomRecord(), rng_.Between(2, 15)});
-        books::SetStatuses(m_.session(), statuses);
         op << "statuses of " << statuses.size() << " records";
+        books::SetStatuses(m_.session(), statuses);
         for (const auto& [r, status] : statuses) live_[r].status = status;
       }
     } catch (const books::PostingRefused& e) {
@@ -249,14 +310,16 @@ class Soak {
 
   test::HeadlessSession m_;
   Random rng_;
+  bool large_;
   disktool::Description description_;
   std::vector<int> accounts_, registers_;
   Model model_;
   std::map<long, Draft> live_;  // records not deleted, as drafts
   int done_ = 0;
+  int refused_ = 0;
 };
 
-class SoakTest : public ::testing::TestWithParam<uint64_t> {};
+class SoakTest : public ::testing::TestWithParam<SoakCase> {};
 
 TEST_P(SoakTest, EveryOperationPostsByTheRuleAndTheChecksAgree) {
   Soak soak(GetParam());
@@ -264,6 +327,11 @@ TEST_P(SoakTest, EveryOperationPostsByTheRuleAndTheChecksAgree) {
   soak.Run(kOperations);
   ASSERT_FALSE(HasFailure());
   EXPECT_EQ(soak.done(), kOperations);
+  if (GetParam().large) {
+    EXPECT_GT(soak.refused(), 0) << "large amounts reach the limit of an account";
+    EXPECT_LT(soak.refused(), kOperations / 2) << "most operations still fit";
+    EXPECT_TRUE(soak.TotalsBeyondFourBytes()) << "the totals records needed multipliers";
+  }
   soak.Close();
 
   test::TempDir t("tallywick-soak");
@@ -277,9 +345,30 @@ TEST_P(SoakTest, EveryOperationPostsByTheRuleAndTheChecksAgree) {
   const auto reports = TrialBalances(copy, ranges);
   ASSERT_EQ(reports.size(), ranges.size());
   for (const auto& [range, lines] : reports) ExpectTrialBalanceInBalance(range, lines);
+
+  // The export needs no adjusting entry: the transactions explain every
+  // month-end balance.
+  const fs::path journal = t.path() / "books.journal";
+  std::ostringstream out, err;
+  ASSERT_EQ(disktool::RunDiskTool({"export", copy.string(), "--format", "hledger", "-o", journal.string()}, out, err), 0)
+      << err.str();
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(test::ReadBytes(journal).find("\n    Equity:Changes in Account Balances"), std::string::npos);
+
+  // The new year from these books is in balance too.
+  const fs::path next = NewYearOf(copy);
+  ASSERT_FALSE(next.empty());
+  const auto year = TrialBalances(next, {{1, 12}});
+  ASSERT_EQ(year.size(), 1u);
+  ExpectTrialBalanceInBalance({1, 12}, year.begin()->second);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SoakTest, ::testing::Values(1u, 1986u, 424242u));
+INSTANTIATE_TEST_SUITE_P(Seeds, SoakTest,
+                         ::testing::Values(SoakCase{1, false}, SoakCase{1986, false}, SoakCase{424242, false},
+                                           SoakCase{77, true}),
+                         [](const ::testing::TestParamInfo<SoakCase>& i) {
+                           return std::to_string(i.param.seed) + (i.param.large ? "Large" : "");
+                         });
 
 }  // namespace
 }  // namespace tw::agreement
