@@ -6,12 +6,15 @@
 #include "framework/books/posting.h"
 #include "framework/files/encoding.h"
 #include "framework/files/records.h"
+#include "framework/report/autoreport.h"
 #include "outside/programs.h"
 #include "tests/agreement/agreement.h"
 #include "tests/agreement/household.h"
 #include "tests/support/headless_session.h"
+#include "tests/support/report_lines.h"
 #include "tools/disktool/builder.h"
 #include "tools/disktool/description.h"
+#include "tools/disktool/session.h"
 
 namespace tw::agreement {
 namespace {
@@ -105,6 +108,81 @@ TEST(HouseholdMonth, TypedAtTheMasterMenuAgreesEverywhere) {
   }
   ASSERT_EQ(status, 0) << m.ScreenDump();
   ExpectHouseholdAgrees(m.DataDir(), KeyedExpected());
+}
+
+// After the new year (keeping T3, T4, T9 and T10, which are not cleared)
+// a new check goes after the kept transactions and posts in the new year
+// only; the kept ones stay out of the new year's reports.
+TEST(HouseholdMonth, TheNewYearTakesNewTransactionsAfterTheKeptOnes) {
+  test::TempDir t("tallywick-agree");
+  WriteDescription(FinalDescription(), t.path() / "disk");
+  const fs::path next = NewYearOf(t.path() / "disk");
+  ASSERT_FALSE(next.empty());
+  // Kept: records 1-2 (T3, T4 of CHECKING's March batch), 3 (T10, VISA),
+  // 4 (T9, CHECKING's April batch); SAVINGS's batch had nothing to keep.
+  const files::BatchHeader kept = files::DecodeBatchHeader(test::ReadBytes(next / "BAT0.IDX").substr(0, files::kBatchHeaderLength));
+  ASSERT_EQ(kept.Word(1), 5);
+  ASSERT_EQ(kept.Word(4), 4);
+
+  {
+    disktool::DisketteSession ds(next);
+    ds.state().MonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec1987";
+    books::Draft d;
+    d.register_account = acct::kChecking;
+    d.month = 1;
+    d.date = files::PackDate(1987, 1, 6);
+    d.reference = 109;
+    d.status = 4;
+    d.payee = payee::kCornerMarket;
+    d.amount = 2000;
+    d.lines = {{acct::kGroceries, 2000, {}}};
+    EXPECT_EQ(books::Append(ds.session(), d), 5) << "after the kept transactions";
+    ds.files().CloseAll();
+  }
+  const files::BatchHeader h = files::DecodeBatchHeader(test::ReadBytes(next / "BAT0.IDX").substr(0, files::kBatchHeaderLength));
+  EXPECT_EQ(h.Word(5), 6);
+  EXPECT_EQ(h.Word(8), 5) << "the new year's first batch is batch 4";
+
+  std::string shown;
+  EXPECT_TRUE(FileTestCorrect(next, shown)) << shown;
+  // CHECKING starts the year at 4,351.65 (435165) and ends January at
+  // 4,331.65; GROCERIES starts at 0.
+  const auto reports = TrialBalances(next, {{1, 1}, {1, 12}, {2, 12}});
+  for (const auto& [range, lines] : reports) {
+    ExpectTrialBalanceInBalance(range, lines);
+    const std::string checking = test::LineStarting(lines, "CHECKING");
+    ASSERT_FALSE(checking.empty());
+    EXPECT_EQ(Cents(test::Field(checking, 28)), range.first == 1 ? 435165 : 433165) << checking;
+    EXPECT_EQ(Cents(test::Field(checking, 41)), range.first == 1 ? -2000 : 0) << checking;
+    EXPECT_EQ(Cents(test::Field(checking, 67)), 433165) << checking;
+    const std::string groceries = test::LineStarting(lines, "GROCERIES");
+    if (range.first == 1) {
+      ASSERT_FALSE(groceries.empty());
+      EXPECT_EQ(Cents(test::Field(groceries, 41)), 2000) << groceries;
+    }
+  }
+
+  // The register of the new January lists the new check only.
+  report::QueueEntry q;
+  q.module = report::module_code::kTxnRpt;
+  q.menu_code = 6;
+  q.report = 1;
+  q.device = report::device::kDisk;
+  q.account = acct::kChecking;
+  q.range_first = 1;
+  q.range_last = 1;
+  std::string message;
+  int status = 0;
+  const Lines lines = RunUnattendedReports(next, {q}, message, status);
+  ASSERT_EQ(status, 0) << message;
+  int listed = 0;
+  for (const std::string& l : lines)
+    if (l.size() > 14 && l.substr(5, 3) == "Jan" && l[13] == '7') {
+      ++listed;
+      EXPECT_EQ(l.substr(0, 4), " 109") << l;
+      EXPECT_EQ(Cents(test::Field(l, 66, 14)), 433165) << l;
+    }
+  EXPECT_EQ(listed, 1);
 }
 
 // The checks see a month-end balance that no transaction explains: the
