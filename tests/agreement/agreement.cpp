@@ -356,6 +356,57 @@ void ExpectRegister(const fs::path& dir, const Expected& e) {
       << "the register's ending balance is what its lines explain";
 }
 
+// trialrpt's "Transactions for All Accounts" over a few ranges: every
+// touched account with a transaction in the range is there with its
+// hand-worked ending balance, and no account shows "Changes in Account
+// Balances".
+void ExpectAccountActivity(const fs::path& dir, const Expected& e) {
+  // (A range without any transaction prints nothing at all.)
+  const std::vector<Range> ranges = {{3, 3}, {4, 4}, {3, 4}, {1, 12}, {2, 4}};
+  std::vector<report::QueueEntry> list;
+  for (const Range& r : ranges) {
+    report::QueueEntry q = Entry(report::module_code::kTrialRpt, 12, 10);
+    q.range_first = r.first;
+    q.range_last = r.second;
+    list.push_back(q);
+  }
+  std::string message;
+  int status = 0;
+  const Lines lines = RunUnattendedReports(dir, list, message, status);
+  EXPECT_EQ(status, 0) << message;
+  EXPECT_FALSE(test::Contains(lines, "Changes in Account Balances")) << "a change no transaction explains";
+  // Reports in order; within each, account blocks: the name, a rule, ...,
+  // ENDING BALANCE.
+  const std::string rule = "     " + std::string(26, '=');
+  std::vector<std::map<std::string, long long>> endings;
+  std::string range_line, account;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find("From:") != std::string::npos && lines[i] != range_line) {
+      range_line = lines[i];
+      endings.emplace_back();
+    }
+    if (i + 1 < lines.size() && lines[i + 1] == rule) account = Trim(lines[i]);
+    if (!endings.empty() && lines[i].rfind("               ENDING BALANCE", 0) == 0)
+      endings.back()[account] = Cents(lines[i].substr(30));
+  }
+  ASSERT_EQ(endings.size(), ranges.size()) << message;
+  for (size_t k = 0; k < ranges.size(); ++k) {
+    const auto [s, f] = ranges[k];
+    // The months with transactions of each touched account: March for all
+    // of them, April for CHECKING and UTILITIES (T9).
+    for (const Touched& t : e.accounts) {
+      const bool active = (s <= 3 && 3 <= f) || (s <= 4 && 4 <= f && (t.index == acct::kChecking || t.index == acct::kUtilities));
+      const auto it = endings[k].find(t.name);
+      if (!active) {
+        EXPECT_EQ(it, endings[k].end()) << RangeName(ranges[k]) << ": " << t.name << " has no transaction here";
+        continue;
+      }
+      ASSERT_NE(it, endings[k].end()) << RangeName(ranges[k]) << ": " << t.name << " is missing";
+      EXPECT_EQ(it->second, std::llabs(t.balance[static_cast<size_t>(f)])) << RangeName(ranges[k]) << ": " << t.name;
+    }
+  }
+}
+
 void ExpectFileTest(const fs::path& dir) {
   std::string shown;
   EXPECT_TRUE(FileTestCorrect(dir, shown)) << shown;
@@ -585,6 +636,10 @@ void ExpectHouseholdAgrees(const fs::path& dir, const Expected& e) {
   {
     SCOPED_TRACE("txnrpt");
     ExpectRegister(disk, e);
+  }
+  {
+    SCOPED_TRACE("trialrpt account activity");
+    ExpectAccountActivity(disk, e);
   }
   {
     SCOPED_TRACE("txnrpt distributions");
