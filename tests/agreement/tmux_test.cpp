@@ -1,0 +1,93 @@
+// One whole run of the real programs in tmux: start-up, Transactions, Enter
+// April Transactions, Checking, a check with two distributions; then
+// Reports, Transactions by Account, the trial balance to a disk file, in
+// balance with the check in it; Exit.
+#include <gtest/gtest.h>
+
+#include "tests/agreement/agreement.h"
+#include "tests/agreement/household.h"
+#include "tests/support/headless_session.h"
+#include "tests/support/report_lines.h"
+#include "tests/support/tmux_session.h"
+#include "tools/disktool/builder.h"
+#include "tools/disktool/description.h"
+
+namespace tw::agreement {
+namespace {
+
+namespace fs = std::filesystem;
+
+// tmux key names for typed text.
+std::string Typed(const std::string& text) {
+  std::string keys;
+  for (char c : text) keys += (keys.empty() ? "" : " ") + (c == ' ' ? std::string("Space") : std::string(1, c));
+  return keys;
+}
+
+TEST(AgreementInTmux, ACheckWithTwoDistributionsThenTheTrialBalance) {
+  if (!test::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  test::TmuxSession tmux;
+  const fs::path data = tmux.root() / "data", xdg = tmux.root() / "xdg";
+  disktool::WriteDiskette(
+      disktool::BuildDiskette(disktool::ParseDescription(ChartDescription(), "household")), data, true);
+  tmux.Start("XDG_DATA_HOME=" + xdg.string() + " XDG_CONFIG_HOME=" + xdg.string() + " " +
+             (fs::path(TALLYWICK_BIN_DIR) / "tallywick").string() + " --clock \"05-01-1986 09:00:00\" --data " +
+             data.string() + "; echo EXIT-STATUS=$?");
+  ASSERT_TRUE(tmux.WaitFor("Please Enter Today's Date:")) << tmux.Capture();
+  tmux.Keys("Enter Enter Enter");
+  ASSERT_TRUE(tmux.WaitFor("Enter Operator ID")) << tmux.Capture();
+  tmux.Keys("O P Enter");
+  ASSERT_TRUE(tmux.WaitFor("Master Menu")) << tmux.Capture();
+  tmux.Keys("A Enter");  // Transactions
+  ASSERT_TRUE(tmux.WaitFor("Enter April Transactions")) << tmux.Capture();
+  tmux.Keys("B Enter B Enter");  // Enter April Transactions, Checking
+  ASSERT_TRUE(tmux.WaitFor("One Found")) << tmux.Capture();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("New Transaction")) << tmux.Capture();
+  // Check 109 on April 5 to CORNER MARKET, 60.00: GROCERIES 45.00 with a
+  // memo, HOUSEHOLD the remaining 15.00; outstanding; Enter on the status saves.
+  tmux.Keys("Enter 5 Enter Enter " + Typed("109") + " Enter " + Typed("CORNER MARKET") + " Enter " + Typed("60") +
+            " Enter " + Typed("GROCERIES") + " Enter " + Typed("45") + " Enter " + Typed("SOAP AND RICE") + " Enter " +
+            Typed("HOUSEHOLD") + " Enter Enter Enter O Enter");
+  ASSERT_TRUE(tmux.WaitFor("CORNER MARKET")) << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitFor(" 1,940.00")) << "the register's running balance: 2,000.00 - 60.00\n" << tmux.Capture();
+  tmux.Keys("Escape");  // out of the form: the account kinds
+  ASSERT_TRUE(tmux.WaitFor("Credit Cards")) << tmux.Capture();
+  tmux.Keys("Escape Escape");
+  ASSERT_TRUE(tmux.WaitFor("Master Menu")) << tmux.Capture();
+  tmux.Keys("D Enter G Enter");  // Reports, Transactions by Account
+  ASSERT_TRUE(tmux.WaitFor("Trial Balance")) << tmux.Capture();
+  tmux.Keys("B Enter B Enter T B A L Enter");  // output to the disk file TBAL
+  ASSERT_TRUE(tmux.WaitFor("Trial Balance")) << tmux.Capture();
+  tmux.Keys("F Enter");
+  ASSERT_TRUE(tmux.WaitFor("Disk in and Ready")) << tmux.Capture();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Trial Balance")) << tmux.Capture();
+  tmux.Keys("Escape Escape G Enter");
+  ASSERT_TRUE(tmux.WaitFor("Please make a backup copy")) << tmux.Capture();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("EXIT-STATUS=0")) << tmux.Capture();
+
+  // The trial balance over January to April (the diskette's report range).
+  const Lines lines = test::CrLfLines(test::ReadBytes(data / "TBAL.PRN"));
+  ASSERT_FALSE(lines.empty());
+  ExpectTrialBalanceInBalance({1, 4}, lines);
+  struct Want {
+    const char* name;
+    long long beginning, activity, ending;
+  };
+  // CHECKING 2,000.00 - 60.00; GROCERIES + 45.00, HOUSEHOLD + 15.00.
+  for (const Want& w : {Want{"CHECKING", 200000, -6000, 194000}, Want{"GROCERIES", 0, 4500, 4500},
+                        Want{"HOUSEHOLD", 0, 1500, 1500}}) {
+    const std::string l = test::LineStarting(lines, w.name);
+    ASSERT_FALSE(l.empty()) << w.name;
+    EXPECT_EQ(Cents(test::Field(l, 28)), w.beginning) << l;
+    EXPECT_EQ(Cents(test::Field(l, 41)), w.activity) << l;
+    EXPECT_EQ(Cents(test::Field(l, 67)), w.ending) << l;
+  }
+  std::string shown;
+  EXPECT_TRUE(FileTestCorrect(data, shown)) << shown;
+}
+
+}  // namespace
+}  // namespace tw::agreement
