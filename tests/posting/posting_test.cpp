@@ -16,7 +16,9 @@
 #include "framework/books/posting.h"
 #include "framework/books/walk.h"
 #include "framework/change/change.h"
+#include "framework/diskerr/diskerr.h"
 #include "framework/files/encoding.h"
+#include "framework/files/indexes.h"
 #include "framework/files/records.h"
 #include "framework/report/output.h"
 #include "tests/support/headless_session.h"
@@ -122,8 +124,8 @@ constexpr double kPriorNetIncome = 12345;
 
 class Machine : public HeadlessSession {
  public:
-  Machine() : HeadlessSession(Options{.fill_block = FillLauncherBlock}) {
-    const disktool::Description d = disktool::ParseDescription(kBook, "posting");
+  explicit Machine(std::string_view book = kBook) : HeadlessSession(Options{.fill_block = FillLauncherBlock}) {
+    const disktool::Description d = disktool::ParseDescription(book, "posting");
     disktool::WriteDiskette(disktool::BuildDiskette(d), DataDir(), true);
     SharedState& st = state();
     st.TestMode = 1;
@@ -157,6 +159,15 @@ class Machine : public HeadlessSession {
     return files::DecodeBatch(Record("BAT0.IDX", k + files::kBatchHeaderRecords, files::kBatchLength));
   }
   files::BatchHeader Header() const { return files::DecodeBatchHeader(Peek("BAT0.IDX", 0, files::kBatchHeaderLength)); }
+  // Takes the account line of `index` out of the chart of accounts.
+  void LeaveOutOfChart(int index) {
+    const files::Outline o = files::DecodeOutline(ReadBytes(DataDir() / "IGR0.IDX"));
+    files::Outline kept;
+    for (int k = 1; k <= o.Count(); ++k)
+      if (!(o.Level(k) == files::kAccountLevel && o.reference[static_cast<size_t>(k)] == index)) kept.Append(o.Line(k));
+    ASSERT_EQ(kept.Count(), o.Count() - 1);
+    WriteBytes(DataDir() / "IGR0.IDX", files::EncodeOutline(kept));
+  }
   void SetHeaderWord(int word, int value) {
     files::BatchHeader h = Header();
     h.SetWord(word, static_cast<Int>(value));
@@ -333,6 +344,9 @@ void EnterHousehold(Machine& m) {
 TEST(Posting, AHouseholdMonthPostsAsWorkedOutByHand) {
   Machine m;
   ExpectConsistent(m, "the new diskette");
+  // Month 0 of an income-statement account means nothing: its bytes stay.
+  const std::string odd = "\x12\x34\x56\x78";
+  m.Poke("ACT0.DAT", (files::AccountRecordNumber(kSalary) - 1) * files::kAccountLength + 76, odd);
   for (size_t i = 0; i < Household().size(); ++i) {
     const Entry& e = Household()[i];
     EXPECT_EQ(books::Append(m.s(), e.draft), static_cast<long>(i + 1)) << e.what;
@@ -404,7 +418,9 @@ TEST(Posting, AHouseholdMonthPostsAsWorkedOutByHand) {
   EXPECT_EQ(m.Account(kSavings).detail.word1, 0);
   EXPECT_EQ(m.Account(kVisa).detail.word1, 0);
   EXPECT_EQ(m.Account(kFood).budget, Figures{});
+  EXPECT_EQ(m.Peek("ACT0.DAT", (files::AccountRecordNumber(kSalary) - 1) * files::kAccountLength + 76, 4), odd);
   EXPECT_EQ(m.state().DataChanged, 1);
+  for (const Entry& e : Household()) EXPECT_EQ(books::DraftProblem(books::LoadBooks(m.s()), e.draft), "") << e.what;
 
   // Read back: the split with its lines' memos (its own memo follows the
   // last line's and reads as that line's); the charge's memo as its own.
@@ -494,6 +510,19 @@ TEST(Posting, ChangesUndoTheOldPostingExactly) {
          EXPECT_EQ(m.Transaction(2), Txn(kChecking, Date(1, 15), -2, 6, 0, 0, kSalary, 200000));
          EXPECT_EQ(m.Header().Word(5), 9);
        }},
+      {"a lower check number leaves the last one", [](Session& s) {
+         EXPECT_EQ(books::Append(s, Single(kChecking, 2, Date(2, 9), 99, 1000, kFood)), 9);
+       },
+       AllBut({}, {{{kChecking, 2, -1000}, {kFood, 2, 1000}}}),
+       [](const Machine& m) {
+         EXPECT_EQ(m.Account(kChecking).detail.word1, 104);
+         EXPECT_EQ(m.Batch(6), (files::BatchRecord{2, kChecking, 1, 1}));
+       }},
+      {"a posting to the equity account while it is not listed", [](Session& s) {
+         files::SaveIndexList(s, entry::kAccountIndex, {7, kChecking, kFood, kGifts, kSalary, kSavings, kUtilities, kVisa});
+         EXPECT_EQ(books::Append(s, Single(kSavings, 2, Date(2, 9), -2, 1000, kEquity)), 9);
+       },
+       AllBut({}, {{{kSavings, 2, 1000}, {kEquity, 2, -1000}}}), [](const Machine&) {}},
       {"clear T1 and T7", [](Session& s) { books::SetStatuses(s, {{1, 2}, {7, 2}}); }, AllBut({}),
        [](const Machine& m) {
          EXPECT_EQ(m.Transaction(1), Txn(kChecking, Date(1, 5), 101, 2, kPower, 0, kUtilities, 10000));
@@ -543,11 +572,18 @@ TEST(Posting, RefusalsWriteNothing) {
       {"payee 1000", {}, append(with([](Draft& d) { d.payee = 1000; })), "Payee"},
       {"a blank account slot", {}, append(with([](Draft& d) { d.lines[0].account = 9; })), "not on file"},
       {"the net-worth record as an account", {}, append(with([](Draft& d) { d.lines[0].account = 0; })), "not on file"},
+      {"an account left out of the chart", [](Machine& m) { m.LeaveOutOfChart(kFood); }, append(check),
+       "not on file"},
+      {"an account not in the account index", [](Machine& m) { m.Poke("IAC0.IDX", 0, "\x06\x00"); },
+       append(with([](Draft& d) { d.lines[0].account = kUtilities; })), "not on file"},
+      {"no date", {}, append(with([](Draft& d) { d.date = 0; })), "Date"},
       {"a split that does not add up", {}, append(wrong_sum), "does not add up"},
       {"a single distribution to its own register", {}, append(with([](Draft& d) { d.lines[0].account = kChecking; })),
        "register account itself"},
       {"a replace with a bad draft", {}, [wrong_sum](Session& s) { books::Replace(s, 3, wrong_sum); }, "does not add up"},
       {"a void of a record not in use", {}, [](Session& s) { books::Void(s, 9); }, "not a transaction"},
+      {"a status for a deleted transaction", [](Machine& m) { books::Delete(m.s(), 6); },
+       [](Session& s) { books::SetStatuses(s, {{6, 2}}); }, "deleted"},
       {"a status 16 while reconciling", {}, [](Session& s) { books::SetStatuses(s, {{1, 2}, {2, 16}}); }, "Status"},
   };
   for (const Case& c : cases) {
@@ -596,6 +632,64 @@ TEST(Posting, TotalsBeyondFourBytesTakeOverflowMultipliers) {
   EXPECT_EQ(static_cast<uint8_t>(ni2[4]), 0);
   EXPECT_EQ(files::GetAmount(ni2, 80), 1500000000);
   ExpectConsistent(m, "one taken back");
+}
+
+// A batch holds at most 255 transactions: the 256th check of a register and
+// month starts a new batch of its own.
+TEST(Posting, TheTwoHundredFiftySixthTransactionStartsANewBatch) {
+  std::string book(kBook);
+  book.replace(book.find("transactions = 12"), 17, "transactions = 300");
+  Machine m(book);
+  for (int k = 1; k <= 256; ++k)
+    ASSERT_EQ(books::Append(m.s(), Single(kChecking, 1, Date(1, 9), static_cast<Int>(1000 + k), 100, kFood)), k);
+  EXPECT_EQ(m.Batch(1), (files::BatchRecord{1, kChecking, 255, 255}));
+  EXPECT_EQ(m.Batch(2), (files::BatchRecord{1, kChecking, 1, 1}));
+  EXPECT_EQ(m.Header().Word(5), 257);
+  EXPECT_EQ(m.Header().Word(8), 3);
+  EXPECT_EQ(m.Account(kChecking).detail.word1, 1256);
+  ExpectFigures(m, Expected({{{kChecking, 1, -25600}, {kFood, 1, 25600}}}), "256 checks of 1.00");
+  ExpectConsistent(m, "256 checks");
+}
+
+// A disk error on any operation of any file while a split is saved goes to
+// the disk-error dialogue once; Retry repeats the operation and the books
+// come out as without the error.
+TEST(Posting, ADiskErrorOnAnyOperationIsRetriedToTheSameBooks) {
+  const Draft split = Household()[2].draft;
+  const auto prepare = [](Machine& m) {
+    books::Append(m.s(), Household()[0].draft);
+    m.files().CloseAll();
+  };
+  const std::vector<std::string> names = {"ACT0.DAT", "TRN0.DAT", "DIS0.DAT", "MEM0.DAT", "BAT0.IDX", "IAC0.IDX"};
+  Machine clean;
+  prepare(clean);
+  std::map<std::string, long> first, count;
+  for (const std::string& n : names) first[n] = clean.files().OperationCount(n);
+  books::Append(clean.s(), split);
+  clean.files().CloseAll();
+  const Files after = clean.Snapshot();
+  for (const std::string& n : names) {
+    count[n] = clean.files().OperationCount(n) - first[n];
+    EXPECT_GT(count[n], 0) << n;
+  }
+  for (const std::string& n : names) {
+    for (long k = 1; k <= count[n]; ++k) {
+      SCOPED_TRACE(n + " operation " + std::to_string(k));
+      Machine m;
+      prepare(m);
+      int asked = 0;
+      m.s().disk_error_handler = [&](Session&, const platform::FileError& e) {
+        ++asked;
+        EXPECT_EQ(e.code(), platform::dos_error::kWriteProtected);
+        return diskerr::Answer::kRetry;
+      };
+      m.files().InjectFault(n, m.files().OperationCount(n) + k, platform::dos_error::kWriteProtected);
+      EXPECT_EQ(books::Append(m.s(), split), 2);
+      m.files().CloseAll();
+      EXPECT_EQ(asked, 1);
+      EXPECT_EQ(m.Snapshot(), after);
+    }
+  }
 }
 
 // Saving a split transaction stopped after every disk step, with and
