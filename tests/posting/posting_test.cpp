@@ -341,6 +341,42 @@ void EnterHousehold(Machine& m) {
   for (const Entry& e : Household()) books::Append(m.s(), e.draft);
 }
 
+// The rule on records held in memory: the cases a reader could get wrong.
+TEST(PostingRule, WhatAStoredTransactionPosts) {
+  books::Books b;
+  // DIS 1 (FOOD 120.00) -> MEM 1 -> DIS 2 (UTILITIES 30.00); MEM 2 alone.
+  b.distributions = {files::DistributionRecord{}, {-1, kFood, 12000}, {0, kUtilities, 3000}};
+  b.memos = {files::MemoRecord{}, {2, Memo26("GROCERIES")}, {0, Memo26("ALONE")}};
+  struct Case {
+    const char* what;
+    files::TransactionRecord t;
+    std::vector<books::Effect> effects;
+  };
+  const std::vector<Case> cases = {
+      {"a check", Txn(kChecking, 0, 101, 4, 0, 0, kFood, 500), {{kChecking, -500}, {kFood, 500}}},
+      {"a deposit", Txn(kChecking, 0, -2, 2, 0, 0, kSalary, 700), {{kChecking, 700}, {kSalary, -700}}},
+      {"a deposit to its own register", Txn(kChecking, 0, -2, 2, 0, 0, kChecking, 700), {{kChecking, 700}}},
+      {"a split", Txn(kChecking, 0, 102, 4, 0, 1, kChecking, 15000),
+       {{kChecking, -15000}, {kFood, 12000}, {kUtilities, 3000}}},
+      {"a split behind a memo (its account byte not used)", Txn(kChecking, 0, 102, 4, 0, -1, kGifts, 3000),
+       {{kChecking, -3000}, {kUtilities, 3000}}},
+      {"one distribution with a memo", Txn(kChecking, 0, 0, 4, 0, -2, kFood, 900), {{kChecking, -900}, {kFood, 900}}},
+      {"the link marker", Txn(kChecking, 0, 0, 4, 0, files::kLinkMarker, kFood, 900), {{kChecking, -900}, {kFood, 900}}},
+      {"a void", Txn(kChecking, 0, 107, 1, 0, 0, kFood, 0), {{kChecking, 0}, {kFood, 0}}},
+      {"a deleted transaction", Txn(kChecking, 0, 106, 0, 0, 1, kChecking, 15000), {}},
+      {"a stored status of 16 reads as cleared", Txn(kChecking, 0, 103, 16, 0, 0, kFood, 100),
+       {{kChecking, -100}, {kFood, 100}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(books::EffectsOf(b, c.t), c.effects) << c.what;
+
+  // Drafts: a split deposit's lines are credits; a draft of status 0 posts nothing.
+  Draft deposit = Single(kSavings, 1, Date(1, 2), -2, 1000, kSalary);
+  deposit.lines = {DraftLine{kSalary, 600, {}}, DraftLine{kGifts, 400, {}}};
+  EXPECT_EQ(books::EffectsOf(deposit), (std::vector<books::Effect>{{kSavings, 1000}, {kSalary, -600}, {kGifts, -400}}));
+  deposit.status = 0;
+  EXPECT_EQ(books::EffectsOf(deposit), std::vector<books::Effect>{});
+}
+
 TEST(Posting, AHouseholdMonthPostsAsWorkedOutByHand) {
   Machine m;
   ExpectConsistent(m, "the new diskette");
