@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "fileutil/fileutil.h"
 #include "fileutil/net_worth.h"
 #include "framework/books/posting.h"
 #include "framework/books/walk.h"
@@ -21,6 +22,7 @@
 #include "framework/files/indexes.h"
 #include "framework/files/records.h"
 #include "framework/report/output.h"
+#include "framework/screen/basic.h"
 #include "tests/support/headless_session.h"
 #include "tests/support/report_lines.h"
 #include "tools/disktool/builder.h"
@@ -324,6 +326,28 @@ void ExpectConsistent(Machine& m, const std::string& what) {
   }
 }
 
+// The same test run as the user runs it: fileutil started from the master
+// menu, Test & Correct Files, Net Worth, Net Income & Budget. The diskette
+// is not changed by it.
+void ExpectTheModuleFindsItCorrect(Machine& m, const std::string& what) {
+  ModuleRegistry registry;
+  SharedState& st = m.state();
+  registry.Add(st.ModuleTable[entry::kFileUtil], &fileutil::FileUtil);
+  registry.Add(st.ModuleTable[entry::kMainMenu], [](Session&) { throw RunEnd{42}; });
+  m.InstallProgram(entry::kFileUtil);
+  m.InstallProgram(entry::kMainMenu);
+  st.ItemCaption = "Reconfigure Your System";
+  st.MenuPath = "CB";
+  m.files().CloseAll();
+  const Files before = m.Snapshot();
+  screen::PrintAt(m.s(), 22, 1, std::string(79, ' '));  // no earlier answer left on view
+  m.keys().Type("D{Enter}A{Enter}");
+  EXPECT_TRUE(HeadlessSession::RunUntilIdle([&] { RunInProcess(m.s(), registry, entry::kFileUtil); })) << what;
+  m.files().CloseAll();
+  EXPECT_EQ(m.TextAt(22, 10, 61), "Net Worth, Net Income & Budget   were tested and are correct.") << what;
+  EXPECT_EQ(m.Snapshot(), before) << what;
+}
+
 files::TransactionRecord Txn(int reg, Int date, Int reference, int status, int payee, Int link, int account,
                              double amount) {
   files::TransactionRecord t;
@@ -457,6 +481,8 @@ TEST(Posting, AHouseholdMonthPostsAsWorkedOutByHand) {
   EXPECT_EQ(m.Peek("ACT0.DAT", (files::AccountRecordNumber(kSalary) - 1) * files::kAccountLength + 76, 4), odd);
   EXPECT_EQ(m.state().DataChanged, 1);
   for (const Entry& e : Household()) EXPECT_EQ(books::DraftProblem(books::LoadBooks(m.s()), e.draft), "") << e.what;
+
+  ExpectTheModuleFindsItCorrect(m, "the household");
 
   // Read back: the split with its lines' memos (its own memo follows the
   // last line's and reads as that line's); the charge's memo as its own.
@@ -662,6 +688,7 @@ TEST(Posting, TotalsBeyondFourBytesTakeOverflowMultipliers) {
     EXPECT_EQ(files::GetAmount(nw, static_cast<size_t>(76 + 4 * j)), -900129001) << j;
   }
   ExpectConsistent(m, "totals with multipliers");
+  ExpectTheModuleFindsItCorrect(m, "totals with multipliers");
   // Taking one back brings the figures under the unit: the bytes go to 0.
   books::Delete(m.s(), 2);
   const std::string ni2 = m.Record("ACT0.DAT", 1, files::kAccountLength);
