@@ -697,6 +697,38 @@ TEST(Posting, TotalsBeyondFourBytesTakeOverflowMultipliers) {
   ExpectConsistent(m, "one taken back");
 }
 
+// The totals records are kept by the sign rule of their own account
+// numbers: with a net-income record numbered as a liability (read negated),
+// a net-worth record and an equity account numbered as assets (read as
+// stored), fileutil's test still finds every posting's totals correct.
+TEST(Posting, TotalsFollowTheSignsOfTheirOwnNumbers) {
+  Machine m;
+  for (const auto& [index, number] : std::vector<std::pair<int, int>>{
+           {files::kNetIncomeIndex, 19997}, {files::kNetWorthIndex, 9998}, {kEquity, 9000}}) {
+    std::string word(2, '\0');
+    files::PutWord(word, 0, number);
+    m.Poke("ACT0.DAT", (files::AccountRecordNumber(index) - 1) * files::kAccountLength, word);
+  }
+  // The test first puts the totals right for these signs.
+  ASSERT_TRUE(fileutil::NetWorthTest(m.s(), "Net Worth, Net Income & Budget "));
+  EXPECT_EQ(m.TextAt(22, 10, 67), "Net Worth, Net Income & Budget   were tested and were corrected!(*)");
+  m.files().CloseAll();
+  for (const Entry& e : Household()) {
+    books::Append(m.s(), e.draft);
+    ASSERT_TRUE(fileutil::NetWorthTest(m.s(), "Net Worth, Net Income & Budget "));
+    EXPECT_EQ(m.TextAt(22, 10, 61), "Net Worth, Net Income & Budget   were tested and are correct.") << e.what;
+    m.files().CloseAll();
+  }
+  // By hand for January: net income read negated = 176500, so stored
+  // -176500; net worth as stored + equity as stored = 331500 with equity
+  // -25000, so stored 356500.
+  EXPECT_EQ(m.Account(files::kNetIncomeIndex).balance[1], -176500);
+  EXPECT_EQ(m.Account(files::kNetWorthIndex).balance[1], 356500);
+  books::Void(m.s(), 6);
+  ASSERT_TRUE(fileutil::NetWorthTest(m.s(), "Net Worth, Net Income & Budget "));
+  EXPECT_EQ(m.TextAt(22, 10, 61), "Net Worth, Net Income & Budget   were tested and are correct.") << "void T6";
+}
+
 // A batch holds at most 255 transactions: the 256th check of a register and
 // month starts a new batch of its own.
 TEST(Posting, TheTwoHundredFiftySixthTransactionStartsANewBatch) {
