@@ -26,6 +26,7 @@
 #include "tests/support/headless_session.h"
 #include "tests/support/report_lines.h"
 #include "tools/disktool/builder.h"
+#include "tools/disktool/export_books.h"
 #include "tools/disktool/description.h"
 #include "trialrpt/trial_balance.h"
 
@@ -483,6 +484,23 @@ TEST(Posting, AHouseholdMonthPostsAsWorkedOutByHand) {
   for (const Entry& e : Household()) EXPECT_EQ(books::DraftProblem(books::LoadBooks(m.s()), e.draft), "") << e.what;
 
   ExpectTheModuleFindsItCorrect(m, "the household");
+
+  // The export reads the same postings: nothing left unexplained, no
+  // transaction out of balance, nothing skipped.
+  {
+    m.files().CloseAll();
+    std::vector<std::string> warnings;
+    const disktool::ExportBooks x = disktool::ReadExportBooks(m.DataDir(), "", "", warnings);
+    EXPECT_EQ(warnings, std::vector<std::string>{});
+    size_t transactions = 0;
+    for (const disktool::ExportEntry& e : x.entries) {
+      EXPECT_NE(e.kind, disktool::EntryKind::kAdjustment) << "month " << e.month;
+      if (e.kind != disktool::EntryKind::kTransaction) continue;
+      ++transactions;
+      EXPECT_EQ(e.postings.size(), e.record == 3 ? 3u : 2u) << "record " << e.record;
+    }
+    EXPECT_EQ(transactions, 8u);
+  }
 
   // Read back: the split with its lines' memos (its own memo follows the
   // last line's and reads as that line's); the charge's memo as its own.
