@@ -322,34 +322,44 @@ struct Plan {
 
 }  // namespace
 
-std::vector<Effect> EffectsOf(const Books& books, const files::TransactionRecord& t) {
+std::vector<Effect> EffectsOf(const files::TransactionRecord& t, const std::vector<Effect>& split) {
   std::vector<Effect> effects;
   if (t.Status().status == 0) return effects;
   const int r = t.register_account;
-  const bool split = IsSplit(books, t);
-  const int d = split ? r : t.account;
+  // A split posts its register side here and its lines below; a single
+  // distribution to the register account itself changes that account only.
+  const int d = split.empty() ? t.account : r;
   const double sign = t.IsDeposit() ? 1.0 : -1.0;
   effects.push_back({r, sign * t.amount});
   if (d != r) effects.push_back({d, -sign * t.amount});
-  if (split)
-    ForEachDistribution(books, t, [&](const files::DistributionRecord& dist) {
-      effects.push_back({dist.account, dist.amount});
-    });
+  effects.insert(effects.end(), split.begin(), split.end());
   return effects;
 }
 
+std::vector<Effect> EffectsOf(const Books& books, const files::TransactionRecord& t) {
+  std::vector<Effect> split;
+  if (t.Status().status != 0 && IsSplit(books, t))
+    ForEachDistribution(books, t, [&](const files::DistributionRecord& dist) {
+      split.push_back({dist.account, dist.amount});
+    });
+  return EffectsOf(t, split);
+}
+
 std::vector<Effect> EffectsOf(const Draft& d) {
-  std::vector<Effect> effects;
-  if (d.status == 0) return effects;
-  const int r = d.register_account;
-  const double sign = d.IsDeposit() ? 1.0 : -1.0;
-  effects.push_back({r, sign * d.amount});
+  files::TransactionRecord t;
+  t.register_account = d.register_account;
+  t.reference = d.reference;
+  t.status_payee = files::JoinStatusPayee(std::clamp(d.status, 0, 15), 0);
+  t.amount = d.amount;
+  std::vector<Effect> split;
   if (d.IsSplit()) {
-    for (const DraftLine& line : d.lines) effects.push_back({line.account, -sign * line.amount});
-  } else if (!d.lines.empty() && d.lines.front().account != r) {
-    effects.push_back({d.lines.front().account, -sign * d.amount});
+    // Stored line amounts: a payment's lines are debits, a deposit's credits.
+    const double side = d.IsDeposit() ? -1.0 : 1.0;
+    for (const DraftLine& line : d.lines) split.push_back({line.account, side * line.amount});
+  } else {
+    t.account = d.lines.empty() ? d.register_account : d.lines.front().account;
   }
-  return effects;
+  return EffectsOf(t, split);
 }
 
 Draft DraftOf(const Books& books, long record) {

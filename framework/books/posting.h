@@ -43,6 +43,12 @@ struct Effect {
 // What a stored transaction posts, in chain order (register side first).
 std::vector<Effect> EffectsOf(const Books& books, const files::TransactionRecord& t);
 
+// The rule itself, for records not yet on a diskette: `t`'s register,
+// side, status, amount and single-distribution account, split over the
+// distribution records `split` (their accounts and stored amounts, in
+// chain order) or, when `split` is empty, not split.
+std::vector<Effect> EffectsOf(const files::TransactionRecord& t, const std::vector<Effect>& split);
+
 // --- Drafts: a transaction as the entry screens hold it ----------------------------------
 
 // One distribution of a draft: its account and its amount on the

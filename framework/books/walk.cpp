@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "framework/books/posting.h"
+
 namespace tw::books {
 
 BatchFilter BatchOfRegister(int account) {
@@ -151,17 +153,7 @@ std::optional<double> Activity::Of(int index) const {
 Activity ScanActivity(const Books& books, MonthRange months, const Poll& poll) {
   Activity activity;
   Walk(books, months).Where(NotDeleted()).Polling(poll).ForEach([&](const Posting& p) {
-    const files::TransactionRecord& t = p.record;
-    const int r = t.register_account;
-    // A split posts its register side here and its lines below.
-    const bool split = IsSplit(books, t);
-    const int d = split ? r : t.account;
-    const double sign = t.IsDeposit() ? 1.0 : -1.0;
-    activity.Add(r, sign * t.amount);
-    if (d != r) activity.Add(d, -sign * t.amount);
-    if (!split) return;
-    ForEachDistribution(books, t,
-                        [&](const files::DistributionRecord& dist) { activity.Add(dist.account, dist.amount); });
+    for (const Effect& e : EffectsOf(books, p.record)) activity.Add(e.account, e.amount);
   });
   return activity;
 }

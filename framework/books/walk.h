@@ -135,11 +135,8 @@ class Activity {
   std::vector<bool> any_;
 };
 
-// The activity of every account over a month range, from the transactions
-// not deleted: register postings (a payment takes the amount from the
-// register account and gives it to the distribution account, a deposit the
-// other way round), and the distribution records of split transactions
-// with their stored signs.
+// The activity of every account over a month range: what each transaction
+// not deleted posts by the posting rules (EffectsOf, posting.h).
 Activity ScanActivity(const Books& books, MonthRange months, const Poll& poll = {});
 
 }  // namespace tw::books

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <tuple>
 
+#include "framework/books/posting.h"
 #include "framework/files/outline.h"
 #include "framework/state/state.h"
 #include "platform/cp437.h"
@@ -155,14 +156,11 @@ struct Builder {
         }
         trn += EncodeTransaction(tr);
 
-        if (t.status >= 1) {
-          Post(b.register_account, b.month, -sign * t.amount);
-          if (t.split.empty()) {
-            Post(t.account, b.month, sign * t.amount);
-          } else {
-            for (const SplitLine& line : t.split) Post(line.account, b.month, sign * line.amount);
-          }
-        }
+        // What the records post, by the one rule the reports follow.
+        std::vector<tw::books::Effect> split;
+        for (const ChainPart& p : parts)
+          if (!p.memo) split.push_back({p.account, p.amount});
+        for (const tw::books::Effect& e : tw::books::EffectsOf(tr, split)) Post(e.account, b.month, e.amount);
         const auto date = UnpackDate(tr.date);
         if (date && (latest_date == 0 || std::tie(date->year, date->month, date->day) >
                                              std::tie(latest.year, latest.month, latest.day))) {

@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "framework/books/books.h"
+#include "framework/books/posting.h"
 #include "framework/books/walk.h"
 #include "framework/dates/dates.h"
 #include "framework/files/files.h"
@@ -274,15 +275,19 @@ struct Reader {
     const int reg = Account(t.register_account, record, "register account");
     if (reg < 0) return std::nullopt;
     e.register_account = reg;
-    const long long amount = Cents(t.amount);
-    const long long sign = t.IsDeposit() ? 1 : -1;
-    // Split when the chain holds distribution records, even behind memo records.
+    // What the transaction posts, by the posting rules: the register side,
+    // then the single distribution or the split's distribution records in
+    // chain order (split when the chain holds distribution records, even
+    // behind memo records).
+    const std::vector<tw::books::Effect> effects = tw::books::EffectsOf(disk, t);
+    if (effects.empty()) return std::nullopt;  // deleted: posts nothing
     const bool split = tw::books::IsSplit(disk, t);
-    e.postings.push_back({reg, sign * amount, {}});
-    if (!split && t.account != t.register_account) {
-      const int d = Account(t.account, record, "distribution account");
+    e.postings.push_back({reg, Cents(effects.front().amount), {}});
+    size_t next_effect = 1;
+    if (!split && effects.size() > 1) {
+      const int d = Account(effects[1].account, record, "distribution account");
       if (d < 0) return std::nullopt;
-      e.postings.push_back({d, -sign * amount, {}});
+      e.postings.push_back({d, Cents(effects[1].amount), {}});
     }
     bool damaged = false;
     const ChainEnd end_of_chain = WalkChain(distributions, memos, t.link, [&](const ChainItem& item) {
@@ -302,7 +307,7 @@ struct Reader {
         damaged = true;
         return false;
       }
-      e.postings.push_back({it->second, Cents(item.distribution.amount), {}});
+      e.postings.push_back({it->second, Cents(effects.at(next_effect++).amount), {}});
       return true;
     });
     if (damaged) return std::nullopt;
