@@ -126,6 +126,8 @@ TEST(Proposals, LinesOfEachKindOfAction) {
        Payee({{18, kMortgage}}), {kChecking, 3, false, std::nullopt}, {{kMortgage, false, F, 60000}}},
       {"an irregular payee has no cycle: interest to be entered",
        Payee({{18, kMortgage}}, false, 0), {kChecking, 3, false, std::nullopt}, {{kMortgage, false, E, std::nullopt}}},
+      {"payment with its budget limit: the mortgage's payment, 750.00 (a balance-sheet account has no budget)",
+       Payee({{20, kMortgage}}), {kChecking, 3, false, std::nullopt}, {{kMortgage, false, F, 75000}}},
       {"(rate x qty) - balance: 500.00 - 450.00", Payee({{19, kStock}}), {kChecking, 3, false, std::nullopt},
        {{kStock, false, F, 5000}}},
       {"the first line of a multiple distribution is the register account; net distribution",

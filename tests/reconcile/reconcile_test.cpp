@@ -302,6 +302,10 @@ TEST_F(ReconcileSession, LeavingWithoutRecordingWritesNothing) {
   EXPECT_EQ(Run("100{Enter}{Space}{Enter}N{Esc}Y"), kMenuReached);
   // Enter with nothing marked leaves without writing.
   EXPECT_EQ(Run("3525{Enter}{Enter}"), kMenuReached);
+  EXPECT_EQ(m.state().MenuPath, "ADB");
+  // The Master Menu key asks the same, then leaves for the top of the master menu.
+  EXPECT_EQ(Run("100{Enter}{Space}{F3}Y"), kMenuReached);
+  EXPECT_EQ(m.state().MenuPath, "");
   ExpectUnchanged();
 }
 
