@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -92,11 +93,14 @@ struct Want {
 };
 
 std::string Show(const std::vector<ProposedLine>& lines) {
-  std::string out;
-  for (const ProposedLine& l : lines)
-    out += "{" + std::to_string(l.account) + (l.deposit ? " dep " : " chg ") + std::to_string(static_cast<int>(l.rule)) +
-           " " + (l.amount ? std::to_string(*l.amount) : "-") + "} ";
-  return out;
+  std::ostringstream out;
+  for (const ProposedLine& l : lines) {
+    out << "{" << l.account << (l.deposit ? " dep " : " chg ") << static_cast<int>(l.rule) << " ";
+    if (l.amount) out << *l.amount;
+    else out << "-";
+    out << "} ";
+  }
+  return out.str();
 }
 
 TEST(Proposals, LinesOfEachKindOfAction) {
