@@ -96,6 +96,14 @@ for = "PAT"
 kind = "payor"
 [[payee]]
 name = "CORNER MARKET"
+[[payee]]
+name = "WATER WORKS"
+for = "ACCT 12"
+entries = [
+  { action = "Constant Amount", account = "UTILITIES", amount = 45.00 },
+  { action = "Remaining Amount", account = "HOUSEHOLD" },
+  { code = 116 },
+]
 
 [[batch]]
 month = 2

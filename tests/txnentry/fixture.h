@@ -13,7 +13,7 @@ namespace tw::test {
 // Account indexes and payee numbers of the household book.
 namespace household {
 inline constexpr int kChecking = 2, kSavings = 3, kVisa = 4, kSalary = 5, kUtilities = 6, kFood = 7, kHousehold = 8;
-inline constexpr int kCityPower = 1, kAcmePayroll = 2, kCornerMarket = 3;
+inline constexpr int kCityPower = 1, kAcmePayroll = 2, kCornerMarket = 3, kWaterWorks = 4;
 }  // namespace household
 
 // January to December 1988, March active, today Mar 15 88:
@@ -21,7 +21,9 @@ inline constexpr int kCityPower = 1, kAcmePayroll = 2, kCornerMarket = 3;
 //   SAVINGS (103) 500.00; VISA CARD (10101) owes 200.00; SALARY (20101),
 //   UTILITIES (30103), FOOD (30104), HOUSEHOLD (30105).
 //   Payees: CITY POWER (payee, "METER 7"), ACME PAYROLL (payor, "PAT"),
-//   CORNER MARKET (payee).
+//   CORNER MARKET (payee), WATER WORKS (payee, "ACCT 12") whose automatic
+//   entries are a constant 45.00 to UTILITIES, the remaining amount to
+//   HOUSEHOLD and Memo=For.
 // Batch 1, Feb, CHECKING: deposit C ACME PAYROLL 2,000.00 -> SALARY
 // Batch 2, Mar, CHECKING: check 1041 C CITY POWER 60.00 -> UTILITIES
 // So CHECKING begins March at 3,000.00 and stands at 2,940.00.

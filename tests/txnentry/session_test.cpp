@@ -244,6 +244,29 @@ TEST(ReviewSession, ChangeVoidAndDeleteEachAfterTheQuestion) {
                     });
 }
 
+// --- Automatic entries ----------------------------------------------------------------
+
+TEST(EnterSession, APayeesAutomaticEntriesFillInTheLines) {
+  EntryMachine m;
+  // A check of 60.00 to WATER WORKS: its entries propose UTILITIES 45.00,
+  // HOUSEHOLD the remaining 15.00 and the for text as memo; every field is
+  // accepted as offered.
+  const std::string keys = EntryMachine::ToChecking('B') + std::string(kDate) + "{Enter}WATER{Enter}60{Enter}";
+  m.Run(keys + "{Enter}");  // at the first line's amount
+  EXPECT_EQ(Trimmed(m.Row(18)), Trimmed(Line().Put(1, "1.").Put(4, "UTILITIES").Put(32, "      45.00").Text()));
+  EXPECT_EQ(Trimmed(m.Row(19)), Trimmed(Line().Put(1, "2.").Put(4, "HOUSEHOLD").Put(32, "      15.00").Put(46, "ACCT 12").Text()));
+
+  EntryMachine n;
+  n.Run(keys + "{Enter}{Enter}{Enter}" + "{Enter}{Enter}{Enter}" + "{Enter}");
+  const books::Books b = n.Books();
+  const files::TransactionRecord& t = b.Transaction(3);
+  EXPECT_EQ(t.reference, 1042);
+  EXPECT_EQ(t.Status().payee, kWaterWorks);
+  EXPECT_EQ(t.amount, 6000);
+  EXPECT_EQ(Chain(b, t), (std::vector<std::string>{"D 6 4500", "D 8 1500", "M ACCT 12"}));
+  ExpectBalances(b, {{kChecking, 3, 294000 - 6000}, {kUtilities, 3, 6000 + 4500}, {kHousehold, 3, 1500}});
+}
+
 // --- Refusals --------------------------------------------------------------------------------
 
 struct Refusal {
