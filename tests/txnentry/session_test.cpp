@@ -179,6 +179,7 @@ TEST(EnterSession, AMonthEnteredAndEveryReportAgrees) {
   EXPECT_EQ(charge.reference, 0);
   EXPECT_EQ(charge.account, kFood);
   EXPECT_EQ(charge.amount, 4550);
+  EXPECT_EQ(b.Account(kChecking).detail.word1, 1043) << "the last check number";
 
   // Month-end balances in stored signs, from March on; February as before.
   ExpectBalances(b, {
