@@ -141,6 +141,7 @@ class FormEditor {
     }
   }
 
+  // The whole form, the window of lines placed so that `at` is on view.
   void Draw(const Place& at) {
     screen::Normal(s_);
     for (int row = kCaption; row <= kHint; ++row) screen::PrintAt(s_, row, 1, std::string(79, ' '));
@@ -738,11 +739,6 @@ books::Draft DraftOf(const Session& s, int account, const Form& f) {
 
 FormOutcome EditForm(Session& s, const books::Books& books, int account, Form& form, const std::string& caption) {
   return FormEditor(s, books, account, form, caption).Run();
-}
-
-void DrawForm(Session& s, const books::Books& books, int account, const Form& form, const std::string& caption) {
-  Form copy = form;
-  FormEditor(s, books, account, copy, caption).Draw(Place{});
 }
 
 }  // namespace tw::txnentry

@@ -37,7 +37,7 @@ int TopFor(int top, int bar, int rows) {
 
 class Review {
  public:
-  Review(Session& s) : s_(s), st_(s.state), account_(s.state.CurrentAccount), title_(ScreenTitle(s, true)) {}
+  explicit Review(Session& s) : s_(s), st_(s.state), account_(s.state.CurrentAccount), title_(ScreenTitle(s, true)) {}
 
   void Run() {
     Load();
@@ -124,7 +124,7 @@ class Review {
     for (;;) {
       DrawFrame();
       const int top = TopFor(LastPageTop(reg_, kFormRows), bar_, kFormRows);
-      DrawRegister(s_, books_, account_, reg_, RegisterPane{3, kFormRows, std::min(top, bar_ + 1), bar_});
+      DrawRegister(s_, books_, account_, reg_, RegisterPane{3, kFormRows, top, bar_});
       if (EditForm(s_, books_, account_, form, kCaption) == FormOutcome::kLeave) return;
       if (!Confirm(s_, "Save the changes to this transaction (Y/N)?")) continue;
       try {
