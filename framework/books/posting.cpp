@@ -13,6 +13,7 @@
 #include "framework/files/accounts.h"
 #include "framework/files/indexes.h"
 #include "framework/files/transactions.h"
+#include "framework/text/text.h"
 
 namespace tw::books {
 
@@ -34,17 +35,6 @@ bool TotalFits(double v, double unit) { return std::isfinite(v) && std::trunc(st
 
 // Liabilities and income are read sign-adjusted by the file test.
 double SignOf(int number) { return files::IsSignAdjusted(number) ? -1.0 : 1.0; }
-
-std::string Padded(const std::string& text) {
-  std::string out = text.substr(0, std::min<size_t>(text.size(), 26));
-  out.resize(26, ' ');
-  return out;
-}
-
-std::string Trimmed(const std::string& text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
 
 std::string FullMessage(const char* file) {
   return std::string(file) + " is full - use Change File Sizes to make room";
@@ -118,15 +108,16 @@ struct Plan {
       if (!InFile(e.account)) continue;
       const double amount = factor * e.amount;
       Change(e.account, month, amount);
-      if (!Listed(list, e.account)) continue;  // the totals sum the listed accounts only
       const int number = books.AccountNumber(e.account);
-      if (files::IsIncomeStatement(number)) {
-        // Net income read sign-adjusted is minus the income-statement sum.
-        Change(files::kNetIncomeIndex, month, -SignOf(ni_number) * amount);
-      } else if (e.account == files::kEquityIndex) {
+      if (e.account == files::kEquityIndex) {
         // The equity account and the net-worth record together make net
         // worth: what one gains the other gives up.
         Change(files::kNetWorthIndex, month, -SignOf(nw_number) * SignOf(equity_number) * amount);
+      } else if (!Listed(list, e.account)) {
+        continue;  // the totals sum the listed accounts only
+      } else if (files::IsIncomeStatement(number)) {
+        // Net income read sign-adjusted is minus the income-statement sum.
+        Change(files::kNetIncomeIndex, month, -SignOf(ni_number) * amount);
       } else {
         Change(files::kNetWorthIndex, month, SignOf(nw_number) * amount);
       }
@@ -143,7 +134,7 @@ struct Plan {
         const double v = a.balance[static_cast<size_t>(m)] + d[static_cast<size_t>(m)];
         if (totals ? !TotalFits(v, unit) : !Fits(v)) {
           const std::string name = totals ? (index == files::kNetWorthIndex ? "net worth" : "net income")
-                                          : "the balance of " + Trimmed(a.name);
+                                          : "the balance of " + text::TrimRight(a.name);
           throw PostingRefused("Amount does not fit: " + name + " would be too large");
         }
       }
@@ -206,7 +197,7 @@ struct Plan {
     };
     for (size_t i = 0; i < parts.size(); ++i) {
       if (parts[i].memo)
-        memos[records[i]] = files::MemoRecord{link_to(i + 1), Padded(parts[i].text)};
+        memos[records[i]] = files::MemoRecord{link_to(i + 1), parts[i].text};  // filled with blanks when encoded
       else
         distributions[records[i]] = files::DistributionRecord{link_to(i + 1), parts[i].account, parts[i].amount};
     }
@@ -379,10 +370,10 @@ Draft DraftOf(const Books& books, long record) {
   if (!split) d.lines.push_back({t.account, t.amount, {}});
   ForEachInChain(books, t, [&](const files::ChainItem& item) {
     if (item.memo) {
-      const std::string text = Trimmed(item.memo_record.text);
+      const std::string memo = text::TrimRight(item.memo_record.text);
       // A memo line after a distribution is that distribution's.
-      if (split && !d.lines.empty()) d.lines.back().memos.push_back(text);
-      else d.memos.push_back(text);
+      if (split && !d.lines.empty()) d.lines.back().memos.push_back(memo);
+      else d.memos.push_back(memo);
     } else if (split) {
       d.lines.push_back({item.distribution.account, side * item.distribution.amount, {}});
     }
@@ -393,13 +384,27 @@ Draft DraftOf(const Books& books, long record) {
 
 namespace {
 
-std::string Problem(const Books& books, const std::vector<Int>& list, const Draft& d) {
-  auto exists = [&](int index) {
-    const files::AccountRecord& a = books.Account(index);
-    return Listed(list, index) && index + 2L < static_cast<long>(books.accounts.size()) &&
-           !a.name.starts_with("~");
-  };
+// An account a transaction may name: a slot of the account file that is
+// not free, in the chart of accounts (the trial balance lists the chart's
+// accounts) and, when `list` is given, listed in IAC0.IDX (the file test
+// sums the listed accounts). The equity account has lines of its own in
+// both.
+bool Postable(const Books& books, const std::vector<Int>* list, int index) {
+  if (index < files::kEquityIndex || index + 2L >= static_cast<long>(books.accounts.size())) return false;
+  const files::AccountRecord& a = books.Account(index);
+  if (a.name.starts_with("~") || a.number == files::kBlankAccountNumber) return false;
+  if (index == files::kEquityIndex) return true;  // in net worth whether listed or not
+  if (list && !Listed(*list, index)) return false;
+  const files::Outline& o = books.outline;
+  for (int k = 1; k <= o.Count(); ++k)
+    if (o.Level(k) == files::kAccountLevel && o.reference[static_cast<size_t>(k)] == index) return true;
+  return false;
+}
+
+std::string Problem(const Books& books, const std::vector<Int>* list, const Draft& d) {
+  auto exists = [&](int index) { return Postable(books, list, index); };
   if (d.month < 1 || d.month > 12) return "Month not in the data year";
+  if (!files::UnpackDate(d.date)) return "Date not valid";
   if (d.status < 1 || d.status > 15) return "Status must be a code from 1 to 15";
   if (d.payee < 0 || d.payee > kMaxPayee) return "Payee number must be 0 to 999";
   if (!exists(d.register_account)) return "Register account not on file";
@@ -425,23 +430,13 @@ std::string Problem(const Books& books, const std::vector<Int>& list, const Draf
 }
 
 void Require(const Books& books, const std::vector<Int>& list, const Draft& d) {
-  const std::string problem = Problem(books, list, d);
+  const std::string problem = Problem(books, &list, d);
   if (!problem.empty()) throw PostingRefused(problem);
 }
 
 }  // namespace
 
-std::string DraftProblem(const Books& books, const Draft& d) {
-  // The chart's accounts are those of the account file that have a name.
-  std::vector<Int> list{0};
-  for (int index = files::kEquityIndex; index + 2L < static_cast<long>(books.accounts.size()); ++index) {
-    const files::AccountRecord& a = books.Account(index);
-    if (a.number != files::kBlankAccountNumber && !a.name.starts_with("~") && a.name != std::string(26, ' '))
-      list.push_back(static_cast<Int>(index));
-  }
-  list[0] = static_cast<Int>(list.size() - 1);
-  return Problem(books, list, d);
-}
+std::string DraftProblem(const Books& books, const Draft& d) { return Problem(books, nullptr, d); }
 
 long Append(Session& s, const Draft& d) {
   Plan plan(s);

@@ -71,7 +71,10 @@ struct Draft {
   // One line: the single distribution (its amount is the transaction's).
   // More lines: a split; their amounts sum to the transaction's amount.
   std::vector<DraftLine> lines;
-  std::vector<std::string> memos;  // the transaction's own memo lines, after the lines' own
+  // The transaction's own memo lines. Stored after the lines' own, so a
+  // split's read back as its last line's, a single distribution's line
+  // memos as the transaction's own.
+  std::vector<std::string> memos;
   bool operator==(const Draft&) const = default;
 
   bool IsDeposit() const { return reference < 0; }
@@ -85,14 +88,18 @@ std::vector<Effect> EffectsOf(const Draft& d);
 Draft DraftOf(const Books& books, long record);
 
 // Why a draft cannot be posted; empty when it can. The texts are the
-// screens' own messages.
+// screens' own messages. Accounts must be in use and in the chart of
+// accounts (the equity account needs only to be in use); the writers also
+// want them listed in IAC0.IDX.
 std::string DraftProblem(const Books& books, const Draft& d);
 
 // --- Writers --------------------------------------------------------------------------
 
 // Refused before anything is written: a full file (the message names it
 // and points to "Change File Sizes"), a balance or total that would not
-// fit its field, a draft with a problem.
+// fit its field, a draft with a problem, a record that is not a
+// transaction of this year, batch records that do not add up to the
+// transactions in use.
 struct PostingRefused : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -112,11 +119,12 @@ long Replace(Session& s, long record, const Draft& d);
 // amount 0; its posting is undone.
 void Void(Session& s, long record);
 
-// Deletes transaction `record`: status X; its posting is undone.
+// Deletes transaction `record`: status X (0); its posting is undone.
 void Delete(Session& s, long record);
 
 // Sets the status codes of several transactions at once (reconciling):
-// pairs of record and status code 1..15. Posts nothing.
+// pairs of record and status code 1..15 (a deleted transaction is
+// refused). Posts nothing.
 void SetStatuses(Session& s, const std::vector<std::pair<long, int>>& statuses);
 
 }  // namespace tw::books

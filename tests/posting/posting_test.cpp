@@ -12,13 +12,17 @@
 #include <tuple>
 #include <vector>
 
+#include "fileutil/fileutil.h"
 #include "fileutil/net_worth.h"
 #include "framework/books/posting.h"
 #include "framework/books/walk.h"
 #include "framework/change/change.h"
+#include "framework/diskerr/diskerr.h"
 #include "framework/files/encoding.h"
+#include "framework/files/indexes.h"
 #include "framework/files/records.h"
 #include "framework/report/output.h"
+#include "framework/screen/basic.h"
 #include "tests/support/headless_session.h"
 #include "tests/support/report_lines.h"
 #include "tools/disktool/builder.h"
@@ -122,8 +126,8 @@ constexpr double kPriorNetIncome = 12345;
 
 class Machine : public HeadlessSession {
  public:
-  Machine() : HeadlessSession(Options{.fill_block = FillLauncherBlock}) {
-    const disktool::Description d = disktool::ParseDescription(kBook, "posting");
+  explicit Machine(std::string_view book = kBook) : HeadlessSession(Options{.fill_block = FillLauncherBlock}) {
+    const disktool::Description d = disktool::ParseDescription(book, "posting");
     disktool::WriteDiskette(disktool::BuildDiskette(d), DataDir(), true);
     SharedState& st = state();
     st.TestMode = 1;
@@ -157,6 +161,15 @@ class Machine : public HeadlessSession {
     return files::DecodeBatch(Record("BAT0.IDX", k + files::kBatchHeaderRecords, files::kBatchLength));
   }
   files::BatchHeader Header() const { return files::DecodeBatchHeader(Peek("BAT0.IDX", 0, files::kBatchHeaderLength)); }
+  // Takes the account line of `index` out of the chart of accounts.
+  void LeaveOutOfChart(int index) {
+    const files::Outline o = files::DecodeOutline(ReadBytes(DataDir() / "IGR0.IDX"));
+    files::Outline kept;
+    for (int k = 1; k <= o.Count(); ++k)
+      if (!(o.Level(k) == files::kAccountLevel && o.reference[static_cast<size_t>(k)] == index)) kept.Append(o.Line(k));
+    ASSERT_EQ(kept.Count(), o.Count() - 1);
+    WriteBytes(DataDir() / "IGR0.IDX", files::EncodeOutline(kept));
+  }
   void SetHeaderWord(int word, int value) {
     files::BatchHeader h = Header();
     h.SetWord(word, static_cast<Int>(value));
@@ -313,6 +326,28 @@ void ExpectConsistent(Machine& m, const std::string& what) {
   }
 }
 
+// The same test run as the user runs it: fileutil started from the master
+// menu, Test & Correct Files, Net Worth, Net Income & Budget. The diskette
+// is not changed by it.
+void ExpectTheModuleFindsItCorrect(Machine& m, const std::string& what) {
+  ModuleRegistry registry;
+  SharedState& st = m.state();
+  registry.Add(st.ModuleTable[entry::kFileUtil], &fileutil::FileUtil);
+  registry.Add(st.ModuleTable[entry::kMainMenu], [](Session&) { throw RunEnd{42}; });
+  m.InstallProgram(entry::kFileUtil);
+  m.InstallProgram(entry::kMainMenu);
+  st.ItemCaption = "Reconfigure Your System";
+  st.MenuPath = "CB";
+  m.files().CloseAll();
+  const Files before = m.Snapshot();
+  screen::PrintAt(m.s(), 22, 1, std::string(79, ' '));  // no earlier answer left on view
+  m.keys().Type("D{Enter}A{Enter}");
+  EXPECT_TRUE(HeadlessSession::RunUntilIdle([&] { RunInProcess(m.s(), registry, entry::kFileUtil); })) << what;
+  m.files().CloseAll();
+  EXPECT_EQ(m.TextAt(22, 10, 61), "Net Worth, Net Income & Budget   were tested and are correct.") << what;
+  EXPECT_EQ(m.Snapshot(), before) << what;
+}
+
 files::TransactionRecord Txn(int reg, Int date, Int reference, int status, int payee, Int link, int account,
                              double amount) {
   files::TransactionRecord t;
@@ -330,9 +365,48 @@ void EnterHousehold(Machine& m) {
   for (const Entry& e : Household()) books::Append(m.s(), e.draft);
 }
 
+// The rule on records held in memory: the cases a reader could get wrong.
+TEST(PostingRule, WhatAStoredTransactionPosts) {
+  books::Books b;
+  // DIS 1 (FOOD 120.00) -> MEM 1 -> DIS 2 (UTILITIES 30.00); MEM 2 alone.
+  b.distributions = {files::DistributionRecord{}, {-1, kFood, 12000}, {0, kUtilities, 3000}};
+  b.memos = {files::MemoRecord{}, {2, Memo26("GROCERIES")}, {0, Memo26("ALONE")}};
+  struct Case {
+    const char* what;
+    files::TransactionRecord t;
+    std::vector<books::Effect> effects;
+  };
+  const std::vector<Case> cases = {
+      {"a check", Txn(kChecking, 0, 101, 4, 0, 0, kFood, 500), {{kChecking, -500}, {kFood, 500}}},
+      {"a deposit", Txn(kChecking, 0, -2, 2, 0, 0, kSalary, 700), {{kChecking, 700}, {kSalary, -700}}},
+      {"a deposit to its own register", Txn(kChecking, 0, -2, 2, 0, 0, kChecking, 700), {{kChecking, 700}}},
+      {"a split", Txn(kChecking, 0, 102, 4, 0, 1, kChecking, 15000),
+       {{kChecking, -15000}, {kFood, 12000}, {kUtilities, 3000}}},
+      {"a split behind a memo (its account byte not used)", Txn(kChecking, 0, 102, 4, 0, -1, kGifts, 3000),
+       {{kChecking, -3000}, {kUtilities, 3000}}},
+      {"one distribution with a memo", Txn(kChecking, 0, 0, 4, 0, -2, kFood, 900), {{kChecking, -900}, {kFood, 900}}},
+      {"the link marker", Txn(kChecking, 0, 0, 4, 0, files::kLinkMarker, kFood, 900), {{kChecking, -900}, {kFood, 900}}},
+      {"a void", Txn(kChecking, 0, 107, 1, 0, 0, kFood, 0), {{kChecking, 0}, {kFood, 0}}},
+      {"a deleted transaction", Txn(kChecking, 0, 106, 0, 0, 1, kChecking, 15000), {}},
+      {"a stored status of 16 reads as cleared", Txn(kChecking, 0, 103, 16, 0, 0, kFood, 100),
+       {{kChecking, -100}, {kFood, 100}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(books::EffectsOf(b, c.t), c.effects) << c.what;
+
+  // Drafts: a split deposit's lines are credits; a draft of status 0 posts nothing.
+  Draft deposit = Single(kSavings, 1, Date(1, 2), -2, 1000, kSalary);
+  deposit.lines = {DraftLine{kSalary, 600, {}}, DraftLine{kGifts, 400, {}}};
+  EXPECT_EQ(books::EffectsOf(deposit), (std::vector<books::Effect>{{kSavings, 1000}, {kSalary, -600}, {kGifts, -400}}));
+  deposit.status = 0;
+  EXPECT_EQ(books::EffectsOf(deposit), std::vector<books::Effect>{});
+}
+
 TEST(Posting, AHouseholdMonthPostsAsWorkedOutByHand) {
   Machine m;
   ExpectConsistent(m, "the new diskette");
+  // Month 0 of an income-statement account means nothing: its bytes stay.
+  const std::string odd = "\x12\x34\x56\x78";
+  m.Poke("ACT0.DAT", (files::AccountRecordNumber(kSalary) - 1) * files::kAccountLength + 76, odd);
   for (size_t i = 0; i < Household().size(); ++i) {
     const Entry& e = Household()[i];
     EXPECT_EQ(books::Append(m.s(), e.draft), static_cast<long>(i + 1)) << e.what;
@@ -404,7 +478,11 @@ TEST(Posting, AHouseholdMonthPostsAsWorkedOutByHand) {
   EXPECT_EQ(m.Account(kSavings).detail.word1, 0);
   EXPECT_EQ(m.Account(kVisa).detail.word1, 0);
   EXPECT_EQ(m.Account(kFood).budget, Figures{});
+  EXPECT_EQ(m.Peek("ACT0.DAT", (files::AccountRecordNumber(kSalary) - 1) * files::kAccountLength + 76, 4), odd);
   EXPECT_EQ(m.state().DataChanged, 1);
+  for (const Entry& e : Household()) EXPECT_EQ(books::DraftProblem(books::LoadBooks(m.s()), e.draft), "") << e.what;
+
+  ExpectTheModuleFindsItCorrect(m, "the household");
 
   // Read back: the split with its lines' memos (its own memo follows the
   // last line's and reads as that line's); the charge's memo as its own.
@@ -494,6 +572,19 @@ TEST(Posting, ChangesUndoTheOldPostingExactly) {
          EXPECT_EQ(m.Transaction(2), Txn(kChecking, Date(1, 15), -2, 6, 0, 0, kSalary, 200000));
          EXPECT_EQ(m.Header().Word(5), 9);
        }},
+      {"a lower check number leaves the last one", [](Session& s) {
+         EXPECT_EQ(books::Append(s, Single(kChecking, 2, Date(2, 9), 99, 1000, kFood)), 9);
+       },
+       AllBut({}, {{{kChecking, 2, -1000}, {kFood, 2, 1000}}}),
+       [](const Machine& m) {
+         EXPECT_EQ(m.Account(kChecking).detail.word1, 104);
+         EXPECT_EQ(m.Batch(6), (files::BatchRecord{2, kChecking, 1, 1}));
+       }},
+      {"a posting to the equity account while it is not listed", [](Session& s) {
+         files::SaveIndexList(s, entry::kAccountIndex, {7, kChecking, kFood, kGifts, kSalary, kSavings, kUtilities, kVisa});
+         EXPECT_EQ(books::Append(s, Single(kSavings, 2, Date(2, 9), -2, 1000, kEquity)), 9);
+       },
+       AllBut({}, {{{kSavings, 2, 1000}, {kEquity, 2, -1000}}}), [](const Machine&) {}},
       {"clear T1 and T7", [](Session& s) { books::SetStatuses(s, {{1, 2}, {7, 2}}); }, AllBut({}),
        [](const Machine& m) {
          EXPECT_EQ(m.Transaction(1), Txn(kChecking, Date(1, 5), 101, 2, kPower, 0, kUtilities, 10000));
@@ -543,11 +634,18 @@ TEST(Posting, RefusalsWriteNothing) {
       {"payee 1000", {}, append(with([](Draft& d) { d.payee = 1000; })), "Payee"},
       {"a blank account slot", {}, append(with([](Draft& d) { d.lines[0].account = 9; })), "not on file"},
       {"the net-worth record as an account", {}, append(with([](Draft& d) { d.lines[0].account = 0; })), "not on file"},
+      {"an account left out of the chart", [](Machine& m) { m.LeaveOutOfChart(kFood); }, append(check),
+       "not on file"},
+      {"an account not in the account index", [](Machine& m) { m.Poke("IAC0.IDX", 0, "\x06\x00"); },
+       append(with([](Draft& d) { d.lines[0].account = kUtilities; })), "not on file"},
+      {"no date", {}, append(with([](Draft& d) { d.date = 0; })), "Date"},
       {"a split that does not add up", {}, append(wrong_sum), "does not add up"},
       {"a single distribution to its own register", {}, append(with([](Draft& d) { d.lines[0].account = kChecking; })),
        "register account itself"},
       {"a replace with a bad draft", {}, [wrong_sum](Session& s) { books::Replace(s, 3, wrong_sum); }, "does not add up"},
       {"a void of a record not in use", {}, [](Session& s) { books::Void(s, 9); }, "not a transaction"},
+      {"a status for a deleted transaction", [](Machine& m) { books::Delete(m.s(), 6); },
+       [](Session& s) { books::SetStatuses(s, {{6, 2}}); }, "deleted"},
       {"a status 16 while reconciling", {}, [](Session& s) { books::SetStatuses(s, {{1, 2}, {2, 16}}); }, "Status"},
   };
   for (const Case& c : cases) {
@@ -590,12 +688,103 @@ TEST(Posting, TotalsBeyondFourBytesTakeOverflowMultipliers) {
     EXPECT_EQ(files::GetAmount(nw, static_cast<size_t>(76 + 4 * j)), -900129001) << j;
   }
   ExpectConsistent(m, "totals with multipliers");
+  ExpectTheModuleFindsItCorrect(m, "totals with multipliers");
   // Taking one back brings the figures under the unit: the bytes go to 0.
   books::Delete(m.s(), 2);
   const std::string ni2 = m.Record("ACT0.DAT", 1, files::kAccountLength);
   EXPECT_EQ(static_cast<uint8_t>(ni2[4]), 0);
   EXPECT_EQ(files::GetAmount(ni2, 80), 1500000000);
   ExpectConsistent(m, "one taken back");
+}
+
+// The totals records are kept by the sign rule of their own account
+// numbers: with a net-income record numbered as a liability (read negated),
+// a net-worth record and an equity account numbered as assets (read as
+// stored), fileutil's test still finds every posting's totals correct.
+TEST(Posting, TotalsFollowTheSignsOfTheirOwnNumbers) {
+  Machine m;
+  for (const auto& [index, number] : std::vector<std::pair<int, int>>{
+           {files::kNetIncomeIndex, 19997}, {files::kNetWorthIndex, 9998}, {kEquity, 9000}}) {
+    std::string word(2, '\0');
+    files::PutWord(word, 0, number);
+    m.Poke("ACT0.DAT", (files::AccountRecordNumber(index) - 1) * files::kAccountLength, word);
+  }
+  // The test first puts the totals right for these signs.
+  ASSERT_TRUE(fileutil::NetWorthTest(m.s(), "Net Worth, Net Income & Budget "));
+  EXPECT_EQ(m.TextAt(22, 10, 67), "Net Worth, Net Income & Budget   were tested and were corrected!(*)");
+  m.files().CloseAll();
+  for (const Entry& e : Household()) {
+    books::Append(m.s(), e.draft);
+    ASSERT_TRUE(fileutil::NetWorthTest(m.s(), "Net Worth, Net Income & Budget "));
+    EXPECT_EQ(m.TextAt(22, 10, 61), "Net Worth, Net Income & Budget   were tested and are correct.") << e.what;
+    m.files().CloseAll();
+  }
+  // By hand for January: net income read negated = 176500, so stored
+  // -176500; net worth as stored + equity as stored = 331500 with equity
+  // -25000, so stored 356500.
+  EXPECT_EQ(m.Account(files::kNetIncomeIndex).balance[1], -176500);
+  EXPECT_EQ(m.Account(files::kNetWorthIndex).balance[1], 356500);
+  books::Void(m.s(), 6);
+  ASSERT_TRUE(fileutil::NetWorthTest(m.s(), "Net Worth, Net Income & Budget "));
+  EXPECT_EQ(m.TextAt(22, 10, 61), "Net Worth, Net Income & Budget   were tested and are correct.") << "void T6";
+}
+
+// A batch holds at most 255 transactions: the 256th check of a register and
+// month starts a new batch of its own.
+TEST(Posting, TheTwoHundredFiftySixthTransactionStartsANewBatch) {
+  std::string book(kBook);
+  book.replace(book.find("transactions = 12"), 17, "transactions = 300");
+  Machine m(book);
+  for (int k = 1; k <= 256; ++k)
+    ASSERT_EQ(books::Append(m.s(), Single(kChecking, 1, Date(1, 9), static_cast<Int>(1000 + k), 100, kFood)), k);
+  EXPECT_EQ(m.Batch(1), (files::BatchRecord{1, kChecking, 255, 255}));
+  EXPECT_EQ(m.Batch(2), (files::BatchRecord{1, kChecking, 1, 1}));
+  EXPECT_EQ(m.Header().Word(5), 257);
+  EXPECT_EQ(m.Header().Word(8), 3);
+  EXPECT_EQ(m.Account(kChecking).detail.word1, 1256);
+  ExpectFigures(m, Expected({{{kChecking, 1, -25600}, {kFood, 1, 25600}}}), "256 checks of 1.00");
+  ExpectConsistent(m, "256 checks");
+}
+
+// A disk error on any operation of any file while a split is saved goes to
+// the disk-error dialogue once; Retry repeats the operation and the books
+// come out as without the error.
+TEST(Posting, ADiskErrorOnAnyOperationIsRetriedToTheSameBooks) {
+  const Draft split = Household()[2].draft;
+  const auto prepare = [](Machine& m) {
+    books::Append(m.s(), Household()[0].draft);
+    m.files().CloseAll();
+  };
+  const std::vector<std::string> names = {"ACT0.DAT", "TRN0.DAT", "DIS0.DAT", "MEM0.DAT", "BAT0.IDX", "IAC0.IDX"};
+  Machine clean;
+  prepare(clean);
+  std::map<std::string, long> first, count;
+  for (const std::string& n : names) first[n] = clean.files().OperationCount(n);
+  books::Append(clean.s(), split);
+  clean.files().CloseAll();
+  const Files after = clean.Snapshot();
+  for (const std::string& n : names) {
+    count[n] = clean.files().OperationCount(n) - first[n];
+    EXPECT_GT(count[n], 0) << n;
+  }
+  for (const std::string& n : names) {
+    for (long k = 1; k <= count[n]; ++k) {
+      SCOPED_TRACE(n + " operation " + std::to_string(k));
+      Machine m;
+      prepare(m);
+      int asked = 0;
+      m.s().disk_error_handler = [&](Session&, const platform::FileError& e) {
+        ++asked;
+        EXPECT_EQ(e.code(), platform::dos_error::kWriteProtected);
+        return diskerr::Answer::kRetry;
+      };
+      m.files().InjectFault(n, m.files().OperationCount(n) + k, platform::dos_error::kWriteProtected);
+      EXPECT_EQ(books::Append(m.s(), split), 2);
+      m.files().CloseAll();
+      EXPECT_EQ(asked, 1);
+      EXPECT_EQ(m.Snapshot(), after);
+    }
+  }
 }
 
 // Saving a split transaction stopped after every disk step, with and
