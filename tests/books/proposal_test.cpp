@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -92,11 +93,14 @@ struct Want {
 };
 
 std::string Show(const std::vector<ProposedLine>& lines) {
-  std::string out;
-  for (const ProposedLine& l : lines)
-    out += "{" + std::to_string(l.account) + (l.deposit ? " dep " : " chg ") + std::to_string(static_cast<int>(l.rule)) +
-           " " + (l.amount ? std::to_string(*l.amount) : "-") + "} ";
-  return out;
+  std::ostringstream out;
+  for (const ProposedLine& l : lines) {
+    out << "{" << l.account << (l.deposit ? " dep " : " chg ") << static_cast<int>(l.rule) << " ";
+    if (l.amount) out << *l.amount;
+    else out << "-";
+    out << "} ";
+  }
+  return out.str();
 }
 
 TEST(Proposals, LinesOfEachKindOfAction) {
@@ -126,6 +130,8 @@ TEST(Proposals, LinesOfEachKindOfAction) {
        Payee({{18, kMortgage}}), {kChecking, 3, false, std::nullopt}, {{kMortgage, false, F, 60000}}},
       {"an irregular payee has no cycle: interest to be entered",
        Payee({{18, kMortgage}}, false, 0), {kChecking, 3, false, std::nullopt}, {{kMortgage, false, E, std::nullopt}}},
+      {"payment with its budget limit: the mortgage's payment, 750.00 (a balance-sheet account has no budget)",
+       Payee({{20, kMortgage}}), {kChecking, 3, false, std::nullopt}, {{kMortgage, false, F, 75000}}},
       {"(rate x qty) - balance: 500.00 - 450.00", Payee({{19, kStock}}), {kChecking, 3, false, std::nullopt},
        {{kStock, false, F, 5000}}},
       {"the first line of a multiple distribution is the register account; net distribution",

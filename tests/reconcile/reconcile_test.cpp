@@ -286,6 +286,22 @@ TEST_F(ReconcileSession, MarksBringTheDifferenceToZeroAndEnterRecordsThem) {
   EXPECT_EQ(m.TextAt(10, 5, 32), "Outstanding:    2   Marked:    0");
 }
 
+TEST_F(ReconcileSession, ACreditCardShowsWhatIsOwed) {
+  // VISA CARD owes 200.00 at the start; its 30.00 charge of February is
+  // outstanding. Owed, as the statement says it: 200.00, then 230.00.
+  m.state().CurrentAccount = 4;
+  EXPECT_EQ(Run("230{Enter}"), platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(Cleared(), "      200.00");
+  EXPECT_EQ(Difference(), "       30.00");
+  EXPECT_EQ(m.TextAt(11, 50, 20), "Payment       Charge") << "the card's own column headings";
+  EXPECT_EQ(m.TextAt(13, 1, 16), "  Chg  Feb 10 86");
+  EXPECT_EQ(m.TextAt(13, 59, 11), "      30.00") << "a charge raises what is owed";
+  EXPECT_EQ(Run("230{Enter}{Space}"), platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(Cleared(), "      230.00");
+  EXPECT_EQ(Difference(), "         .00");
+  ExpectUnchanged();
+}
+
 TEST_F(ReconcileSession, LeavingWithoutRecordingWritesNothing) {
   // Nothing marked: Last Menu leaves at once, also from the balance field.
   EXPECT_EQ(Run("{Esc}"), kMenuReached);
@@ -302,6 +318,10 @@ TEST_F(ReconcileSession, LeavingWithoutRecordingWritesNothing) {
   EXPECT_EQ(Run("100{Enter}{Space}{Enter}N{Esc}Y"), kMenuReached);
   // Enter with nothing marked leaves without writing.
   EXPECT_EQ(Run("3525{Enter}{Enter}"), kMenuReached);
+  EXPECT_EQ(m.state().MenuPath, "ADB");
+  // The Master Menu key asks the same, then leaves for the top of the master menu.
+  EXPECT_EQ(Run("100{Enter}{Space}{F3}Y"), kMenuReached);
+  EXPECT_EQ(m.state().MenuPath, "");
   ExpectUnchanged();
 }
 
