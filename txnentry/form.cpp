@@ -17,6 +17,7 @@
 #include "framework/screen/basic.h"
 #include "framework/screen/chooser.h"
 #include "framework/screen/input.h"
+#include "framework/state/loader.h"
 #include "framework/text/text.h"
 #include "txnentry/frame.h"
 
@@ -111,6 +112,10 @@ class FormEditor {
     for (;;) {
       Draw(at);
       const std::string key = Edit(at);
+      if (Is(key, st_.MasterMenuKey)) {  // from the date, as Last Menu leaves from there
+        MasterMenu(s_);
+        continue;  // the program was not there: the form again
+      }
       if (Is(key, st_.LastMenuKey)) {
         if (at.field == Field::kDate) return FormOutcome::kLeave;
         at = Back(at);
@@ -357,8 +362,10 @@ class FormEditor {
 
   std::string EditDate() {
     FieldKeys(false);
+    screen::ShowKeyAt(s_, 24, 33, st_.MasterMenuKey.label, " Master Menu");
     dates::DateFieldOptions o;
     o.end_keys = accept_;
+    o.end_keys.push_back(st_.MasterMenuKey.key);
     for (;;) {
       const dates::DateResult r = dates::DateField(s_, kDate, kDateCol, form_.date, o);
       if (Is(r.key, st_.PlainColoursKey)) continue;

@@ -245,6 +245,30 @@ TEST(ReviewSession, ChangeVoidAndDeleteEachAfterTheQuestion) {
                     });
 }
 
+// --- Leaving ------------------------------------------------------------------------------
+
+TEST(EnterSession, LeavingGoesBackToTheMenuItCameFromOrToTheMasterMenu) {
+  struct Case {
+    std::string name;
+    std::string keys;
+    std::string title;  // the menu title on row 4 afterwards
+  };
+  const std::vector<Case> cases = {
+      {"Last Menu at the date", EntryMachine::ToChecking('B') + "{Esc}", "Enter March Transactions"},
+      {"Last Menu back from the amount to the date and out",
+       EntryMachine::ToChecking('B') + std::string(kDate) + "{Enter}{Enter}{Esc}{Esc}{Esc}{Esc}", "Enter March Transactions"},
+      {"Master Menu at the date", EntryMachine::ToChecking('B') + "{F3}", "Master Menu"},
+      {"Last Menu in the review", EntryMachine::ToChecking('C') + "{Esc}", "Review/Change March Transactions"},
+      {"Master Menu in the review", EntryMachine::ToChecking('C') + "{F3}", "Master Menu"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EntryMachine m;
+    m.Run(c.keys);
+    EXPECT_EQ(text::Trim(m.Row(4)), c.title) << m.ScreenDump();
+  }
+}
+
 // --- Automatic entries ----------------------------------------------------------------
 
 TEST(EnterSession, APayeesAutomaticEntriesFillInTheLines) {
