@@ -17,6 +17,7 @@
 #include "framework/screen/basic.h"
 #include "framework/screen/chooser.h"
 #include "framework/screen/input.h"
+#include "framework/state/loader.h"
 #include "framework/text/text.h"
 #include "txnentry/frame.h"
 
@@ -111,6 +112,10 @@ class FormEditor {
     for (;;) {
       Draw(at);
       const std::string key = Edit(at);
+      if (Is(key, st_.MasterMenuKey)) {  // from the date, as Last Menu leaves from there
+        MasterMenu(s_);
+        continue;  // the program was not there: the form again
+      }
       if (Is(key, st_.LastMenuKey)) {
         if (at.field == Field::kDate) return FormOutcome::kLeave;
         at = Back(at);
@@ -141,6 +146,7 @@ class FormEditor {
     }
   }
 
+  // The whole form, the window of lines placed so that `at` is on view.
   void Draw(const Place& at) {
     screen::Normal(s_);
     for (int row = kCaption; row <= kHint; ++row) screen::PrintAt(s_, row, 1, std::string(79, ' '));
@@ -356,8 +362,10 @@ class FormEditor {
 
   std::string EditDate() {
     FieldKeys(false);
+    screen::ShowKeyAt(s_, 24, 33, st_.MasterMenuKey.label, " Master Menu");
     dates::DateFieldOptions o;
     o.end_keys = accept_;
+    o.end_keys.push_back(st_.MasterMenuKey.key);
     for (;;) {
       const dates::DateResult r = dates::DateField(s_, kDate, kDateCol, form_.date, o);
       if (Is(r.key, st_.PlainColoursKey)) continue;
@@ -738,11 +746,6 @@ books::Draft DraftOf(const Session& s, int account, const Form& f) {
 
 FormOutcome EditForm(Session& s, const books::Books& books, int account, Form& form, const std::string& caption) {
   return FormEditor(s, books, account, form, caption).Run();
-}
-
-void DrawForm(Session& s, const books::Books& books, int account, const Form& form, const std::string& caption) {
-  Form copy = form;
-  FormEditor(s, books, account, copy, caption).Draw(Place{});
 }
 
 }  // namespace tw::txnentry

@@ -74,7 +74,5 @@ enum class FormOutcome { kSave, kLeave };
 // goes back from the first field (kLeave). `caption` stands in the rule
 // above the form.
 FormOutcome EditForm(Session& s, const books::Books& books, int account, Form& form, const std::string& caption);
-// Draws the form as it stands (no field being edited).
-void DrawForm(Session& s, const books::Books& books, int account, const Form& form, const std::string& caption);
 
 }  // namespace tw::txnentry

@@ -10,6 +10,7 @@
 #include "framework/dates/dates.h"
 #include "framework/screen/basic.h"
 #include "framework/screen/input.h"
+#include "framework/state/loader.h"
 #include "framework/text/text.h"
 #include "txnentry/form.h"
 #include "txnentry/frame.h"
@@ -37,7 +38,7 @@ int TopFor(int top, int bar, int rows) {
 
 class Review {
  public:
-  Review(Session& s) : s_(s), st_(s.state), account_(s.state.CurrentAccount), title_(ScreenTitle(s, true)) {}
+  explicit Review(Session& s) : s_(s), st_(s.state), account_(s.state.CurrentAccount), title_(ScreenTitle(s, true)) {}
 
   void Run() {
     Load();
@@ -60,7 +61,8 @@ class Review {
       const std::string key = screen::GetCommandKey(s_);
       const int last = static_cast<int>(reg_.entries.size()) - 1;
       if (Is(key, st_.LastMenuKey)) return;
-      if (Is(key, st_.UpKey)) bar_ = bar_ == 0 ? last : bar_ - 1;
+      if (Is(key, st_.MasterMenuKey)) MasterMenu(s_);
+      else if (Is(key, st_.UpKey)) bar_ = bar_ == 0 ? last : bar_ - 1;
       else if (Is(key, st_.DownKey)) bar_ = bar_ == last ? 0 : bar_ + 1;
       else if (Is(key, st_.PageUpKey)) bar_ = std::max(0, bar_ - kBrowseRows);
       else if (Is(key, st_.PageDownKey)) bar_ = std::min(last, bar_ + kBrowseRows);
@@ -86,6 +88,7 @@ class Review {
     screen::ClearStatusRows(s_);
     screen::ShowKeyAt(s_, 24, 1, st_.EnterKey.label, " Choose");
     screen::ShowKeyAt(s_, 25, 1, st_.LastMenuKey.label, " Last Menu");
+    screen::ShowKeyAt(s_, 24, 17, st_.MasterMenuKey.label, " Master Menu");
     screen::ShowKeyAt(s_, 24, 33, st_.PageUpKey.label, " Page Up");
     screen::ShowKeyAt(s_, 25, 33, st_.PageDownKey.label, " Page Down");
     screen::ShowKeyAt(s_, 24, 66, st_.UpKey.label, " Up");
@@ -124,7 +127,7 @@ class Review {
     for (;;) {
       DrawFrame();
       const int top = TopFor(LastPageTop(reg_, kFormRows), bar_, kFormRows);
-      DrawRegister(s_, books_, account_, reg_, RegisterPane{3, kFormRows, std::min(top, bar_ + 1), bar_});
+      DrawRegister(s_, books_, account_, reg_, RegisterPane{3, kFormRows, top, bar_});
       if (EditForm(s_, books_, account_, form, kCaption) == FormOutcome::kLeave) return;
       if (!Confirm(s_, "Save the changes to this transaction (Y/N)?")) continue;
       try {
