@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -256,6 +257,80 @@ void ExpectBalanceSheets(const fs::path& dir, const Expected& e) {
     ASSERT_NE(it, trial.end());
     const std::string total = test::LineStarting(it->second, "TOTAL NET WORTH(-)");
     EXPECT_EQ(-TrialColumns(total).ending, worth) << "trial balance 1.." << m << ": " << total;
+  }
+}
+
+// Lines of the reports of `list`, eleven entries a run, in order.
+Lines RunReports(const fs::path& dir, const std::vector<report::QueueEntry>& list) {
+  Lines all;
+  for (size_t first = 0; first < list.size(); first += outside::kMaxAutoReports) {
+    const size_t n = std::min(list.size() - first, static_cast<size_t>(outside::kMaxAutoReports));
+    std::string message;
+    int status = 0;
+    const Lines lines = RunUnattendedReports(dir, {list.begin() + static_cast<long>(first), list.begin() + static_cast<long>(first + n)},
+                                             message, status);
+    EXPECT_EQ(status, 0) << message;
+    all.insert(all.end(), lines.begin(), lines.end());
+  }
+  return all;
+}
+
+// The whole-dollar figures of a statement line after its label (columns
+// 1-30), "$" signs passed over.
+std::vector<long long> Figures(const std::string& line) {
+  std::vector<long long> out;
+  std::istringstream in(line.size() > 30 ? line.substr(30) : "");
+  for (std::string word; in >> word;)
+    if (word != "$") out.push_back(Cents(word));
+  return out;
+}
+
+// Every line labelled `label` (columns 1-30, trimmed), in order.
+std::vector<std::string> AllLabeled(const Lines& lines, const std::string& label) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines)
+    if (Trim(l.substr(0, std::min<size_t>(l.size(), 30))) == label) out.push_back(l);
+  return out;
+}
+
+// The month and year-to-date income statement and change in net worth of
+// every month: net income (and its budget: SALARY 3,000.00 less GROCERIES
+// 400.00 and UTILITIES 100.00 a month), the equity account's change, no
+// unexplained change, and the total change in net worth.
+void ExpectIncomeStatements(const fs::path& dir, const Expected& e) {
+  std::vector<report::QueueEntry> income, worth;
+  for (int m = 1; m <= 12; ++m) {
+    report::QueueEntry q = Entry(report::module_code::kStmtRpt, 1, 4);
+    q.month = m;
+    income.push_back(q);
+    q.menu_code = 2;
+    q.report = 5;
+    worth.push_back(q);
+  }
+  const std::vector<std::string> ni = AllLabeled(RunReports(dir, income), "NET INCOME");
+  ASSERT_EQ(ni.size(), 12u) << "one NET INCOME line per income statement";
+  const Lines changes = RunReports(dir, worth);
+  const std::vector<std::string> cni = AllLabeled(changes, "NET INCOME"), eq = AllLabeled(changes, e.equity_name),
+                                 unexplained = AllLabeled(changes, "CHANGES IN ACCT BALANCES"),
+                                 total = AllLabeled(changes, "TOTAL CHANGE IN NET WORTH");
+  ASSERT_EQ(cni.size(), 12u);
+  ASSERT_EQ(eq.size(), 12u);
+  ASSERT_EQ(unexplained.size(), 12u);
+  ASSERT_EQ(total.size(), 24u) << "after the expenses and again after the liabilities";
+  auto sum = [&](int m) { return -(e.net_worth[static_cast<size_t>(m)] + e.equity[static_cast<size_t>(m)]); };
+  for (int m = 1; m <= 12; ++m) {
+    const size_t j = static_cast<size_t>(m), k = j - 1;
+    const std::string where = "month " + std::to_string(m);
+    const long long month_income = m == 1 ? e.net_income[1] : e.net_income[j] - e.net_income[j - 1];
+    const std::vector<long long> want_income = {Dollars(month_income), 250000, Dollars(e.net_income[j]), 250000LL * m};
+    EXPECT_EQ(Figures(ni[k]), want_income) << where << ": " << ni[k];
+    EXPECT_EQ(Figures(cni[k]), (std::vector<long long>{Dollars(month_income), Dollars(e.net_income[j])})) << where;
+    EXPECT_EQ(Figures(eq[k]), (std::vector<long long>{Dollars(-(e.equity[j] - e.equity[j - 1])), Dollars(-(e.equity[j] - e.equity[0]))}))
+        << where << ": " << eq[k];
+    EXPECT_EQ(Figures(unexplained[k]), (std::vector<long long>{0, 0})) << where << ": " << unexplained[k];
+    const std::vector<long long> want_total = {Dollars(sum(m) - sum(m - 1)), Dollars(sum(m) - sum(0))};
+    EXPECT_EQ(Figures(total[2 * k]), want_total) << where << ": " << total[2 * k];
+    EXPECT_EQ(Figures(total[2 * k + 1]), want_total) << where << ": " << total[2 * k + 1];
   }
 }
 
@@ -632,6 +707,10 @@ void ExpectHouseholdAgrees(const fs::path& dir, const Expected& e) {
   {
     SCOPED_TRACE("stmtrpt");
     ExpectBalanceSheets(disk, e);
+  }
+  {
+    SCOPED_TRACE("stmtrpt income");
+    ExpectIncomeStatements(disk, e);
   }
   {
     SCOPED_TRACE("txnrpt");
