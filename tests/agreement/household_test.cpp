@@ -137,6 +137,16 @@ TEST(HouseholdMonth, TheNewYearTakesNewTransactionsAfterTheKeptOnes) {
     d.amount = 2000;
     d.lines = {{acct::kGroceries, 2000, {}}};
     EXPECT_EQ(books::Append(ds.session(), d), 5) << "after the kept transactions";
+    // Last year's kept transactions are already in the starting balances:
+    // they are not changed, voided or deleted, and nothing is written.
+    std::string before;
+    for (const char* f : {"ACT0.DAT", "TRN0.DAT", "DIS0.DAT", "MEM0.DAT", "BAT0.IDX"}) before += test::ReadBytes(next / f);
+    EXPECT_THROW(books::Void(ds.session(), 1), books::PostingRefused);
+    EXPECT_THROW(books::Delete(ds.session(), 2), books::PostingRefused);
+    EXPECT_THROW(books::Replace(ds.session(), 4, d), books::PostingRefused);
+    std::string after;
+    for (const char* f : {"ACT0.DAT", "TRN0.DAT", "DIS0.DAT", "MEM0.DAT", "BAT0.IDX"}) after += test::ReadBytes(next / f);
+    EXPECT_EQ(after, before);
     ds.files().CloseAll();
   }
   const files::BatchHeader h = files::DecodeBatchHeader(test::ReadBytes(next / "BAT0.IDX").substr(0, files::kBatchHeaderLength));
