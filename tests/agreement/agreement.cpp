@@ -487,41 +487,62 @@ void ExpectFileTest(const fs::path& dir) {
   EXPECT_TRUE(FileTestCorrect(dir, shown)) << shown;
 }
 
-void ExpectExport(const fs::path& dir, const Expected& e) {
-  const fs::path journal = dir.parent_path() / "books.journal";
-  std::ostringstream out, err;
-  ASSERT_EQ(disktool::RunDiskTool({"export", dir.string(), "--format", "hledger", "-o", journal.string()}, out, err), 0)
-      << err.str();
-  EXPECT_EQ(err.str(), "") << "no record was skipped";
-  const std::string text = ReadBytes(journal);
-  EXPECT_EQ(text.find("\n    Equity:Changes in Account Balances"), std::string::npos)
-      << "no month-end balance needs an adjusting entry: the transactions explain them all";
-  if (!Have("hledger")) {
-    std::printf("hledger is not installed: the journal was not read back\n");
-    return;
-  }
-  const Program p = Shell("LC_ALL=C.UTF-8 hledger -f '" + journal.string() +
-                          "' balance -M -H -O csv --flat --no-total -b 1986-01-01 -e 1987-01-01");
-  ASSERT_EQ(p.status, 0) << p.out;
+// hledger's month-end balances (-H -M) of a journal from month `first` to
+// `last` of 1986, by account.
+std::map<std::string, Months> HledgerBalances(const fs::path& journal, int first, int last) {
+  char range[64];
+  if (last == 12) std::snprintf(range, sizeof range, " -b 1986-%02d-01 -e 1987-01-01", first);
+  else std::snprintf(range, sizeof range, " -b 1986-%02d-01 -e 1986-%02d-01", first, last + 1);
+  const Program p = Shell("LC_ALL=C.UTF-8 hledger -f '" + journal.string() + "' balance -M -H -O csv --flat --no-total" + range);
+  EXPECT_EQ(p.status, 0) << p.out;
   std::map<std::string, Months> read;
   std::istringstream in(p.out);
+  const size_t columns = static_cast<size_t>(last - first + 2);
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const auto parts = CsvRow(line);
-    if (parts.size() != 13 || parts[0] == "account") continue;
-    for (int m = 1; m <= 12; ++m) read[parts[0]][static_cast<size_t>(m)] = Cents(parts[static_cast<size_t>(m)]);
+    if (parts.size() != columns || parts[0] == "account") continue;
+    for (int m = first; m <= last; ++m) read[parts[0]][static_cast<size_t>(m)] = Cents(parts[static_cast<size_t>(m - first + 1)]);
   }
-  for (const Touched& t : e.accounts) {
-    const auto it = read.find(t.journal);
-    for (int m = 1; m <= 12; ++m) {
-      const long long got = it == read.end() ? 0 : it->second[static_cast<size_t>(m)];
-      EXPECT_EQ(got, t.balance[static_cast<size_t>(m)]) << "hledger: " << t.journal << ", month " << m;
+  return read;
+}
+
+// The hledger export of the whole year and of March to April: nothing to
+// adjust, and hledger's month-end balances are the hand-worked ones.
+void ExpectExport(const fs::path& dir, const Expected& e) {
+  struct Part {
+    int first, last;
+    std::vector<std::string> args;
+  };
+  const std::vector<Part> parts = {{1, 12, {}}, {3, 4, {"--from", "Mar", "--to", "4"}}};
+  for (const Part& part : parts) {
+    const std::string where = "export " + std::to_string(part.first) + ".." + std::to_string(part.last);
+    const fs::path journal = dir.parent_path() / "books.journal";
+    std::vector<std::string> args = {"export", dir.string(), "--format", "hledger", "-o", journal.string()};
+    args.insert(args.end(), part.args.begin(), part.args.end());
+    std::ostringstream out, err;
+    ASSERT_EQ(disktool::RunDiskTool(args, out, err), 0) << err.str();
+    EXPECT_EQ(err.str(), "") << where << ": no record was skipped";
+    const std::string text = ReadBytes(journal);
+    EXPECT_EQ(text.find("\n    Equity:Changes in Account Balances"), std::string::npos)
+        << where << ": no month-end balance needs an adjusting entry: the transactions explain them all";
+    if (!Have("hledger")) {
+      std::printf("hledger is not installed: the journal was not read back\n");
+      continue;
     }
+    const std::map<std::string, Months> read = HledgerBalances(journal, part.first, part.last);
+    for (const Touched& t : e.accounts) {
+      const auto it = read.find(t.journal);
+      for (int m = part.first; m <= part.last; ++m) {
+        const long long got = it == read.end() ? 0 : it->second[static_cast<size_t>(m)];
+        EXPECT_EQ(got, t.balance[static_cast<size_t>(m)]) << where << ", hledger: " << t.journal << ", month " << m;
+      }
+    }
+    const auto eq = read.find("Equity:" + e.equity_name);
+    ASSERT_NE(eq, read.end()) << where;
+    for (int m = part.first; m <= part.last; ++m)
+      EXPECT_EQ(eq->second[static_cast<size_t>(m)], e.equity[static_cast<size_t>(m)]) << where << ", hledger: equity, month " << m;
   }
-  const auto eq = read.find("Equity:" + e.equity_name);
-  ASSERT_NE(eq, read.end()) << p.out;
-  for (int m = 1; m <= 12; ++m)
-    EXPECT_EQ(eq->second[static_cast<size_t>(m)], e.equity[static_cast<size_t>(m)]) << "hledger: equity, month " << m;
 }
 
 // The new year on a copy: the preparation from the master menu, then
