@@ -112,7 +112,9 @@ TEST(HouseholdMonth, TypedAtTheMasterMenuAgreesEverywhere) {
 
 // After the new year (keeping T3, T4, T9 and T10, which are not cleared)
 // a new check goes after the kept transactions and posts in the new year
-// only; the kept ones stay out of the new year's reports.
+// only; the kept ones stay out of the new year's reports. After fileutil
+// deletes last year's transactions the next check joins the first one's
+// batch and the books still agree.
 TEST(HouseholdMonth, TheNewYearTakesNewTransactionsAfterTheKeptOnes) {
   test::TempDir t("tallywick-agree");
   WriteDescription(FinalDescription(), t.path() / "disk");
@@ -193,6 +195,50 @@ TEST(HouseholdMonth, TheNewYearTakesNewTransactionsAfterTheKeptOnes) {
       EXPECT_EQ(Cents(test::Field(l, 66, 14)), 433165) << l;
     }
   EXPECT_EQ(listed, 1);
+
+  // fileutil deletes last year's transactions: the new check moves down to
+  // record 1 and batch 1; a second check in January joins its batch.
+  {
+    test::HeadlessSession m;
+    m.InstallAllPrograms();
+    for (const auto& f : fs::directory_iterator(next))
+      if (f.path().extension() != ".PRN") fs::copy_file(f.path(), m.DataDir() / f.path().filename());
+    // Utilities, Reconfigure Your System, Delete Last Year's Transactions,
+    // both questions, the closing prompt; out of fileutil and Utilities.
+    m.keys().Type(std::string(kStartUp) + "C{Enter}B{Enter}C{Enter}YY{Enter}{Esc}{Esc}" + kLeave);
+    ASSERT_EQ(RunInProcess(m.session(), outside::AllPrograms(), entry::kMainMenu), 0) << m.ScreenDump();
+    const files::BatchHeader moved = files::DecodeBatchHeader(m.Peek("BAT0.IDX", 0, files::kBatchHeaderLength));
+    ASSERT_EQ(moved.Word(1), 1);
+    ASSERT_EQ(moved.Word(4), 1);
+    EXPECT_EQ(moved.Word(5), 2);
+    books::Draft d;
+    d.register_account = acct::kChecking;
+    d.month = 1;
+    d.date = files::PackDate(1987, 1, 9);
+    d.reference = 110;
+    d.status = 4;
+    d.payee = payee::kCityElectric;
+    d.amount = 5000;
+    d.lines = {{acct::kUtilities, 5000, {}}};
+    m.state().MonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec1987";
+    EXPECT_EQ(books::Append(m.session(), d), 2);
+    const files::BatchRecord b = files::DecodeBatch(m.Peek("BAT0.IDX", files::kBatchHeaderRecords * files::kBatchLength, files::kBatchLength));
+    EXPECT_EQ(b.count, 2) << "one January batch of CHECKING";
+    m.files().CloseAll();
+    const fs::path last = t.path() / "deleted";
+    fs::create_directories(last);
+    for (const auto& f : fs::directory_iterator(m.DataDir()))
+      if (f.path().extension() != ".PRN") fs::copy_file(f.path(), last / f.path().filename());
+    EXPECT_TRUE(FileTestCorrect(last, shown)) << shown;
+    // CHECKING: 4,351.65 - 20.00 - 50.00 = 4,281.65 at the end of January.
+    const auto year = TrialBalances(last, {{1, 1}, {1, 12}});
+    for (const auto& [range, l] : year) {
+      ExpectTrialBalanceInBalance(range, l);
+      const std::string checking = test::LineStarting(l, "CHECKING");
+      EXPECT_EQ(Cents(test::Field(checking, 41)), -7000) << checking;
+      EXPECT_EQ(Cents(test::Field(checking, 67)), 428165) << checking;
+    }
+  }
 }
 
 // The checks see a month-end balance that no transaction explains: the
