@@ -482,6 +482,28 @@ void ExpectAccountActivity(const fs::path& dir, const Expected& e) {
   }
 }
 
+// txnrpt by payee and by payor: each name's transactions over the year.
+void ExpectPayeeTotals(const fs::path& dir, const Expected& e) {
+  std::vector<report::QueueEntry> list;
+  for (const PayeeTotal& p : e.payee_totals) {
+    report::QueueEntry q = Entry(report::module_code::kTxnRpt, 8, p.report);
+    q.payee = p.payee;
+    list.push_back(q);
+  }
+  const Lines lines = RunReports(dir, list);
+  std::vector<std::string> totals;
+  for (const std::string& l : lines)
+    if (l.find("TRANSACTIONS: Items=") != std::string::npos) totals.push_back(l);
+  ASSERT_EQ(totals.size(), e.payee_totals.size()) << "one TRANSACTIONS line per name";
+  for (size_t k = 0; k < totals.size(); ++k) {
+    const PayeeTotal& p = e.payee_totals[k];
+    char items[32];
+    std::snprintf(items, sizeof items, "Items=%3d", p.items);
+    EXPECT_NE(totals[k].find(items), std::string::npos) << "payee " << p.payee << ": " << totals[k];
+    EXPECT_EQ(Cents(totals[k].substr(totals[k].find("Total=") + 6)), p.net) << "payee " << p.payee << ": " << totals[k];
+  }
+}
+
 void ExpectFileTest(const fs::path& dir) {
   std::string shown;
   EXPECT_TRUE(FileTestCorrect(dir, shown)) << shown;
@@ -740,6 +762,10 @@ void ExpectHouseholdAgrees(const fs::path& dir, const Expected& e) {
   {
     SCOPED_TRACE("trialrpt account activity");
     ExpectAccountActivity(disk, e);
+  }
+  {
+    SCOPED_TRACE("txnrpt by payee");
+    ExpectPayeeTotals(disk, e);
   }
   {
     SCOPED_TRACE("txnrpt distributions");

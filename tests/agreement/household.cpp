@@ -306,6 +306,13 @@ Expected Build() {
       {" 108", {"chg VISA 30000"}},
       {" 107", {"chg UTILITIES 4750"}},
   };
+  // By name over the year: the deleted T8 and the moved T9's first record
+  // are left out; the void T7 counts with nothing.
+  e.payee_totals = {
+      {3, payee::kCornerMarket, 1, -8245}, {3, payee::kGasCo, 1, -4750},   {3, payee::kDrSmith, 1, 0},
+      {3, payee::kVisaBank, 1, -30000},    {3, payee::kBistro, 1, -3675},  {4, payee::kAcme, 1, 250000},
+      {4, payee::kFirstSavings, 1, 417},
+  };
   // Outstanding: T3, T4, T9 (April) and the VISA charge T10.
   e.kept_by_new_year = 4;
   return e;

@@ -44,6 +44,15 @@ struct Distributed {
   std::vector<std::string> lines;
 };
 
+// txnrpt's "Transactions by Payee" (3) or "by Payor" (4) of one name over
+// the year: its TRANSACTIONS line.
+struct PayeeTotal {
+  int report = 3;
+  int payee = 0;
+  int items = 0;
+  long long net = 0;  // cents: money in less money out
+};
+
 struct Expected {
   std::vector<Touched> accounts;
   Months net_income{};  // the net-income totals record, stored
@@ -52,6 +61,7 @@ struct Expected {
   std::string equity_name;
   std::vector<RegisterLine> checking_register;  // March and April
   std::vector<Distributed> checking_distributions;  // the same, with a payee
+  std::vector<PayeeTotal> payee_totals;
   long long checking_begin = 0;                 // end of February
   int checking_index = 0;
   int register_first = 3, register_last = 4;    // the register's months
