@@ -657,6 +657,7 @@ TEST(Posting, RefusalsWriteNothing) {
       {"an account not in the account index", [](Machine& m) { m.Poke("IAC0.IDX", 0, "\x06\x00"); },
        append(with([](Draft& d) { d.lines[0].account = kUtilities; })), "not on file"},
       {"no date", {}, append(with([](Draft& d) { d.date = 0; })), "Date"},
+      {"reference -1", {}, append(with([](Draft& d) { d.reference = -1; })), "Reference"},
       {"a split that does not add up", {}, append(wrong_sum), "does not add up"},
       {"a single distribution to its own register", {}, append(with([](Draft& d) { d.lines[0].account = kChecking; })),
        "register account itself"},
