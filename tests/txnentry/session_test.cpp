@@ -269,6 +269,20 @@ TEST(EnterSession, LeavingGoesBackToTheMenuItCameFromOrToTheMasterMenu) {
   }
 }
 
+TEST(EnterSession, NewEntriesStartWithTheStatusChosenInTheMenu) {
+  // Enter Transactions, Select Transaction Status: Right moves C to O; then
+  // Checking. The form offers O; a charge saved as offered keeps it.
+  EntryMachine m;
+  m.Run("{Enter}{Enter}{Enter}OP{Enter}{Enter}A{Enter}B{Enter}G{Enter}{Right}{Enter}B{Enter}{Enter}" +
+        Entry("{Right}", "", "12.34", {{"FOOD", "", ""}}));
+  EXPECT_EQ(m.TextAt(16, 38, 13), "O Outstanding");
+  const books::Books b = m.Books();
+  const files::TransactionRecord& t = b.Transaction(3);
+  EXPECT_EQ(t.Status().status, 4);
+  EXPECT_EQ(t.reference, 0) << "a charge";
+  EXPECT_EQ(t.amount, 1234);
+}
+
 // --- Automatic entries ----------------------------------------------------------------
 
 TEST(EnterSession, APayeesAutomaticEntriesFillInTheLines) {
