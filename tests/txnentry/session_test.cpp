@@ -281,6 +281,13 @@ TEST(EnterSession, NewEntriesStartWithTheStatusChosenInTheMenu) {
   EXPECT_EQ(t.Status().status, 4);
   EXPECT_EQ(t.reference, 0) << "a charge";
   EXPECT_EQ(t.amount, 1234);
+
+  // Help on the status field is the status page.
+  EntryMachine h;
+  std::string to_status = Entry("", "", "10", {{"FOOD", "", ""}});
+  to_status.resize(to_status.size() - 7);
+  h.Run(EntryMachine::ToChecking('B') + to_status + "{F1}");
+  EXPECT_NE(h.FrameWith("Selecting the Transaction Status"), nullptr);
 }
 
 // --- Automatic entries ----------------------------------------------------------------
