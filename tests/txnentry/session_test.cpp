@@ -313,6 +313,53 @@ TEST(EnterSession, APayeesAutomaticEntriesFillInTheLines) {
   ExpectBalances(b, {{kChecking, 3, 294000 - 6000}, {kUtilities, 3, 6000 + 4500}, {kHousehold, 3, 1500}});
 }
 
+// --- Paging --------------------------------------------------------------------------------
+
+TEST(ReviewSession, PagingMovesTheBarAndTheRegisterFollows) {
+  // Eighteen more checks in March, 1100 to 1117, 1.00 each: the register
+  // has the beginning balance and nineteen transactions, sixteen lines on
+  // view.
+  std::string book = HouseholdWithRoomFor(40);
+  book += "[[batch]]\nmonth = 3\nregister = \"CHECKING\"\ntransaction = [\n";
+  for (int n = 1100; n <= 1117; ++n)
+    book += "  { date = \"1988-03-20\", check = " + std::to_string(n) + ", amount = 1.00, account = \"FOOD\" },\n";
+  book += "]\n";
+  // Check n leaves 2,940.00 - (n - 1099) x 1.00.
+  auto row = [](int n) {
+    const int balance = 294000 - (n - 1099) * 100;
+    const std::string b = std::to_string(balance / 100);
+    return RegisterRow(std::to_string(n), "Mar 20 88", "", 'C', false, "       1.00",
+                       "    " + b.substr(0, 1) + "," + b.substr(1) + ".00");
+  };
+  struct Case {
+    std::string keys;
+    int bar_row;          // the screen row of the bar
+    std::string bar_line;
+    std::string first;    // the first register line on view (row 5)
+  };
+  const std::vector<Case> cases = {
+      // The bar starts on the last check; the first line on view is 1102.
+      {"", 20, row(1117), row(1102)},
+      // Page Up: sixteen transactions up, 1101, the register one line on.
+      {"{PgUp}", 5, row(1101), row(1101)},
+      // Up twice: the first transaction; the beginning balance stays above it.
+      {"{PgUp}{Up}{Up}", 6, RegisterRow("1041", "Mar  2 88", "CITY POWER", 'C', false, "      60.00", "    2,940.00"),
+       Line().Put(6, "BEGINNING BALANCE").Put(66, "    3,000.00").Text()},
+      // Up once more wraps to the last; Page Down from the first stops at the last.
+      {"{PgUp}{Up}{Up}{Up}", 20, row(1117), row(1102)},
+      {"{PgUp}{Up}{Up}{PgDn}{PgDn}", 20, row(1117), row(1102)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    EntryMachine m(book);
+    m.Run(EntryMachine::ToChecking('C') + c.keys);
+    EXPECT_EQ(Trimmed(m.Row(c.bar_row)), Trimmed(c.bar_line)) << m.ScreenDump();
+    EXPECT_EQ(Trimmed(m.Row(5)), Trimmed(c.first));
+    const int other = c.bar_row == 20 ? 19 : c.bar_row + 1;
+    EXPECT_NE(m.Attr(c.bar_row, 10), m.Attr(other, 10)) << "the bar";
+  }
+}
+
 // --- Refusals --------------------------------------------------------------------------------
 
 struct Refusal {
