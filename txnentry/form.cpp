@@ -348,6 +348,8 @@ class FormEditor {
   // an empty key when the value was refused and the field is edited again.
 
   std::string Edit(const Place& at) {
+    if (IsLineField(at.field))  // a line to edit is always there
+      while (static_cast<int>(form_.lines.size()) <= at.line) form_.lines.push_back(FormLine{-1, form_.Remaining(), {}});
     switch (at.field) {
       case Field::kDate: return EditDate();
       case Field::kReference: return EditReference();

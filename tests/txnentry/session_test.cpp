@@ -431,21 +431,39 @@ TEST(EnterSession, RefusedCharactersBeep) {
   }
 }
 
-TEST(EnterSession, AFullTransactionFileSaysSoAndKeepsTheForm) {
-  // Room for the two transactions the book holds and no more.
-  EntryMachine m(HouseholdWithRoomFor(2));
-  const std::string before = ReadBytes(m.DataDir() / "TRN0.DAT");
-  const std::string act = ReadBytes(m.DataDir() / "ACT0.DAT");
-  // Enter at the message: the form as it was.
-  m.Run(EntryMachine::ToChecking('B') + Entry("", "CORNER", "150", {{"FOOD", "", ""}}) + "{Enter}");
-  const platform::TextScreen* shown = m.FrameWith("Change File Sizes");
-  ASSERT_NE(shown, nullptr) << m.ScreenDump();
-  EXPECT_NE(shown->RowText(24).find("TRN0.DAT is full"), std::string::npos) << shown->RowText(24);
-  EXPECT_EQ(ReadBytes(m.DataDir() / "TRN0.DAT"), before);
-  EXPECT_EQ(ReadBytes(m.DataDir() / "ACT0.DAT"), act);
-  EXPECT_TRUE(m.ScreenHas("CORNER MARKET"));
-  EXPECT_TRUE(m.ScreenHas("     150.00"));
-  EXPECT_TRUE(m.ScreenHas("1. FOOD"));
+TEST(EnterSession, AFullFileSaysSoWritesNothingAndKeepsTheForm) {
+  struct Case {
+    std::string file;  // the [capacity] line
+    int room;          // records allocated: those in use, no more
+    std::string keys;  // a check to CORNER MARKET for 150.00 and its lines
+    std::string message;
+    std::string kept;  // the form after Enter at the message
+  };
+  const std::vector<Case> cases = {
+      {"transactions", 2, Entry("", "CORNER", "150", {{"FOOD", "", ""}}), "TRN0.DAT is full", "1. FOOD"},
+      // A split takes a distribution record a line.
+      {"distributions", 1, Entry("", "CORNER", "150", {{"FOOD", "100", ""}, {"HOUSE", "", ""}}), "DIS0.DAT is full",
+       "2. HOUSEHOLD"},
+      // Each memo line takes a memo record.
+      {"memos", 1, Entry("", "CORNER", "150", {{"FOOD", "100", "BREAD"}, {"HOUSE", "", "SOAP"}}), "MEM0.DAT is full",
+       "SOAP"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EntryMachine m(HouseholdWithRoomFor(c.room, c.file));
+    std::vector<std::string> before;
+    for (const char* f : {"TRN0.DAT", "DIS0.DAT", "MEM0.DAT", "BAT0.IDX", "ACT0.DAT"}) before.push_back(ReadBytes(m.DataDir() / f));
+    m.Run(EntryMachine::ToChecking('B') + c.keys + "{Enter}");
+    const platform::TextScreen* shown = m.FrameWith("Change File Sizes");
+    ASSERT_NE(shown, nullptr) << m.ScreenDump();
+    EXPECT_NE(shown->RowText(24).find(c.message), std::string::npos) << shown->RowText(24);
+    size_t i = 0;
+    for (const char* f : {"TRN0.DAT", "DIS0.DAT", "MEM0.DAT", "BAT0.IDX", "ACT0.DAT"})
+      EXPECT_EQ(ReadBytes(m.DataDir() / f), before[i++]) << f << " unchanged";
+    EXPECT_TRUE(m.ScreenHas("CORNER MARKET"));
+    EXPECT_TRUE(m.ScreenHas("     150.00"));
+    EXPECT_TRUE(m.ScreenHas(c.kept)) << m.ScreenDump();
+  }
 }
 
 }  // namespace
