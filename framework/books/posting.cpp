@@ -405,6 +405,7 @@ std::string Problem(const Books& books, const std::vector<Int>* list, const Draf
   auto exists = [&](int index) { return Postable(books, list, index); };
   if (d.month < 1 || d.month > 12) return "Month not in the data year";
   if (!files::UnpackDate(d.date)) return "Date not valid";
+  if (d.reference == -1) return "Reference not valid";  // neither a deposit (-2) nor deposit n (-(n + 2))
   if (d.status < 1 || d.status > 15) return "Status must be a code from 1 to 15";
   if (d.payee < 0 || d.payee > kMaxPayee) return "Payee number must be 0 to 999";
   if (!exists(d.register_account)) return "Register account not on file";

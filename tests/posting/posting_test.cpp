@@ -26,6 +26,7 @@
 #include "tests/support/headless_session.h"
 #include "tests/support/report_lines.h"
 #include "tools/disktool/builder.h"
+#include "tools/disktool/export_books.h"
 #include "tools/disktool/description.h"
 #include "trialrpt/trial_balance.h"
 
@@ -484,6 +485,23 @@ TEST(Posting, AHouseholdMonthPostsAsWorkedOutByHand) {
 
   ExpectTheModuleFindsItCorrect(m, "the household");
 
+  // The export reads the same postings: nothing left unexplained, no
+  // transaction out of balance, nothing skipped.
+  {
+    m.files().CloseAll();
+    std::vector<std::string> warnings;
+    const disktool::ExportBooks x = disktool::ReadExportBooks(m.DataDir(), "", "", warnings);
+    EXPECT_EQ(warnings, std::vector<std::string>{});
+    size_t transactions = 0;
+    for (const disktool::ExportEntry& e : x.entries) {
+      EXPECT_NE(e.kind, disktool::EntryKind::kAdjustment) << "month " << e.month;
+      if (e.kind != disktool::EntryKind::kTransaction) continue;
+      ++transactions;
+      EXPECT_EQ(e.postings.size(), e.record == 3 ? 3u : 2u) << "record " << e.record;
+    }
+    EXPECT_EQ(transactions, 8u);
+  }
+
   // Read back: the split with its lines' memos (its own memo follows the
   // last line's and reads as that line's); the charge's memo as its own.
   const books::Books b = books::LoadBooks(m.s());
@@ -639,6 +657,7 @@ TEST(Posting, RefusalsWriteNothing) {
       {"an account not in the account index", [](Machine& m) { m.Poke("IAC0.IDX", 0, "\x06\x00"); },
        append(with([](Draft& d) { d.lines[0].account = kUtilities; })), "not on file"},
       {"no date", {}, append(with([](Draft& d) { d.date = 0; })), "Date"},
+      {"reference -1", {}, append(with([](Draft& d) { d.reference = -1; })), "Reference"},
       {"a split that does not add up", {}, append(wrong_sum), "does not add up"},
       {"a single distribution to its own register", {}, append(with([](Draft& d) { d.lines[0].account = kChecking; })),
        "register account itself"},
