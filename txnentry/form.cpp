@@ -16,6 +16,7 @@
 #include "framework/report/register_captions.h"
 #include "framework/screen/basic.h"
 #include "framework/screen/chooser.h"
+#include "framework/screen/help.h"
 #include "framework/screen/input.h"
 #include "framework/state/loader.h"
 #include "framework/text/text.h"
@@ -347,6 +348,8 @@ class FormEditor {
   // an empty key when the value was refused and the field is edited again.
 
   std::string Edit(const Place& at) {
+    if (IsLineField(at.field))  // a line to edit is always there
+      while (static_cast<int>(form_.lines.size()) <= at.line) form_.lines.push_back(FormLine{-1, form_.Remaining(), {}});
     switch (at.field) {
       case Field::kDate: return EditDate();
       case Field::kReference: return EditReference();
@@ -612,6 +615,13 @@ class FormEditor {
 
   std::string EditStatus() {
     FieldKeys(true);
+    // Help on the status field is the status choosers' page.
+    struct TopicKeeper {
+      Session& s;
+      int saved;
+      ~TopicKeeper() { s.help_topic = saved; }
+    } keep{s_, s_.help_topic};
+    s_.help_topic = screen::help_topic::kTransactionStatus;
     for (;;) {
       DrawStatus(true);
       screen::Locate(s_, kAmount, kStatusCol);

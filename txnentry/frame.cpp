@@ -94,7 +94,9 @@ void Message(Session& s, std::string_view text) {
 }
 
 std::string RefusalText(const std::exception& e) {
-  std::string t = " " + text::Trim(e.what()) + " ";
+  std::string t(1, ' ');
+  t += text::Trim(e.what());
+  t += ' ';
   if (t.size() > 78) t.resize(78);
   return t;
 }

@@ -28,10 +28,11 @@ const std::string kCaption = "Change Transaction";
 bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
 
 // The top line of a pane of `rows` lines that shows entry `bar` (line
-// bar + 1), moving `top` no more than needed.
+// bar + 1), moving `top` no more than needed; the first transaction comes
+// with the beginning balance above it.
 int TopFor(int top, int bar, int rows) {
   const int line = bar + 1;
-  if (line < top) return line;
+  if (line < top) return line == 1 ? 0 : line;
   if (line >= top + rows) return line - rows + 1;
   return top;
 }
@@ -89,8 +90,8 @@ class Review {
     screen::ShowKeyAt(s_, 24, 1, st_.EnterKey.label, " Choose");
     screen::ShowKeyAt(s_, 25, 1, st_.LastMenuKey.label, " Last Menu");
     screen::ShowKeyAt(s_, 24, 17, st_.MasterMenuKey.label, " Master Menu");
-    screen::ShowKeyAt(s_, 24, 33, st_.PageUpKey.label, " Page Up");
-    screen::ShowKeyAt(s_, 25, 33, st_.PageDownKey.label, " Page Down");
+    screen::ShowKeyAt(s_, 24, 37, st_.PageUpKey.label, " Page Up");
+    screen::ShowKeyAt(s_, 25, 37, st_.PageDownKey.label, " Page Down");
     screen::ShowKeyAt(s_, 24, 66, st_.UpKey.label, " Up");
     screen::ShowKeyAt(s_, 25, 66, st_.DownKey.label, " Down");
   }

@@ -119,9 +119,11 @@ transaction = [
 ]
 )";
 
-std::string HouseholdWithRoomFor(int transactions) {
+std::string HouseholdWithRoomFor(int records, std::string_view file) {
   std::string book(kHouseholdBook);
-  book.replace(book.find("transactions = 8"), 16, "transactions = " + std::to_string(transactions));
+  const std::string key = std::string(file) + " = ";
+  const size_t at = book.find(key);
+  book.replace(at, book.find('\n', at) - at, key + std::to_string(records));
   return book;
 }
 

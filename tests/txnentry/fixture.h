@@ -30,8 +30,9 @@ inline constexpr int kCityPower = 1, kAcmePayroll = 2, kCornerMarket = 3, kWater
 // Capacity: 8 transactions, 8 distributions, 8 memos, 6 batches.
 extern const std::string_view kHouseholdBook;
 
-// The household book with `transactions` records allocated instead of 8.
-std::string HouseholdWithRoomFor(int transactions);
+// The household book with `records` allocated in one of its [capacity]
+// lines (transactions, distributions, memos) instead of 8.
+std::string HouseholdWithRoomFor(int records, std::string_view file = "transactions");
 
 class EntryMachine : public HeadlessSession {
  public:

@@ -269,6 +269,27 @@ TEST(EnterSession, LeavingGoesBackToTheMenuItCameFromOrToTheMasterMenu) {
   }
 }
 
+TEST(EnterSession, NewEntriesStartWithTheStatusChosenInTheMenu) {
+  // Enter Transactions, Select Transaction Status: Right moves C to O; then
+  // Checking. The form offers O; a charge saved as offered keeps it.
+  EntryMachine m;
+  m.Run("{Enter}{Enter}{Enter}OP{Enter}{Enter}A{Enter}B{Enter}G{Enter}{Right}{Enter}B{Enter}{Enter}" +
+        Entry("{Right}", "", "12.34", {{"FOOD", "", ""}}));
+  EXPECT_EQ(m.TextAt(16, 38, 13), "O Outstanding");
+  const books::Books b = m.Books();
+  const files::TransactionRecord& t = b.Transaction(3);
+  EXPECT_EQ(t.Status().status, 4);
+  EXPECT_EQ(t.reference, 0) << "a charge";
+  EXPECT_EQ(t.amount, 1234);
+
+  // Help on the status field is the status page.
+  EntryMachine h;
+  std::string to_status = Entry("", "", "10", {{"FOOD", "", ""}});
+  to_status.resize(to_status.size() - 7);
+  h.Run(EntryMachine::ToChecking('B') + to_status + "{F1}");
+  EXPECT_NE(h.FrameWith("Selecting the Transaction Status"), nullptr);
+}
+
 // --- Automatic entries ----------------------------------------------------------------
 
 TEST(EnterSession, APayeesAutomaticEntriesFillInTheLines) {
@@ -290,6 +311,53 @@ TEST(EnterSession, APayeesAutomaticEntriesFillInTheLines) {
   EXPECT_EQ(t.amount, 6000);
   EXPECT_EQ(Chain(b, t), (std::vector<std::string>{"D 6 4500", "D 8 1500", "M ACCT 12"}));
   ExpectBalances(b, {{kChecking, 3, 294000 - 6000}, {kUtilities, 3, 6000 + 4500}, {kHousehold, 3, 1500}});
+}
+
+// --- Paging --------------------------------------------------------------------------------
+
+TEST(ReviewSession, PagingMovesTheBarAndTheRegisterFollows) {
+  // Eighteen more checks in March, 1100 to 1117, 1.00 each: the register
+  // has the beginning balance and nineteen transactions, sixteen lines on
+  // view.
+  std::string book = HouseholdWithRoomFor(40);
+  book += "[[batch]]\nmonth = 3\nregister = \"CHECKING\"\ntransaction = [\n";
+  for (int n = 1100; n <= 1117; ++n)
+    book += "  { date = \"1988-03-20\", check = " + std::to_string(n) + ", amount = 1.00, account = \"FOOD\" },\n";
+  book += "]\n";
+  // Check n leaves 2,940.00 - (n - 1099) x 1.00.
+  auto row = [](int n) {
+    const int balance = 294000 - (n - 1099) * 100;
+    const std::string b = std::to_string(balance / 100);
+    return RegisterRow(std::to_string(n), "Mar 20 88", "", 'C', false, "       1.00",
+                       "    " + b.substr(0, 1) + "," + b.substr(1) + ".00");
+  };
+  struct Case {
+    std::string keys;
+    int bar_row;          // the screen row of the bar
+    std::string bar_line;
+    std::string first;    // the first register line on view (row 5)
+  };
+  const std::vector<Case> cases = {
+      // The bar starts on the last check; the first line on view is 1102.
+      {"", 20, row(1117), row(1102)},
+      // Page Up: sixteen transactions up, 1101, the register one line on.
+      {"{PgUp}", 5, row(1101), row(1101)},
+      // Up twice: the first transaction; the beginning balance stays above it.
+      {"{PgUp}{Up}{Up}", 6, RegisterRow("1041", "Mar  2 88", "CITY POWER", 'C', false, "      60.00", "    2,940.00"),
+       Line().Put(6, "BEGINNING BALANCE").Put(66, "    3,000.00").Text()},
+      // Up once more wraps to the last; Page Down from the first stops at the last.
+      {"{PgUp}{Up}{Up}{Up}", 20, row(1117), row(1102)},
+      {"{PgUp}{Up}{Up}{PgDn}{PgDn}", 20, row(1117), row(1102)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    EntryMachine m(book);
+    m.Run(EntryMachine::ToChecking('C') + c.keys);
+    EXPECT_EQ(Trimmed(m.Row(c.bar_row)), Trimmed(c.bar_line)) << m.ScreenDump();
+    EXPECT_EQ(Trimmed(m.Row(5)), Trimmed(c.first));
+    const int other = c.bar_row == 20 ? 19 : c.bar_row + 1;
+    EXPECT_NE(m.Attr(c.bar_row, 10), m.Attr(other, 10)) << "the bar";
+  }
 }
 
 // --- Refusals --------------------------------------------------------------------------------
@@ -363,21 +431,39 @@ TEST(EnterSession, RefusedCharactersBeep) {
   }
 }
 
-TEST(EnterSession, AFullTransactionFileSaysSoAndKeepsTheForm) {
-  // Room for the two transactions the book holds and no more.
-  EntryMachine m(HouseholdWithRoomFor(2));
-  const std::string before = ReadBytes(m.DataDir() / "TRN0.DAT");
-  const std::string act = ReadBytes(m.DataDir() / "ACT0.DAT");
-  // Enter at the message: the form as it was.
-  m.Run(EntryMachine::ToChecking('B') + Entry("", "CORNER", "150", {{"FOOD", "", ""}}) + "{Enter}");
-  const platform::TextScreen* shown = m.FrameWith("Change File Sizes");
-  ASSERT_NE(shown, nullptr) << m.ScreenDump();
-  EXPECT_NE(shown->RowText(24).find("TRN0.DAT is full"), std::string::npos) << shown->RowText(24);
-  EXPECT_EQ(ReadBytes(m.DataDir() / "TRN0.DAT"), before);
-  EXPECT_EQ(ReadBytes(m.DataDir() / "ACT0.DAT"), act);
-  EXPECT_TRUE(m.ScreenHas("CORNER MARKET"));
-  EXPECT_TRUE(m.ScreenHas("     150.00"));
-  EXPECT_TRUE(m.ScreenHas("1. FOOD"));
+TEST(EnterSession, AFullFileSaysSoWritesNothingAndKeepsTheForm) {
+  struct Case {
+    std::string file;  // the [capacity] line
+    int room;          // records allocated: those in use, no more
+    std::string keys;  // a check to CORNER MARKET for 150.00 and its lines
+    std::string message;
+    std::string kept;  // the form after Enter at the message
+  };
+  const std::vector<Case> cases = {
+      {"transactions", 2, Entry("", "CORNER", "150", {{"FOOD", "", ""}}), "TRN0.DAT is full", "1. FOOD"},
+      // A split takes a distribution record a line.
+      {"distributions", 1, Entry("", "CORNER", "150", {{"FOOD", "100", ""}, {"HOUSE", "", ""}}), "DIS0.DAT is full",
+       "2. HOUSEHOLD"},
+      // Each memo line takes a memo record.
+      {"memos", 1, Entry("", "CORNER", "150", {{"FOOD", "100", "BREAD"}, {"HOUSE", "", "SOAP"}}), "MEM0.DAT is full",
+       "SOAP"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EntryMachine m(HouseholdWithRoomFor(c.room, c.file));
+    std::vector<std::string> before;
+    for (const char* f : {"TRN0.DAT", "DIS0.DAT", "MEM0.DAT", "BAT0.IDX", "ACT0.DAT"}) before.push_back(ReadBytes(m.DataDir() / f));
+    m.Run(EntryMachine::ToChecking('B') + c.keys + "{Enter}");
+    const platform::TextScreen* shown = m.FrameWith("Change File Sizes");
+    ASSERT_NE(shown, nullptr) << m.ScreenDump();
+    EXPECT_NE(shown->RowText(24).find(c.message), std::string::npos) << shown->RowText(24);
+    size_t i = 0;
+    for (const char* f : {"TRN0.DAT", "DIS0.DAT", "MEM0.DAT", "BAT0.IDX", "ACT0.DAT"})
+      EXPECT_EQ(ReadBytes(m.DataDir() / f), before[i++]) << f << " unchanged";
+    EXPECT_TRUE(m.ScreenHas("CORNER MARKET"));
+    EXPECT_TRUE(m.ScreenHas("     150.00"));
+    EXPECT_TRUE(m.ScreenHas(c.kept)) << m.ScreenDump();
+  }
 }
 
 }  // namespace
