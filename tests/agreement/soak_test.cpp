@@ -75,6 +75,7 @@ struct SoakCase {
   uint64_t seed;
   bool large;  // amounts up to 15,000,000.00: balances near the four-byte limit, totals beyond it
 };
+void PrintTo(const SoakCase& c, std::ostream* os) { *os << "seed " << c.seed << (c.large ? ", large amounts" : ""); }
 
 class Soak {
  public:
@@ -367,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, SoakTest,
                          ::testing::Values(SoakCase{1, false}, SoakCase{1986, false}, SoakCase{424242, false},
                                            SoakCase{77, true}),
                          [](const ::testing::TestParamInfo<SoakCase>& i) {
-                           return std::to_string(i.param.seed) + (i.param.large ? "Large" : "");
+                           return "Seed" + std::to_string(i.param.seed) + (i.param.large ? "Large" : "");
                          });
 
 }  // namespace
