@@ -29,16 +29,12 @@ namespace {
 
 constexpr const char* kFixedClock = "05-01-1986 09:00:00";
 
-// Start-up (date and operator), then the master menu.
-constexpr const char* kStart = "{Enter}{Enter}{Enter}OP{Enter}{Enter}";
 // Utilities, Reconfigure Your System, Test & Correct Files, the net-worth
 // test, its closing prompt, out of fileutil and back to the master menu.
 constexpr const char* kFileTest = "C{Enter}B{Enter}D{Enter}A{Enter}{Enter}{Esc}{Esc}{Esc}";
 // Utilities, Begin a New Year: a new year, keeping the uncleared
 // transactions, last year's budget; the closing prompt; out of Utilities.
 constexpr const char* kNewYear = "C{Enter}C{Enter}YYYYY1Y{Enter}{Esc}";
-// Exit, and a key at the reminder to back up a changed diskette.
-constexpr const char* kExit = "G{Enter}{Enter}";
 
 report::QueueEntry Entry(int module, int menu, int number) {
   report::QueueEntry e;
@@ -624,7 +620,7 @@ fs::path NewYearOf(const fs::path& dir) {
   m.InstallAllPrograms();
   CopyDiskette(dir, m.DataDir());
   m.clock().Fix(kFixedClock);
-  m.keys().Type(std::string(kStart) + kNewYear + kExit);
+  m.keys().Type(std::string(kStartUp) + kNewYear + kLeave);
   int status = -1;
   try {
     status = RunInProcess(m.session(), outside::AllPrograms(), entry::kMainMenu);
@@ -723,7 +719,7 @@ bool FileTestCorrect(const fs::path& dir, std::string& shown) {
   CopyDiskette(dir, m.DataDir());
   m.clock().Fix(kFixedClock);
   const std::string before = ReadBytes(m.DataDir() / "ACT0.DAT");
-  m.keys().Type(std::string(kStart) + kFileTest + kExit);
+  m.keys().Type(std::string(kStartUp) + kFileTest + kLeave);
   const int status = RunInProcess(m.session(), outside::AllPrograms(), entry::kMainMenu);
   shown = "";
   for (const platform::TextScreen& f : m.frames())

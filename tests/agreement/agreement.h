@@ -16,6 +16,11 @@ namespace tw::agreement {
 
 using Lines = std::vector<std::string>;
 
+// Keys of the master menu: start-up (date and operator) to the master
+// menu; Exit, and a key at the reminder to back up a changed diskette.
+inline constexpr const char* kStartUp = "{Enter}{Enter}{Enter}OP{Enter}{Enter}";
+inline constexpr const char* kLeave = "G{Enter}{Enter}";
+
 // A month range of the data year, start <= finish.
 using Range = std::pair<int, int>;
 std::vector<Range> EveryRange();  // all 78

@@ -21,11 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Start-up (date and operator) to the master menu; Exit and a key at the
-// reminder to back up the changed diskette.
-constexpr const char* kStartUp = "{Enter}{Enter}{Enter}OP{Enter}{Enter}";
-constexpr const char* kLeave = "G{Enter}{Enter}";
-
 void WriteDescription(const std::string& toml, const fs::path& dir) {
   disktool::WriteDiskette(disktool::BuildDiskette(disktool::ParseDescription(toml, "household")), dir, true);
 }
