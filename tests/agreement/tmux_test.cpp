@@ -20,7 +20,11 @@ namespace fs = std::filesystem;
 // tmux key names for typed text.
 std::string Typed(const std::string& text) {
   std::string keys;
-  for (char c : text) keys += (keys.empty() ? "" : " ") + (c == ' ' ? std::string("Space") : std::string(1, c));
+  for (char c : text) {
+    if (!keys.empty()) keys += ' ';
+    if (c == ' ') keys += "Space";
+    else keys += c;
+  }
   return keys;
 }
 
