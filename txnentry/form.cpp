@@ -123,15 +123,9 @@ class FormEditor {
         continue;
       }
       if (key.empty()) continue;  // the field refused what it holds; edit it again
-      if (key == st_.PageDownKey.key) {
-        if (const std::optional<Place> bad = Problem()) {
-          at = *bad;
-          continue;
-        }
-        return FormOutcome::kSave;
-      }
-      // Enter: the next field; Enter on the status saves.
-      if (at.field == Field::kStatus) {
+      // The save key, or Enter on the status, saves a sound form; any other
+      // Enter goes on to the next field.
+      if (key == st_.PageDownKey.key || at.field == Field::kStatus) {
         if (const std::optional<Place> bad = Problem()) {
           at = *bad;
           continue;
