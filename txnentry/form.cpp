@@ -18,6 +18,7 @@
 #include "framework/screen/chooser.h"
 #include "framework/screen/help.h"
 #include "framework/screen/input.h"
+#include "framework/screen/menu.h"
 #include "framework/state/loader.h"
 #include "framework/text/text.h"
 #include "txnentry/frame.h"
@@ -378,6 +379,7 @@ class FormEditor {
 
   std::string EditReference() {
     FieldKeys(true);
+    screen::FlushBeforePrompt(s_);
     std::string typed;
     for (;;) {
       DrawReference(0);
@@ -616,6 +618,7 @@ class FormEditor {
       ~TopicKeeper() { s.help_topic = saved; }
     } keep{s_, s_.help_topic};
     s_.help_topic = screen::help_topic::kTransactionStatus;
+    screen::FlushBeforePrompt(s_);
     for (;;) {
       DrawStatus(true);
       screen::Locate(s_, kAmount, kStatusCol);
