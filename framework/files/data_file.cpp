@@ -61,14 +61,7 @@ void DataFile::EnsureOpen() {
 
 std::string DataFile::ReadInside(long record) {
   if (record < 1 || record > RecordCount()) return blank_;
-  std::string rec = s_.files().Get(channel_, record);
-  // A short last record: the missing bytes are those of the blank record.
-  const long end = record * record_length_;
-  if (end > length_) {
-    const size_t have = static_cast<size_t>(record_length_ - (end - length_));
-    std::copy(blank_.begin() + static_cast<long>(have), blank_.end(), rec.begin() + static_cast<long>(have));
-  }
-  return rec;
+  return s_.files().Get(channel_, record);
 }
 
 void DataFile::WriteInside(long record, std::string_view bytes, bool extend) {

@@ -6,9 +6,10 @@
 // image DosFiles loads on the first read: no system call per record.
 //
 // Damaged media: a record past the end of the file reads as the file's
-// blank record, and the missing tail of a short last record reads as the
-// tail of the blank record. Writing past the end of the file is refused
-// (only an extending write made for that purpose grows a file).
+// blank record. A short last record (a file cut inside a record) is not a
+// record of the file: it reads as the blank record and is never written,
+// so its bytes stay as they are. Writing past the end of the file is
+// refused (only an extending write made for that purpose grows a file).
 #pragma once
 
 #include <stdexcept>
@@ -77,9 +78,10 @@ class DataFile {
   // RecordCount(), opening the file first if needed.
   long OpenRecordCount();
 
-  // Records in the file (a short last record counts), and data records
+  // Whole records in the file (a short last record does not count: the
+  // length divided by the record length, rounded down), and data records
   // (less the header records); known once the file is open.
-  long RecordCount() const { return (length_ + record_length_ - 1) / record_length_; }
+  long RecordCount() const { return length_ / record_length_; }
   long DataRecords() const { return RecordCount() > header_records_ ? RecordCount() - header_records_ : 0; }
   long Length() const { return length_; }
   int Identity() const { return identity_; }

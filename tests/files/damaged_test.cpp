@@ -14,30 +14,43 @@ std::string Padded(std::string_view text, size_t n = 26) {
   return out;
 }
 
+// A file cut inside a record holds only its whole records: the length over
+// the record length, rounded down, as the file definition counts records.
+// The cut record reads as a blank one and is never written, so its bytes are
+// neither lost under a blank record nor grown into a record of the file.
 TEST_F(FilesTest, TruncatedAccountFileReadsBlankBytes) {
   AccountRecord a;
   a.number = 101;
   a.name = Padded("CHECKING ACCOUNT");
   for (int j = 0; j <= 12; ++j) a.balance[static_cast<size_t>(j)] = 5000 + j;
-  const std::string full = BlankAccount() + BlankAccount() + EncodeAccount(a, 3);
-  WriteFile("ACT0.DAT", full.substr(0, 256 + 10));  // record 3 cut inside its name
+  const std::string full = BlankAccount() + BlankAccount() + EncodeAccount(a, 3) + EncodeAccount(a, 4);
+  // 3 records and 10 bytes: 394 / 128 = 3 records, less the two totals
+  // records, is one account record (the equity account, index 1).
+  WriteFile("ACT0.DAT", full.substr(0, 3 * 128 + 10));
   AccountFile f(session);
+  EXPECT_EQ(f.OpenRecordCount(), 3);
+  EXPECT_EQ(f.Allocated(), 1);
   const AccountFigures got = f.Read(kEquityIndex, 4, 0, 12);
   EXPECT_EQ(got.number, 101);
-  EXPECT_EQ(got.name, Padded("CHECKING"));
-  EXPECT_EQ(got.balance, (std::array<double, 13>{})) << "the missing tail reads as the blank record's";
+  EXPECT_EQ(got.balance[12], 5012);
+  const AccountFigures cut = f.Read(2, 4, 0, 12);
+  EXPECT_EQ(cut.number, 20000) << "the cut record reads as the blank record";
+  EXPECT_EQ(cut.name, std::string(26, ' '));
 
   // Indexes beyond the file, or below the totals records: blank records.
-  for (int index : {2, 200, 255, 1000, -2, -30000}) {
+  for (int index : {3, 200, 255, 1000, -2, -30000}) {
     const AccountFigures b = f.Read(index, 4, 0, 12);
     EXPECT_EQ(b.number, 20000) << index;
     EXPECT_EQ(b.name, std::string(26, ' ')) << index;
     EXPECT_EQ(state.AccountNumber, 20000);
   }
-  // Nothing is ever written past the end.
-  EXPECT_THROW(f.Write(40, got, 4, 0, 12), RecordRangeError);
-  EXPECT_THROW(f.WriteRecord(40, a), RecordRangeError);
-  EXPECT_EQ(ReadFile("ACT0.DAT").size(), 266u);
+  // Nothing is ever written past the whole records: not the cut record,
+  // not beyond it.
+  for (int index : {2, 40}) {
+    EXPECT_THROW(f.Write(index, got, 4, 0, 12), RecordRangeError) << index;
+    EXPECT_THROW(f.WriteRecord(index, a), RecordRangeError) << index;
+  }
+  EXPECT_EQ(ReadFile("ACT0.DAT"), full.substr(0, 3 * 128 + 10)) << "the cut record's bytes stay";
 }
 
 TEST_F(FilesTest, ReadModesOutOfRangeStayInTheArrays) {
@@ -74,9 +87,10 @@ TEST_F(FilesTest, PayeeLinksBeyondTheFileAndStatusCodesOutsideTheirRange) {
   WriteFile("TRN0.DAT", EncodeTransaction(t) + std::string(7, '\x7F'));
   TransactionFile tf(session);
   EXPECT_EQ(tf.Read(1).Status(), (StatusPayee{2, 1})) << "status 20 reads as cleared";
-  EXPECT_EQ(tf.RecordCount(), 2) << "a short last record counts";
-  EXPECT_EQ(tf.Read(2).register_account, 0x7F);
-  EXPECT_EQ(tf.Read(2).amount, 0) << "its missing bytes read as blank bytes";
+  // 21 bytes of 14-byte records: one record; the 7 bytes after it are no
+  // record and read as a blank one.
+  EXPECT_EQ(tf.RecordCount(), 1) << "a short last record does not count";
+  EXPECT_EQ(tf.Read(2), TransactionRecord{});
   EXPECT_EQ(tf.Read(3), TransactionRecord{});
 }
 
@@ -212,13 +226,28 @@ TEST_F(FilesTest, ShortUserRecordAndHelpFiles) {
   EXPECT_EQ(u.month_names, std::string(40, ' '));
   EXPECT_FALSE(u.HasRecord2());
 
+  // The help files count whole records only (the length over the record
+  // length, rounded down): an index cut inside its first record has no
+  // pages, a text running into a cut record reads zero bytes from it.
   WriteFile("HLP0.IDX", "   999");
-  WriteFile("HLP0.DAT", std::string("\xFF" "AB", 3));
+  HelpIndexFile cut_index(session);
+  EXPECT_EQ(cut_index.PageCount(), 0) << "no whole first record";
+  EXPECT_FALSE(cut_index.HasPage(2));
+  cut_index.Close();
+
+  std::string page2 = EncodeHelpPage({{3, 4}});
+  WriteFile("HLP0.IDX", EncodeHelpPageCount(999) + page2.substr(0, 20));
   HelpIndexFile idx(session);
   EXPECT_EQ(idx.PageCount(), 999);
+  EXPECT_TRUE(idx.ReadPage(2).empty()) << "a cut page";
   EXPECT_TRUE(idx.ReadPage(500).empty()) << "a page beyond the file";
+
+  std::string rec1(256, 'Q');
+  rec1[10] = '\xFF';  // 255 bytes from offset 11: 245 of them in record 1, 10 beyond
+  WriteFile("HLP0.DAT", rec1 + "ABC");
   HelpTextFile text(session);
-  EXPECT_EQ(text.ReadText(1, 0), "AB" + std::string(253, '\0')) << "a text running past the file";
+  EXPECT_EQ(text.ReadText(1, 10), std::string(245, 'Q') + std::string(10, '\0')) << "a text running into a cut record";
+  EXPECT_EQ(text.ReadText(2, 0), "") << "the cut record";
   EXPECT_EQ(text.ReadText(7, 300), "") << "a record beyond the file, an offset beyond the record";
 }
 
