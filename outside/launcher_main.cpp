@@ -157,6 +157,7 @@ int Main(int argc, char** argv) {
   machine.program_dir = platform::SelfDirectory();
   machine.printer1 = settings.lpt1;
   machine.printer2 = settings.lpt2;
+  machine.printer_timeout = settings.printer_timeout;
   machine.fixed_clock = settings.fixed_clock;
 
   SharedState block;

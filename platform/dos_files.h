@@ -105,6 +105,7 @@ class DosFiles {
   // How long a printer may take no output (or a printer command may take to
   // end once its output is complete) before it counts as not available.
   void SetPrinterTimeout(std::chrono::milliseconds timeout) { printer_timeout_ = timeout; }
+  std::chrono::milliseconds PrinterTimeout() const { return printer_timeout_; }
   void AttachScreen(TextScreen* screen) { screen_ = screen; }
 
   // --- Files ---------------------------------------------------------------

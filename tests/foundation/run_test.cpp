@@ -168,6 +168,12 @@ TEST(Launcher, RefusesWhatItCannotUseWithAMessage) {
       {"printf 'clock = \"03-15-1988 25:61:00\"\\n' > " + (root / "bad.toml").string() + " && " + xdg + " " +
            launcher + " --settings " + (root / "bad.toml").string() + " --headless --keys -",
        "tallywick: " + (root / "bad.toml").string() + ": clock takes a real date and time"},
+      {"printf 'printer_timeout = 0\\n' > " + (root / "timeout.toml").string() + " && " + xdg + " " + launcher +
+           " --settings " + (root / "timeout.toml").string() + " --headless --keys -",
+       "tallywick: " + (root / "timeout.toml").string() + ": printer_timeout must be 1 to 3600 seconds"},
+      {"printf 'printer_timeout = \"30\"\\n' > " + (root / "timeout.toml").string() + " && " + xdg + " " + launcher +
+           " --settings " + (root / "timeout.toml").string() + " --headless --keys -",
+       "tallywick: " + (root / "timeout.toml").string() + ": printer_timeout must be a whole number"},
   };
   for (const Case& c : cases) {
     const std::string out = test::Shell("(" + c.command + ") </dev/null 2>&1; echo status=$?");
