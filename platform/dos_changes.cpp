@@ -30,6 +30,7 @@
 #include <set>
 
 #include "platform/dos_files.h"
+#include "platform/new_files.h"
 
 namespace tw::platform {
 
@@ -221,7 +222,7 @@ int DosFiles::CreateOpen(const fs::path& path, int flags) {
   std::error_code ec;
   const bool exists = fs::exists(path, ec);
   if ((!exists && (flags & O_CREAT)) || (exists && (flags & O_TRUNC))) DiskStep(path);
-  return ::open(path.c_str(), flags, 0644);
+  return ::open(path.c_str(), flags, kNewFileMode);
 }
 
 // --- Changes ----------------------------------------------------------------------
