@@ -31,6 +31,9 @@ FileError::FileError(int code, std::string name)
     : std::runtime_error("DOS error " + std::to_string(code) + " on " + name), code_(code),
       name_(std::move(name)) {}
 
+FileError::FileError(int code, std::string name, std::string detail)
+    : std::runtime_error(detail), code_(code), name_(std::move(name)), detail_(std::move(detail)) {}
+
 int DosErrorFromErrno(int err, bool parent_missing) {
   switch (err) {
     case ENOENT: return parent_missing ? kPathNotFound : kFileNotFound;

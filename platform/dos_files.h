@@ -43,6 +43,7 @@ inline constexpr std::string_view kJournalName = ".tallywick-journal";
 
 // DOS error numbers used by the system.
 namespace dos_error {
+inline constexpr int kOverflow = 6;  // a value too large for its field of a record
 inline constexpr int kDeviceTimeout = 24;
 inline constexpr int kDeviceFault = 25;
 inline constexpr int kOutOfPaper = 27;
@@ -66,12 +67,18 @@ inline constexpr int kPathNotFound = 76;
 class FileError : public std::runtime_error {
  public:
   FileError(int code, std::string name);
+  // With what went wrong in words (what() is then `detail`), for the errors
+  // the file layer raises itself: a record beyond the end of a file (63), a
+  // value that does not fit its field (6).
+  FileError(int code, std::string name, std::string detail);
   int code() const { return code_; }
   const std::string& name() const { return name_; }
+  const std::string& detail() const { return detail_; }
 
  private:
   int code_;
   std::string name_;
+  std::string detail_;
 };
 
 // The DOS error number for an errno value. `parent_missing` tells ENOENT on

@@ -66,8 +66,8 @@ std::string DataFile::ReadInside(long record) {
 
 void DataFile::WriteInside(long record, std::string_view bytes, bool extend) {
   if (record < 1 || (!extend && record > RecordCount()))
-    throw RecordRangeError("record " + std::to_string(record) + " is beyond the end of " + Name() + " (" +
-                           std::to_string(RecordCount()) + " records)");
+    throw RecordRangeError(Name(), "record " + std::to_string(record) + " is beyond the end of " + Name() + " (" +
+                                       std::to_string(RecordCount()) + " records)");
   std::string rec(bytes.substr(0, std::min(bytes.size(), static_cast<size_t>(record_length_))));
   if (rec.size() < static_cast<size_t>(record_length_)) rec.append(blank_, rec.size());
   change::Change change(s_, {identity_});
@@ -85,6 +85,11 @@ std::string DataFile::ReadRaw(long record) {
 void DataFile::WriteRaw(long record, std::string_view bytes) {
   EnsureOpen();
   diskerr::Run(s_, identity_, diskerr::op::kWrite, [&] { WriteInside(record, bytes, false); });
+}
+
+void DataFile::WriteEncoded(long record, const std::function<std::string()>& encode) {
+  EnsureOpen();
+  diskerr::Run(s_, identity_, diskerr::op::kWrite, [&] { WriteInside(record, encode(), false); });
 }
 
 void DataFile::WriteRawExtending(long record, std::string_view bytes) {

@@ -12,6 +12,7 @@
 // refused (only an extending write made for that purpose grows a file).
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -40,10 +41,12 @@ inline constexpr int kHelpText = 12;      // HLP0.DAT
 inline constexpr int kFirstFree = 13;     // 13..15 are the modules' own (e.g. a temporary copy)
 }  // namespace channel
 
-// A write to a record the file does not have.
-class RecordRangeError : public std::out_of_range {
+// A write to a record the file does not have: a file error (bad record
+// number, 63) of the file `name`, so it goes to the disk-error dialogue.
+class RecordRangeError : public platform::FileError {
  public:
-  using std::out_of_range::out_of_range;
+  RecordRangeError(std::string name, std::string detail)
+      : platform::FileError(platform::dos_error::kBadRecordNumber, std::move(name), std::move(detail)) {}
 };
 
 // Opens file `identity` (its name from the module table) on `channel` the
@@ -71,6 +74,10 @@ class DataFile {
   // Writes record n even when it lies past the end (growing the file), for
   // the routines that extend a file.
   void WriteRawExtending(long record, std::string_view bytes);
+  // Writes record n as `encode()` makes it (operation 3). The encoder runs
+  // inside the write routine, so a value that does not fit its field goes
+  // to the disk-error dialogue like any other failure of the write.
+  void WriteEncoded(long record, const std::function<std::string()>& encode);
 
   // Records first..last as one read operation (a retry reads them all
   // again), for the routines that take a whole file into memory.

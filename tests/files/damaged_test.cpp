@@ -1,4 +1,6 @@
 // Damaged data files read without a crash, a hang or a write outside a file.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "framework/files/files.h"
@@ -249,6 +251,113 @@ TEST_F(FilesTest, ShortUserRecordAndHelpFiles) {
   EXPECT_EQ(text.ReadText(1, 10), std::string(245, 'Q') + std::string(10, '\0')) << "a text running into a cut record";
   EXPECT_EQ(text.ReadText(2, 0), "") << "the cut record";
   EXPECT_EQ(text.ReadText(7, 300), "") << "a record beyond the file, an offset beyond the record";
+}
+
+// Every writer of the file layer refuses a record the file does not have
+// (bad record number, 63) and a value its field cannot hold (overflow, 6)
+// inside its write routine: the refusal is a disk error of that routine,
+// with the file identity and write operation recorded for the dialogue,
+// carrying what was refused in words, and not a byte of the diskette moves.
+TEST_F(FilesTest, EveryWriterRefusesThroughTheDiskErrorRoutine) {
+  WriteFile("ACT0.DAT", BlankAccount() + BlankAccount() + BlankAccount());
+  WriteFile("PAY0.DAT", BlankPayee() + BlankPayee());
+  WriteFile("TRN0.DAT", std::string(2 * kTransactionLength, '\0'));
+  WriteFile("DIS0.DAT", std::string(2 * kDistributionLength, '\0'));
+  WriteFile("MEM0.DAT", BlankMemo() + BlankMemo());
+  WriteFile("BAT0.IDX", EncodeBatchHeader(BatchHeader{}) + EncodeBatch({1, 2, 0, 1}));
+  WriteFile("GRP0.DAT", BlankGroup());
+  WriteFile("IGR0.IDX", std::string(kOutlineLength, '\0'));
+  const auto [user1, user2] = EncodeUserRecord(BlankUserRecord());
+  WriteFile("USR0.DAT", user1 + user2);
+  const char* const kFiles[] = {"ACT0.DAT", "PAY0.DAT", "TRN0.DAT", "DIS0.DAT", "MEM0.DAT",
+                                "BAT0.IDX", "GRP0.DAT", "IGR0.IDX", "USR0.DAT"};
+  std::vector<std::string> before;
+  for (const char* f : kFiles) before.push_back(ReadFile(f));
+
+  constexpr double kTooMuch = 1e12;  // cents: beyond a 4-byte amount
+  struct Case {
+    const char* what;
+    int identity, operation, error;
+    std::function<void()> write;
+  } cases[] = {
+      {"an account beyond the file", entry::kAccounts, diskerr::op::kWrite, 63,
+       [&] { AccountFile(session).Write(5, AccountFigures{}, 3, 0, 12); }},
+      {"an account record beyond the file", entry::kAccounts, diskerr::op::kWrite, 63,
+       [&] { AccountFile(session).WriteRecord(5, AccountRecord{}); }},
+      {"an account amount beyond 4 bytes", entry::kAccounts, diskerr::op::kWrite, 6,
+       [&] {
+         AccountRecord a;
+         a.number = 101;
+         a.balance[1] = kTooMuch;
+         AccountFile(session).WriteRecord(kEquityIndex, a);
+       }},
+      {"a payee beyond the file", entry::kPayees, diskerr::op::kWrite, 63,
+       [&] {
+         Payee p;
+         p.number = 5;
+         PayeeFile(session).Write(p);
+       }},
+      {"a payee kind beyond 0..3", entry::kPayees, diskerr::op::kWrite, 6,
+       [&] {
+         Payee p;
+         p.number = 1;
+         p.record.flags.kind = 5;
+         PayeeFile(session).Write(p);
+       }},
+      {"a transaction beyond the file", entry::kTransactions, diskerr::op::kWrite, 63,
+       [&] { TransactionFile(session).Write(3, TransactionRecord{}); }},
+      {"a transaction amount beyond 4 bytes", entry::kTransactions, diskerr::op::kWrite, 6,
+       [&] {
+         TransactionRecord t;
+         t.amount = kTooMuch;
+         TransactionFile(session).Write(1, t);
+       }},
+      {"a distribution amount beyond 4 bytes", entry::kDistributions, diskerr::op::kWrite, 6,
+       [&] { DistributionFile(session).Write(1, DistributionRecord{0, 2, kTooMuch}); }},
+      {"a memo beyond the file", entry::kMemos, diskerr::op::kWrite, 63,
+       [&] { MemoFile(session).Write(3, MemoRecord{}); }},
+      {"batch 0, a record of the header", entry::kBatchIndex, diskerr::op::kWrite, 63,
+       [&] { BatchFile(session).Write(0, BatchRecord{1, 2, 0, 1}); }},
+      {"a batch month beyond a byte", entry::kBatchIndex, diskerr::op::kWrite, 6,
+       [&] { BatchFile(session).Write(1, BatchRecord{300, 2, 0, 1}); }},
+      {"a group beyond the file", entry::kGroups, diskerr::op::kWrite, 63,
+       [&] { GroupFile(session).Write(2, GroupRecord{}); }},
+      {"an outline reference beyond a byte", entry::kGroupIndex, diskerr::op::kWrite, 6,
+       [&] {
+         Outline o;
+         o.reference.push_back(300);
+         o.number.push_back(100);
+         o.code.push_back(1 * 256);
+         o.number[0] = 1;  // one line
+         SaveOutline(session, o);
+       }},
+      {"a set-up stage beyond a byte", entry::kUser, diskerr::op::kWrite, 6,
+       [&] {
+         UserRecord u = BlankUserRecord();
+         u.setup_stage = 200;
+         WriteUserRecord(session, u);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    errors.clear();
+    error_steps.clear();
+    std::string detail;
+    try {
+      c.write();
+      ADD_FAILURE() << "written";
+    } catch (const platform::FileError& e) {
+      EXPECT_EQ(e.code(), c.error);
+      detail = e.detail();
+    }
+    EXPECT_FALSE(detail.empty()) << "the refusal says what it refused";
+    ASSERT_EQ(errors.size(), 1u) << "the refusal went to the disk-error routine";
+    EXPECT_EQ(errors[0], c.error);
+    EXPECT_EQ(error_steps[0].file, c.identity);
+    EXPECT_EQ(error_steps[0].operation, c.operation);
+    session.files().CloseAll();
+    for (size_t i = 0; i < std::size(kFiles); ++i) EXPECT_EQ(ReadFile(kFiles[i]), before[i]) << kFiles[i];
+  }
 }
 
 TEST_F(FilesTest, BatchSpansOfADamagedHeader) {
