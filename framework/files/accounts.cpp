@@ -95,8 +95,7 @@ void AccountFile::Write(const AccountFigures& f) {
   const Months months(st.ReadMode, st.FirstMonth, st.LastMonth);
   const double unit = Unit(st);
   const long record = AccountRecordNumber(index);
-  EnsureOpen();
-  diskerr::Run(session(), entry::kAccounts, diskerr::op::kWrite, [&] {
+  RunWrite([&] {
     if (record < 1 || record > RecordCount())
       throw RecordRangeError(Name(), "account index " + std::to_string(index) + " is beyond the end of " + Name());
     std::string rec = ReadInside(record);

@@ -41,11 +41,7 @@ DataFile::~DataFile() {
 std::string DataFile::Name() const { return s_.state.ModuleTable[static_cast<size_t>(identity_)]; }
 
 void DataFile::Open() {
-  diskerr::Run(s_, identity_, diskerr::op::kOpen, [&] {
-    open_ = false;
-    length_ = OpenRandom(s_, identity_, channel_, record_length_);
-    open_ = true;
-  });
+  diskerr::Run(s_, identity_, diskerr::op::kOpen, [&] { Reopen(); });
 }
 
 void DataFile::Close() {
@@ -82,19 +78,34 @@ std::string DataFile::ReadRaw(long record) {
   return diskerr::Run(s_, identity_, diskerr::op::kRead, [&] { return ReadInside(record); });
 }
 
-void DataFile::WriteRaw(long record, std::string_view bytes) {
+void DataFile::RunWrite(const std::function<void()>& write) {
   EnsureOpen();
-  diskerr::Run(s_, identity_, diskerr::op::kWrite, [&] { WriteInside(record, bytes, false); });
+  bool retry = false;
+  diskerr::Run(s_, identity_, diskerr::op::kWrite, [&] {
+    // A retry runs from the beginning: the file is opened again, so a file
+    // that is back (the right diskette in the drive) is measured afresh.
+    if (retry) Reopen();
+    retry = true;
+    write();
+  });
+}
+
+void DataFile::Reopen() {
+  open_ = false;
+  length_ = OpenRandom(s_, identity_, channel_, record_length_);
+  open_ = true;
+}
+
+void DataFile::WriteRaw(long record, std::string_view bytes) {
+  RunWrite([&] { WriteInside(record, bytes, false); });
 }
 
 void DataFile::WriteEncoded(long record, const std::function<std::string()>& encode) {
-  EnsureOpen();
-  diskerr::Run(s_, identity_, diskerr::op::kWrite, [&] { WriteInside(record, encode(), false); });
+  RunWrite([&] { WriteInside(record, encode(), false); });
 }
 
 void DataFile::WriteRawExtending(long record, std::string_view bytes) {
-  EnsureOpen();
-  diskerr::Run(s_, identity_, diskerr::op::kWrite, [&] { WriteInside(record, bytes, true); });
+  RunWrite([&] { WriteInside(record, bytes, true); });
 }
 
 }  // namespace tw::files

@@ -103,6 +103,11 @@ class DataFile {
   std::string ReadInside(long record);
   void WriteInside(long record, std::string_view bytes, bool extend);
   void EnsureOpen();
+  // Runs `write` as the write routine (operation 3); a retry opens the
+  // file again before it runs `write` again.
+  void RunWrite(const std::function<void()>& write);
+  // Opens the file (inside a routine) and measures it.
+  void Reopen();
 
  private:
   Session& s_;

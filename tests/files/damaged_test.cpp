@@ -360,6 +360,30 @@ TEST_F(FilesTest, EveryWriterRefusesThroughTheDiskErrorRoutine) {
   }
 }
 
+// Retry of a refused write runs the routine from its beginning: the file is
+// opened and measured again, so once the whole file is back (the right
+// diskette in the drive) the record is written.
+TEST_F(FilesTest, RetryOfAWriteBeyondTheFileMeasuresTheFileAgain) {
+  const std::string whole = BlankAccount() + BlankAccount() + BlankAccount() + BlankAccount();
+  WriteFile("ACT0.DAT", whole.substr(0, 3 * 128));
+  AccountRecord a;
+  a.number = 101;
+  a.name = Padded("CHECKING");
+  AccountFile f(session);
+  f.Open();
+  session.disk_error_handler = [&](Session&, const platform::FileError& e) {
+    errors.push_back(e.code());
+    if (errors.size() > 1) throw;  // a second refusal: the retry did not look again
+    WriteFile("ACT0.DAT", whole);  // the full file is back
+    return diskerr::Answer::kRetry;
+  };
+  f.WriteRecord(2, a);
+  EXPECT_EQ(errors, std::vector<int>{63});
+  const std::string now = ReadFile("ACT0.DAT");
+  ASSERT_EQ(now.size(), 4 * 128u);
+  EXPECT_EQ(now.substr(3 * 128), EncodeAccount(a, 4)) << "written at record 4, once";
+}
+
 TEST_F(FilesTest, BatchSpansOfADamagedHeader) {
   BatchHeader h;
   h.SetWord(5, 4);      // three transactions in use
