@@ -28,6 +28,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/new_files.h"
+
 namespace tw::platform {
 
 class TextScreen;
@@ -252,7 +254,9 @@ class DosFiles {
   void SyncDir(const std::filesystem::path& dir);
   void Unlink(const std::filesystem::path& path);
   void RenamePath(const std::filesystem::path& from, const std::filesystem::path& to);
-  int CreateOpen(const std::filesystem::path& path, int flags);
+  // A new file gets `mode` (then the umask): kNewFileMode unless it holds
+  // copies of the books.
+  int CreateOpen(const std::filesystem::path& path, int flags, mode_t mode = kNewFileMode);
   void Track(const std::filesystem::path& path);
   void PowerCut();
 

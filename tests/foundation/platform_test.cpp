@@ -350,8 +350,9 @@ TEST_F(DosFilesTest, DevicesWriteToTheScreenAndThePrinters) {
 
 // New folders and files follow the umask with group and other write always
 // removed: a folder is 0777 and a file 0666 less (umask | 022). The file
-// model's creations (a report file, a random file, a printer spool file,
-// the journal of a change) and the launcher's folders all take that rule.
+// model's creations (a report file, a random file, a printer spool file)
+// and the launcher's folders all take that rule; the journal of a change
+// holds copies of the books and is the owner's alone.
 TEST_F(DosFilesTest, NewFoldersAndFilesNeverGiveGroupOrOtherWrite) {
   struct UmaskGuard {
     mode_t old = ::umask(0);
@@ -397,7 +398,7 @@ TEST_F(DosFilesTest, NewFoldersAndFilesNeverGiveGroupOrOtherWrite) {
     files.Close(1);
     EXPECT_EQ(mode(spool), c.file);
     files.BeginChange('B', {"B:SIZES" + tag + ".TMP"});
-    EXPECT_EQ(mode(b / std::string(kJournalName)), c.file);
+    EXPECT_EQ(mode(b / std::string(kJournalName)), c.file & 0700) << "copies of the books: the owner's alone";
     files.CommitChange('B');
   }
 }
