@@ -205,9 +205,9 @@ int RunUnattended(SharedState& block, const platform::MachineConfig& machine, st
     if (d == report::device::kPrinter) to_printer[0] = true;
     if (d == report::device::kPrinter2) to_printer[1] = true;
   }
-  // A disk report file that cannot be, whatever is written to it, is refused
-  // before anything prints.
-  std::string report_file = block.DiskReportFile + "PRN";
+  // A disk report file no report could be written to (a name that does not
+  // resolve, a directory, a link, a device) is refused before anything prints.
+  const std::string report_file = block.DiskReportFile + "PRN";
   std::filesystem::path report_path;
   if (to_disk) {
     size_t first = 0;
