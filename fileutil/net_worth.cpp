@@ -135,13 +135,16 @@ bool NetWorthTest(Session& s, std::string_view caption) {
   }
 
   const bool corrected = income_corrected || worth_corrected;
-  if (corrected) {
+  // A file cut short before the end of its second record has no totals
+  // records: they are neither correct nor can they take a correction.
+  const bool no_totals = accounts.OpenRecordCount() < 2;
+  if (corrected || no_totals) {
     files::SignAdjust(income);
     files::SignAdjust(worth_record);
-    // A file cut short before the totals records, or figures beyond what a
+    // A file without the totals records, or figures beyond what a
     // multiplier can carry, cannot take the corrections: nothing is written.
     const char* refusal = nullptr;
-    if (accounts.OpenRecordCount() < 2) refusal = "ACT0.DAT has no room for the totals: nothing was written.";
+    if (no_totals) refusal = "ACT0.DAT has no room for the totals: nothing was written.";
     else if (!TotalsStorable(s, income) || !TotalsStorable(s, worth_record))
       refusal = "The totals are too large to be stored: nothing was written.";
     if (refusal) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "outside/settings.h"
+#include "platform/new_files.h"
 
 extern char** environ;
 
@@ -32,7 +33,7 @@ std::filesystem::path DemoDiskette(const fs::path& program_dir, std::string& err
     error = "cannot make the demo diskette: missing " + (fs::exists(tool, ec) ? description : tool).string();
     return {};
   }
-  fs::create_directories(dir.parent_path(), ec);
+  platform::MakeFolders(dir.parent_path(), ec);
   std::string a0 = tool.string(), a1 = "create", a2 = description.string(), a3 = dir.string();
   char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), nullptr};
   pid_t pid = -1;

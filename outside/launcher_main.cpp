@@ -22,6 +22,7 @@
 #include "outside/settings.h"
 #include "outside/unattended.h"
 #include "platform/headless_machine.h"
+#include "platform/new_files.h"
 #include "platform/program.h"
 
 namespace fs = std::filesystem;
@@ -70,9 +71,8 @@ int RunHeadless(SharedState& block, const platform::MachineConfig& machine, cons
     status = platform::ScriptEnded::kExitStatus;
   }
   if (!screen_out.empty()) {
-    std::ofstream out(screen_out, std::ios::binary);
-    out << headless.console.Screen().DumpUtf8();
-    if (!out) return Fail("cannot write " + screen_out);
+    if (!platform::WriteNewFile(screen_out, headless.console.Screen().DumpUtf8()))
+      return Fail("cannot write " + screen_out);
   }
   return status;
 }
@@ -147,7 +147,7 @@ int Main(int argc, char** argv) {
     if (data_dir.empty()) return Fail(err);
   }
   const fs::path system_dir = outside::UserDataDir() / "system";
-  fs::create_directories(system_dir, ec);
+  platform::MakeFolders(system_dir, ec);
 
   platform::MachineConfig machine;
   for (const auto& [letter, dir] : settings.drives) machine.drives[letter] = dir;
@@ -157,6 +157,7 @@ int Main(int argc, char** argv) {
   machine.program_dir = platform::SelfDirectory();
   machine.printer1 = settings.lpt1;
   machine.printer2 = settings.lpt2;
+  machine.printer_timeout = settings.printer_timeout;
   machine.fixed_clock = settings.fixed_clock;
 
   SharedState block;

@@ -7,9 +7,13 @@
 
 #include <toml++/toml.h>
 
+#include "platform/platform.h"
+
 namespace tw::outside {
 
 namespace fs = std::filesystem;
+using platform::kMaxPrinterTimeout;
+using platform::kMinPrinterTimeout;
 
 Settings DefaultSettings() {
   Settings s;
@@ -104,6 +108,7 @@ constexpr KeyRule kRules[] = {
     {"", "monochrome_colours", Kind::kTable}, {"", "keys", Kind::kTable},
     {"", "labels", Kind::kTable},         {"", "master_menu_hint", Kind::kString},
     {"", "mode_word", Kind::kString},     {"", "hot_keys", Kind::kArray},
+    {"", "printer_timeout", Kind::kInt},
     {"drives", "*", Kind::kString},       {"printers", "lpt1", Kind::kString},
     {"printers", "lpt2", Kind::kString},  {"printers", "count", Kind::kInt},
     {"printers", "setup1", Kind::kString}, {"printers", "setup1_wide", Kind::kString},
@@ -200,6 +205,12 @@ std::string LoadSettingsFile(const fs::path& file, Settings& s) {
     else return file.string() + ": cursor_control must be \"keypad\" or \"function_keys\"";
   }
   Take(t["clock"], s.fixed_clock);
+  if (auto n = t["printer_timeout"].value<int64_t>()) {
+    if (*n < kMinPrinterTimeout || *n > kMaxPrinterTimeout)
+      return file.string() + ": printer_timeout must be " + std::to_string(kMinPrinterTimeout) + " to " +
+             std::to_string(kMaxPrinterTimeout) + " seconds";
+    s.printer_timeout = static_cast<int>(*n);
+  }
 
   if (const auto* drives = table["drives"].as_table()) {
     for (const auto& [letter, dir] : *drives) {

@@ -28,6 +28,7 @@ struct Settings {
   std::string lpt1, lpt2;                               // printer targets
   std::optional<int> printer_count;                     // default: targets given
   std::string fixed_clock;                              // "MM-DD-YYYY HH:MM:SS"
+  int printer_timeout = 30;  // seconds a printer may take nothing before it fails
 
   // Block values.
   Int edition = 1;  // Professional

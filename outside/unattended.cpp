@@ -2,6 +2,9 @@
 // keyboard.
 #include "outside/unattended.h"
 
+#include <filesystem>
+#include <functional>
+
 #include <toml++/toml.h>
 
 #include "framework/change/change.h"
@@ -29,6 +32,36 @@ std::string Describe(size_t n, const report::QueueEntry& e) {
                                  : std::to_string(e.module);
   return "report " + std::to_string(n) + " (" + module + " menu " + std::to_string(e.menu_code) + " report " +
          std::to_string(e.report) + ")";
+}
+
+// A report's device failed with nobody at the keyboard to answer for it.
+struct ReportDeviceFailed {};
+
+// Why the disk report file `name` (at `path` when it resolved) cannot take a
+// report, by the DOS error of the failure.
+std::string ReportFileFailure(int code, const std::string& name, const std::filesystem::path& path) {
+  using namespace platform::dos_error;
+  const std::string shown = path.empty() ? name : path.string();
+  std::error_code ec;
+  switch (code) {
+    case kWriteProtected:
+      return "the diskette of the report file " + shown + " is write-protected";
+    case kDiskFull:
+      return "the diskette of the report file " + shown + " is full (the report in it is incomplete)";
+    case kTooManyFiles:
+      return "the directory of the report file " + shown + " is full";
+    case kPathFileAccess:
+      if (!path.empty() && std::filesystem::is_directory(path, ec)) return "the report file " + shown + " is a directory";
+      return "the report file " + shown + " is not a plain file (a link, a FIFO or a device)";
+    case kBadFileName:
+      return "the report file name " + name + " is not a DOS file name";
+    case kDeviceUnavailable:
+    case kNotReady:
+    case kPathNotFound:
+      return "the report file name " + name + " names a drive that is not set up or not there";
+    default:
+      return "the report file " + shown + " could not be written (DOS error " + std::to_string(code) + ")";
+  }
 }
 
 template <size_t N>
@@ -117,8 +150,9 @@ std::string LoadReportList(const std::filesystem::path& file, std::vector<report
 }
 
 int RunUnattended(SharedState& block, const platform::MachineConfig& machine, std::vector<report::QueueEntry> list,
-                  std::string& message) {
+                  std::string& message, const std::function<void(platform::DosFiles&)>& prepare) {
   platform::HeadlessMachine headless(machine);  // nobody at the keyboard
+  if (prepare) prepare(headless.files);
   Session session{block, headless.platform};
   // A disk error cannot be answered: give the routine up and say so.
   std::string failure;
@@ -171,6 +205,44 @@ int RunUnattended(SharedState& block, const platform::MachineConfig& machine, st
     if (d == report::device::kPrinter) to_printer[0] = true;
     if (d == report::device::kPrinter2) to_printer[1] = true;
   }
+  // A disk report file no report could be written to (a name that does not
+  // resolve, a directory, a link, a device) is refused before anything prints.
+  const std::string report_file = block.DiskReportFile + "PRN";
+  std::filesystem::path report_path;
+  if (to_disk) {
+    size_t first = 0;
+    while (list[first].device != report::device::kDisk) ++first;
+    try {
+      report_path = headless.platform.files.Resolve(report_file);
+    } catch (const platform::FileError& e) {
+      message = Describe(first + 1, list[first]) + ": " + ReportFileFailure(e.code(), report_file, {});
+      return 1;
+    }
+    std::error_code ec;
+    const auto status_of = std::filesystem::symlink_status(report_path, ec);
+    if (!ec && std::filesystem::exists(status_of) && !std::filesystem::is_regular_file(status_of)) {
+      message = Describe(first + 1, list[first]) + ": " +
+                ReportFileFailure(platform::dos_error::kPathFileAccess, report_file, report_path);
+      return 1;
+    }
+  }
+  // A failing device mid-run: the report ends there, and so does the run.
+  std::string device_failure;
+  session.report_error_handler = [&](Session& s, const platform::FileError& e) {
+    const std::string& queue = s.state.ReportQueue;
+    const size_t taken = queue.empty() ? 0 : static_cast<unsigned char>(queue.back());
+    const std::string which = taken >= 1 && taken <= list.size() ? Describe(taken, list[taken - 1]) + ": " : "";
+    const int d = s.state.OutputDevice;
+    if (d == report::device::kPrinter || d == report::device::kPrinter2) {
+      const int p = d == report::device::kPrinter ? 1 : 2;
+      const std::string& target = s.files().Printer(p);
+      device_failure = which + "printer " + std::to_string(p) + (target.empty() ? "" : " (" + target + ")") +
+                       " is not available (DOS error " + std::to_string(e.code()) + ")";
+    } else {
+      device_failure = which + ReportFileFailure(e.code(), report_file, report_path);
+    }
+    throw ReportDeviceFailed{};
+  };
   PrepareQueue(block, list);
   block.EntryState = 0;
   block.TimeLogOff = 1;
@@ -181,8 +253,11 @@ int RunUnattended(SharedState& block, const platform::MachineConfig& machine, st
     status = RunInProcess(session, AllPrograms(), entry::kMainMenu,
                           [&](std::string_view program) { return program == menu_program; });
   } catch (const platform::ScriptEnded&) {
-    message = "a report stopped to wait for the keyboard (is the printer ready?)";
+    message = "a report stopped to wait for the keyboard";
     return platform::ScriptEnded::kExitStatus;
+  } catch (const ReportDeviceFailed&) {
+    message = undone + device_failure + "; " + std::to_string(session.reports_printed) + " report(s) printed before it";
+    return 1;
   } catch (const diskerr::FileAbandoned&) {
     message = "a report could not read the data diskette (" + failure + ")";
     return 1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,12 @@ std::string LoadReportList(const std::filesystem::path& file, std::vector<report
 // headless: the diskette's user record and indexes are read as start-up
 // reads them, reports meant for the screen go to the disk report file, and
 // the run ends when the queue is back at the master menu. Returns the exit
-// status; `message` says what happened.
+// status; `message` says what happened: the reports printed, or the one
+// failure that ended the run (a device, the diskette, an entry that printed
+// nothing), each with its own words and a non-zero status. `prepare` sees
+// the run's file model before anything is read (the tests' fault seam).
 int RunUnattended(SharedState& block, const platform::MachineConfig& machine,
-                  std::vector<report::QueueEntry> list, std::string& message);
+                  std::vector<report::QueueEntry> list, std::string& message,
+                  const std::function<void(platform::DosFiles&)>& prepare = {});
 
 }  // namespace tw::outside

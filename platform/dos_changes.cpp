@@ -30,6 +30,7 @@
 #include <set>
 
 #include "platform/dos_files.h"
+#include "platform/new_files.h"
 
 namespace tw::platform {
 
@@ -217,11 +218,11 @@ void DosFiles::RenamePath(const fs::path& from, const fs::path& to) {
   if (auto a = durable_.find(from); a != durable_.end()) durable_[to].content = a->second.content;
 }
 
-int DosFiles::CreateOpen(const fs::path& path, int flags) {
+int DosFiles::CreateOpen(const fs::path& path, int flags, mode_t mode) {
   std::error_code ec;
   const bool exists = fs::exists(path, ec);
   if ((!exists && (flags & O_CREAT)) || (exists && (flags & O_TRUNC))) DiskStep(path);
-  return ::open(path.c_str(), flags, 0644);
+  return ::open(path.c_str(), flags, mode);
 }
 
 // --- Changes ----------------------------------------------------------------------
@@ -286,7 +287,8 @@ void DosFiles::Journal(Change& c, const std::vector<fs::path>& files) {
   const fs::path journal = c.dir / std::string(kJournalName);
   const bool first = c.fd < 0;
   if (first) {
-    c.fd = CreateOpen(journal, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
+    // The journal holds copies of the books: it is the owner's alone.
+    c.fd = CreateOpen(journal, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerFileMode);
     if (c.fd < 0) {
       // A journal already there belongs to another change: never write over it.
       throw FileError(errno == EEXIST ? kPathFileAccess : DosErrorFromErrno(errno), journal.filename().string());

@@ -17,6 +17,7 @@
 #include <exception>
 #include <thread>
 
+#include "platform/new_files.h"
 #include "platform/text_screen.h"
 
 extern char** environ;
@@ -29,6 +30,9 @@ using namespace dos_error;
 FileError::FileError(int code, std::string name)
     : std::runtime_error("DOS error " + std::to_string(code) + " on " + name), code_(code),
       name_(std::move(name)) {}
+
+FileError::FileError(int code, std::string name, std::string detail)
+    : std::runtime_error(detail), code_(code), name_(std::move(name)), detail_(std::move(detail)) {}
 
 int DosErrorFromErrno(int err, bool parent_missing) {
   switch (err) {
@@ -321,7 +325,7 @@ void DosFiles::Open(int channel, std::string_view name, Mode mode, int record_le
     throw FileError(kPathFileAccess, ch->name);
   int fd = -1;
   if (mode == Mode::kInput) {
-    fd = ::open(ch->path.c_str(), flags, 0644);
+    fd = ::open(ch->path.c_str(), flags);
   } else {
     // Creating or emptying a file is a change of its directory.
     if (mode == Mode::kOutput || !fs::exists(ch->path, ec)) Touch(ch->path);
@@ -591,7 +595,7 @@ void DosFiles::ConnectPrinter(Channel& ch) {
   if (target.empty()) throw FileError(kDeviceFault, ch.name);
   if (target[0] != '|') {
     // Without blocking: a FIFO nobody reads is not available at once.
-    ch.fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    ch.fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, kNewFileMode);
     if (ch.fd < 0) throw FileError(kDeviceFault, ch.name);
     ch.broken = false;
     return;

@@ -28,6 +28,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/new_files.h"
+
 namespace tw::platform {
 
 class TextScreen;
@@ -43,6 +45,7 @@ inline constexpr std::string_view kJournalName = ".tallywick-journal";
 
 // DOS error numbers used by the system.
 namespace dos_error {
+inline constexpr int kOverflow = 6;  // a value too large for its field of a record
 inline constexpr int kDeviceTimeout = 24;
 inline constexpr int kDeviceFault = 25;
 inline constexpr int kOutOfPaper = 27;
@@ -66,12 +69,18 @@ inline constexpr int kPathNotFound = 76;
 class FileError : public std::runtime_error {
  public:
   FileError(int code, std::string name);
+  // With what went wrong in words (what() is then `detail`), for the errors
+  // the file layer raises itself: a record beyond the end of a file (63), a
+  // value that does not fit its field (6).
+  FileError(int code, std::string name, std::string detail);
   int code() const { return code_; }
   const std::string& name() const { return name_; }
+  const std::string& detail() const { return detail_; }
 
  private:
   int code_;
   std::string name_;
+  std::string detail_;
 };
 
 // The DOS error number for an errno value. `parent_missing` tells ENOENT on
@@ -105,6 +114,7 @@ class DosFiles {
   // How long a printer may take no output (or a printer command may take to
   // end once its output is complete) before it counts as not available.
   void SetPrinterTimeout(std::chrono::milliseconds timeout) { printer_timeout_ = timeout; }
+  std::chrono::milliseconds PrinterTimeout() const { return printer_timeout_; }
   void AttachScreen(TextScreen* screen) { screen_ = screen; }
 
   // --- Files ---------------------------------------------------------------
@@ -244,7 +254,9 @@ class DosFiles {
   void SyncDir(const std::filesystem::path& dir);
   void Unlink(const std::filesystem::path& path);
   void RenamePath(const std::filesystem::path& from, const std::filesystem::path& to);
-  int CreateOpen(const std::filesystem::path& path, int flags);
+  // A new file gets `mode` (then the umask): kNewFileMode unless it holds
+  // copies of the books.
+  int CreateOpen(const std::filesystem::path& path, int flags, mode_t mode = kNewFileMode);
   void Track(const std::filesystem::path& path);
   void PowerCut();
 

@@ -2,6 +2,7 @@
 #include "platform/platform.h"
 
 #include <charconv>
+#include <chrono>
 #include <optional>
 
 namespace tw::platform {
@@ -13,6 +14,7 @@ void MachineConfig::ApplyTo(DosFiles& files, Clock& clock) const {
   files.SetProgramDir(program_dir);
   files.SetPrinter(1, printer1);
   files.SetPrinter(2, printer2);
+  files.SetPrinterTimeout(std::chrono::seconds(printer_timeout));
   if (!fixed_clock.empty()) clock.Fix(fixed_clock);
   else clock.Unfix();
   clock.SetFreeMemory(free_memory);
@@ -89,6 +91,7 @@ std::string MachineConfig::Serialize() const {
   line("programs", program_dir.string());
   line("lpt1", printer1);
   line("lpt2", printer2);
+  line("printer_timeout", std::to_string(printer_timeout));
   line("clock", fixed_clock);
   line("memory", std::to_string(free_memory));
   for (const auto& [dir, fd] : locks) line("lock", std::to_string(fd) + ':' + dir.string());
@@ -120,6 +123,10 @@ bool MachineConfig::Deserialize(std::string_view text) {
       m.printer1 = *value;
     } else if (key == "lpt2") {
       m.printer2 = *value;
+    } else if (key == "printer_timeout") {
+      const auto n = Number<int>(*value);
+      if (!n || *n < kMinPrinterTimeout || *n > kMaxPrinterTimeout) return false;
+      m.printer_timeout = *n;
     } else if (key == "clock") {
       m.fixed_clock = *value;
     } else if (key == "memory") {

@@ -21,6 +21,10 @@ struct Platform {
   TextScreen& screen() { return console.Screen(); }
 };
 
+// The printer timeout a run may choose, in seconds.
+inline constexpr int kMinPrinterTimeout = 1;
+inline constexpr int kMaxPrinterTimeout = 3600;
+
 // The machine settings that every program of a run must share: drives,
 // printers and the clock. The launcher makes them from the settings file and
 // the command line; a module switch hands them on.
@@ -29,6 +33,7 @@ struct MachineConfig {
   char current_drive = 'A';
   std::filesystem::path program_dir;
   std::string printer1, printer2;
+  int printer_timeout = 30;  // seconds (kMinPrinterTimeout..kMaxPrinterTimeout)
   std::string fixed_clock;  // "MM-DD-YYYY HH:MM:SS" or empty
   long free_memory = -1;    // bytes, or -1 for the real figure
   // Diskette locks held by the run: directory and inherited descriptor.

@@ -5,6 +5,7 @@
 
 #include "framework/books/posting.h"
 #include "framework/books/register.h"
+#include "framework/files/encoding.h"
 #include "framework/screen/basic.h"
 #include "txnentry/form.h"
 #include "txnentry/frame.h"
@@ -41,6 +42,10 @@ void EnterTransactions(Session& s) {
     } catch (const books::PostingRefused& e) {
       Message(s, RefusalText(e));
       continue;  // the form as it was, to be changed or saved again
+    } catch (const files::EncodingError& e) {
+      // A damaged record the writer cannot write back: its change is undone.
+      Message(s, RefusalText(e));
+      continue;
     }
     books = books::LoadBooks(s, {.payees = true});
     form = NextForm(s, books, account, form);

@@ -18,6 +18,7 @@
 #include "framework/screen/chooser.h"
 #include "framework/screen/help.h"
 #include "framework/screen/input.h"
+#include "framework/screen/menu.h"
 #include "framework/state/loader.h"
 #include "framework/text/text.h"
 #include "txnentry/frame.h"
@@ -123,15 +124,9 @@ class FormEditor {
         continue;
       }
       if (key.empty()) continue;  // the field refused what it holds; edit it again
-      if (key == st_.PageDownKey.key) {
-        if (const std::optional<Place> bad = Problem()) {
-          at = *bad;
-          continue;
-        }
-        return FormOutcome::kSave;
-      }
-      // Enter: the next field; Enter on the status saves.
-      if (at.field == Field::kStatus) {
+      // The save key, or Enter on the status, saves a sound form; any other
+      // Enter goes on to the next field.
+      if (key == st_.PageDownKey.key || at.field == Field::kStatus) {
         if (const std::optional<Place> bad = Problem()) {
           at = *bad;
           continue;
@@ -384,6 +379,7 @@ class FormEditor {
 
   std::string EditReference() {
     FieldKeys(true);
+    screen::FlushBeforePrompt(s_);
     std::string typed;
     for (;;) {
       DrawReference(0);
@@ -622,6 +618,7 @@ class FormEditor {
       ~TopicKeeper() { s.help_topic = saved; }
     } keep{s_, s_.help_topic};
     s_.help_topic = screen::help_topic::kTransactionStatus;
+    screen::FlushBeforePrompt(s_);
     for (;;) {
       DrawStatus(true);
       screen::Locate(s_, kAmount, kStatusCol);

@@ -8,6 +8,7 @@
 #include "framework/books/posting.h"
 #include "framework/books/register.h"
 #include "framework/dates/dates.h"
+#include "framework/files/encoding.h"
 #include "framework/screen/basic.h"
 #include "framework/screen/input.h"
 #include "framework/state/loader.h"
@@ -119,6 +120,9 @@ class Review {
       }
     } catch (const books::PostingRefused& e) {
       Message(s_, RefusalText(e));
+    } catch (const files::EncodingError& e) {
+      // A damaged record the writer cannot write back: its change is undone.
+      Message(s_, RefusalText(e));
     }
     Load();
   }
@@ -136,6 +140,8 @@ class Review {
         return;
       } catch (const books::PostingRefused& e) {
         Message(s_, RefusalText(e));  // the form as it was, to be changed or saved again
+      } catch (const files::EncodingError& e) {
+        Message(s_, RefusalText(e));
       }
     }
   }

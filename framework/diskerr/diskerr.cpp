@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "framework/screen/basic.h"
+#include "framework/state/loader.h"
 
 namespace tw::diskerr {
 
@@ -49,6 +50,15 @@ bool Is(const std::string& key, const CommandKey& command) { return !command.key
 
 bool IsHelpFile(int file) { return file == entry::kHelpText || file == entry::kHelpIndex; }
 
+// The file layer's own refusals of a write: a record beyond the end of the
+// file, a value too large for its field. Retry may still mend the first (the
+// right diskette put back), never the second, so the dialogue also offers
+// the way back to the master menu; the change of the diskette the write
+// belonged to is undone on the way, so nothing is half written.
+bool IsRefusal(int error) {
+  return error == platform::dos_error::kBadRecordNumber || error == platform::dos_error::kOverflow;
+}
+
 std::string EntryName(const Session& s, int file) {
   return file >= 1 && file <= entry::kCount ? s.state.ModuleTable[static_cast<size_t>(file)] : std::string{};
 }
@@ -61,7 +71,8 @@ std::string DiskName(const Session& s, int file) {
 }
 
 // Step 2 of the dialogue: the message of the error number.
-void ShowDiskErrorMessage(Session& s, int file, int operation, int error) {
+void ShowDiskErrorMessage(Session& s, int file, int operation, const platform::FileError& failure) {
+  const int error = failure.code();
   const bool expert = IsExpert(s.state);
   const std::string number = expert ? " {" + std::to_string(error) + "}" : std::string{};
   if (error == platform::dos_error::kFileNotFound) {
@@ -81,6 +92,12 @@ void ShowDiskErrorMessage(Session& s, int file, int operation, int error) {
   Beep(s);
   PrintAt(s, 1, 1,
           "ERROR: " + std::to_string(file) + " " + std::to_string(operation) + " " + std::to_string(error));
+  // What the file layer said, in words, on row 24 right of the key labels.
+  if (!failure.detail().empty()) {
+    constexpr int kFirst = 16, kWidth = 80 - kFirst;
+    const std::string text = failure.detail().substr(0, kWidth);
+    PrintAt(s, 24, kFirst + (kWidth - static_cast<int>(text.size())) / 2, text);
+  }
 }
 
 }  // namespace
@@ -98,14 +115,16 @@ Answer DiskErrorDialogue(Session& s, const platform::FileError& error) {
   const int file = s.step.file;
   const int operation = s.step.operation;
   const bool help_file = IsHelpFile(file);
+  const bool refusal = !help_file && IsRefusal(error.code());
   const bool cursor = s.screen().CursorVisible();
   CursorOff(s);
   for (;;) {
     ClearStatusRows(s);
     Normal(s);
-    ShowDiskErrorMessage(s, file, operation, error.code());
+    ShowDiskErrorMessage(s, file, operation, error);
     ShowKeyAt(s, 25, 4, s.state.EnterKey.label, " Retry");
     if (help_file) ShowKeyAt(s, 24, 4, s.state.LastMenuKey.label, " Exit");
+    if (refusal) ShowKeyAt(s, 24, 4, s.state.LastMenuKey.label, " Menu");
     if (IsExpert(s.state)) PrintAt(s, 25, 29, "{ Using File - " + EntryName(s, file) + " }");
     FlushKeys(s);
     Click(s);
@@ -119,6 +138,12 @@ Answer DiskErrorDialogue(Session& s, const platform::FileError& error) {
       if (help_file && Is(key, s.state.LastMenuKey)) {
         ClearStatusRows(s);
         return Answer::kGiveUp;
+      }
+      if (refusal && Is(key, s.state.LastMenuKey)) {
+        ClearStatusRows(s);
+        PrintAt(s, 1, 1, std::string(80, ' '));
+        MasterMenu(s);  // a switch: the routine and its change are left behind
+        break;          // the load was given up: the same error, shown again
       }
       KeyNotAvailable(s);
       break;  // the same error, shown again

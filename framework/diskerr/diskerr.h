@@ -39,7 +39,10 @@ void FileStep(Session& s, int file, int operation);
 enum class Answer { kRetry, kGiveUp };
 
 // The dialogue for a failed routine of the recorded pair (s.step). Returns
-// kRetry to run it again, kGiveUp (help files only) to abandon it.
+// kRetry to run it again, kGiveUp (help files only) to abandon it. For the
+// file layer's own refusals of a write (a record beyond the file, 63; a
+// value beyond its field, 6) it shows what was refused and also offers the
+// Last Menu key, which loads the master menu (a module switch).
 Answer DiskErrorDialogue(Session& s, const platform::FileError& error);
 
 // Runs `routine` as the file routine (file, operation). Returns what it

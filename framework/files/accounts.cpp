@@ -95,10 +95,9 @@ void AccountFile::Write(const AccountFigures& f) {
   const Months months(st.ReadMode, st.FirstMonth, st.LastMonth);
   const double unit = Unit(st);
   const long record = AccountRecordNumber(index);
-  EnsureOpen();
-  diskerr::Run(session(), entry::kAccounts, diskerr::op::kWrite, [&] {
+  RunWrite([&] {
     if (record < 1 || record > RecordCount())
-      throw RecordRangeError("account index " + std::to_string(index) + " is beyond the end of " + Name());
+      throw RecordRangeError(Name(), "account index " + std::to_string(index) + " is beyond the end of " + Name());
     std::string rec = ReadInside(record);
     const Int stored = GetWord(rec, 0);
     const int number = std::min(std::abs(f.number), 32767);
@@ -145,9 +144,7 @@ AccountRecord AccountFile::ReadRecord(int index) {
 void AccountFile::WriteRecord(int index, const AccountRecord& a) {
   const double unit = Unit(session().state);
   const long record = AccountRecordNumber(index);
-  const std::string bytes = EncodeAccount(a, record, unit);
-  EnsureOpen();
-  diskerr::Run(session(), entry::kAccounts, diskerr::op::kWrite, [&] { WriteInside(record, bytes, false); });
+  WriteEncoded(record, [&] { return EncodeAccount(a, record, unit); });
 }
 
 }  // namespace tw::files

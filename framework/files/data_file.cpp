@@ -41,11 +41,7 @@ DataFile::~DataFile() {
 std::string DataFile::Name() const { return s_.state.ModuleTable[static_cast<size_t>(identity_)]; }
 
 void DataFile::Open() {
-  diskerr::Run(s_, identity_, diskerr::op::kOpen, [&] {
-    open_ = false;
-    length_ = OpenRandom(s_, identity_, channel_, record_length_);
-    open_ = true;
-  });
+  diskerr::Run(s_, identity_, diskerr::op::kOpen, [&] { Reopen(); });
 }
 
 void DataFile::Close() {
@@ -61,20 +57,13 @@ void DataFile::EnsureOpen() {
 
 std::string DataFile::ReadInside(long record) {
   if (record < 1 || record > RecordCount()) return blank_;
-  std::string rec = s_.files().Get(channel_, record);
-  // A short last record: the missing bytes are those of the blank record.
-  const long end = record * record_length_;
-  if (end > length_) {
-    const size_t have = static_cast<size_t>(record_length_ - (end - length_));
-    std::copy(blank_.begin() + static_cast<long>(have), blank_.end(), rec.begin() + static_cast<long>(have));
-  }
-  return rec;
+  return s_.files().Get(channel_, record);
 }
 
 void DataFile::WriteInside(long record, std::string_view bytes, bool extend) {
   if (record < 1 || (!extend && record > RecordCount()))
-    throw RecordRangeError("record " + std::to_string(record) + " is beyond the end of " + Name() + " (" +
-                           std::to_string(RecordCount()) + " records)");
+    throw RecordRangeError(Name(), "record " + std::to_string(record) + " is beyond the end of " + Name() + " (" +
+                                       std::to_string(RecordCount()) + " records)");
   std::string rec(bytes.substr(0, std::min(bytes.size(), static_cast<size_t>(record_length_))));
   if (rec.size() < static_cast<size_t>(record_length_)) rec.append(blank_, rec.size());
   change::Change change(s_, {identity_});
@@ -89,14 +78,34 @@ std::string DataFile::ReadRaw(long record) {
   return diskerr::Run(s_, identity_, diskerr::op::kRead, [&] { return ReadInside(record); });
 }
 
-void DataFile::WriteRaw(long record, std::string_view bytes) {
+void DataFile::RunWrite(const std::function<void()>& write) {
   EnsureOpen();
-  diskerr::Run(s_, identity_, diskerr::op::kWrite, [&] { WriteInside(record, bytes, false); });
+  bool retry = false;
+  diskerr::Run(s_, identity_, diskerr::op::kWrite, [&] {
+    // A retry runs from the beginning: the file is opened again, so a file
+    // that is back (the right diskette in the drive) is measured afresh.
+    if (retry) Reopen();
+    retry = true;
+    write();
+  });
+}
+
+void DataFile::Reopen() {
+  open_ = false;
+  length_ = OpenRandom(s_, identity_, channel_, record_length_);
+  open_ = true;
+}
+
+void DataFile::WriteRaw(long record, std::string_view bytes) {
+  RunWrite([&] { WriteInside(record, bytes, false); });
+}
+
+void DataFile::WriteEncoded(long record, const std::function<std::string()>& encode) {
+  RunWrite([&] { WriteInside(record, encode(), false); });
 }
 
 void DataFile::WriteRawExtending(long record, std::string_view bytes) {
-  EnsureOpen();
-  diskerr::Run(s_, identity_, diskerr::op::kWrite, [&] { WriteInside(record, bytes, true); });
+  RunWrite([&] { WriteInside(record, bytes, true); });
 }
 
 }  // namespace tw::files

@@ -6,11 +6,13 @@
 // image DosFiles loads on the first read: no system call per record.
 //
 // Damaged media: a record past the end of the file reads as the file's
-// blank record, and the missing tail of a short last record reads as the
-// tail of the blank record. Writing past the end of the file is refused
-// (only an extending write made for that purpose grows a file).
+// blank record. A short last record (a file cut inside a record) is not a
+// record of the file: it reads as the blank record and is never written,
+// so its bytes stay as they are. Writing past the end of the file is
+// refused (only an extending write made for that purpose grows a file).
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -39,10 +41,12 @@ inline constexpr int kHelpText = 12;      // HLP0.DAT
 inline constexpr int kFirstFree = 13;     // 13..15 are the modules' own (e.g. a temporary copy)
 }  // namespace channel
 
-// A write to a record the file does not have.
-class RecordRangeError : public std::out_of_range {
+// A write to a record the file does not have: a file error (bad record
+// number, 63) of the file `name`, so it goes to the disk-error dialogue.
+class RecordRangeError : public platform::FileError {
  public:
-  using std::out_of_range::out_of_range;
+  RecordRangeError(std::string name, std::string detail)
+      : platform::FileError(platform::dos_error::kBadRecordNumber, std::move(name), std::move(detail)) {}
 };
 
 // Opens file `identity` (its name from the module table) on `channel` the
@@ -70,6 +74,10 @@ class DataFile {
   // Writes record n even when it lies past the end (growing the file), for
   // the routines that extend a file.
   void WriteRawExtending(long record, std::string_view bytes);
+  // Writes record n as `encode()` makes it (operation 3). The encoder runs
+  // inside the write routine, so a value that does not fit its field goes
+  // to the disk-error dialogue like any other failure of the write.
+  void WriteEncoded(long record, const std::function<std::string()>& encode);
 
   // Records first..last as one read operation (a retry reads them all
   // again), for the routines that take a whole file into memory.
@@ -77,9 +85,10 @@ class DataFile {
   // RecordCount(), opening the file first if needed.
   long OpenRecordCount();
 
-  // Records in the file (a short last record counts), and data records
+  // Whole records in the file (a short last record does not count: the
+  // length divided by the record length, rounded down), and data records
   // (less the header records); known once the file is open.
-  long RecordCount() const { return (length_ + record_length_ - 1) / record_length_; }
+  long RecordCount() const { return length_ / record_length_; }
   long DataRecords() const { return RecordCount() > header_records_ ? RecordCount() - header_records_ : 0; }
   long Length() const { return length_; }
   int Identity() const { return identity_; }
@@ -94,6 +103,11 @@ class DataFile {
   std::string ReadInside(long record);
   void WriteInside(long record, std::string_view bytes, bool extend);
   void EnsureOpen();
+  // Runs `write` as the write routine (operation 3); a retry opens the
+  // file again before it runs `write` again.
+  void RunWrite(const std::function<void()>& write);
+  // Opens the file (inside a routine) and measures it.
+  void Reopen();
 
  private:
   Session& s_;

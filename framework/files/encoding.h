@@ -17,14 +17,18 @@
 #include <string_view>
 
 #include "framework/state/state.h"
+#include "platform/dos_files.h"
 
 namespace tw::files {
 
 // A value that cannot be stored in its field (an amount beyond 32 bits, a
-// real beyond the range of the 4-byte format, a word beyond 16 bits).
-class EncodingError : public std::range_error {
+// real beyond the range of the 4-byte format, a word beyond 16 bits). It is
+// a file error (overflow, 6) so that, raised inside a file routine, it goes
+// to the disk-error dialogue like every other failure of a write.
+class EncodingError : public platform::FileError {
  public:
-  using std::range_error::range_error;
+  explicit EncodingError(std::string detail)
+      : platform::FileError(platform::dos_error::kOverflow, std::string(), std::move(detail)) {}
 };
 
 // --- Bytes, words and texts -------------------------------------------------

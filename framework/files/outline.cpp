@@ -78,9 +78,9 @@ Outline LoadOutline(Session& s) {
 }
 
 void SaveOutline(Session& s, const Outline& outline) {
-  const std::string file = EncodeOutline(outline);
   change::Change change(s, {entry::kGroupIndex});
   diskerr::Run(s, entry::kGroupIndex, diskerr::op::kWrite, [&] {
+    const std::string file = EncodeOutline(outline);
     OpenRandom(s, entry::kGroupIndex, channel::kWholeFile, kOutlineLength);
     for (size_t k = 0; k * kOutlineLength < file.size(); ++k)
       s.files().Put(channel::kWholeFile, static_cast<long>(k) + 1, std::string_view(file).substr(k * kOutlineLength, kOutlineLength));
@@ -94,6 +94,8 @@ GroupFile::GroupFile(Session& s) : DataFile(s, entry::kGroups, channel::kGroups,
 
 GroupRecord GroupFile::Read(int record) { return DecodeGroup(ReadRaw(record)); }
 
-void GroupFile::Write(int record, const GroupRecord& group) { WriteRaw(record, EncodeGroup(group)); }
+void GroupFile::Write(int record, const GroupRecord& group) {
+  WriteEncoded(record, [&] { return EncodeGroup(group); });
+}
 
 }  // namespace tw::files

@@ -31,9 +31,7 @@ void PayeeFile::Write(const Payee& p, bool pack) {
   const long record = PayeeRecordNumber(p.number, session().state.PayeeFlagOffset);
   PayeeRecord rec = p.record;
   if (pack) PackAutoEntries(p.entries, rec.flags.multiple, rec.action_codes, rec.action_params);
-  const std::string bytes = EncodePayee(rec);
-  EnsureOpen();
-  diskerr::Run(session(), entry::kPayees, diskerr::op::kWrite, [&] { WriteInside(record, bytes, false); });
+  WriteEncoded(record, [&] { return EncodePayee(rec); });
 }
 
 }  // namespace tw::files

@@ -14,20 +14,26 @@ TransactionFile::TransactionFile(Session& s)
 
 TransactionRecord TransactionFile::Read(long record) { return DecodeTransaction(ReadRaw(record)); }
 
-void TransactionFile::Write(long record, const TransactionRecord& t) { WriteRaw(record, EncodeTransaction(t)); }
+void TransactionFile::Write(long record, const TransactionRecord& t) {
+  WriteEncoded(record, [&] { return EncodeTransaction(t); });
+}
 
 DistributionFile::DistributionFile(Session& s)
     : DataFile(s, entry::kDistributions, channel::kDistributions, kDistributionLength, BlankDistribution()) {}
 
 DistributionRecord DistributionFile::Read(long record) { return DecodeDistribution(ReadRaw(record)); }
 
-void DistributionFile::Write(long record, const DistributionRecord& d) { WriteRaw(record, EncodeDistribution(d)); }
+void DistributionFile::Write(long record, const DistributionRecord& d) {
+  WriteEncoded(record, [&] { return EncodeDistribution(d); });
+}
 
 MemoFile::MemoFile(Session& s) : DataFile(s, entry::kMemos, channel::kMemos, kMemoLength, BlankMemo()) {}
 
 MemoRecord MemoFile::Read(long record) { return DecodeMemo(ReadRaw(record)); }
 
-void MemoFile::Write(long record, const MemoRecord& m) { WriteRaw(record, EncodeMemo(m)); }
+void MemoFile::Write(long record, const MemoRecord& m) {
+  WriteEncoded(record, [&] { return EncodeMemo(m); });
+}
 
 BatchFile::BatchFile(Session& s)
     : DataFile(s, entry::kBatchIndex, channel::kBatches, kBatchLength, BlankBatch(), kBatchHeaderRecords) {}
@@ -38,8 +44,11 @@ BatchRecord BatchFile::Read(int batch) {
 }
 
 void BatchFile::Write(int batch, const BatchRecord& b) {
-  if (batch < 1) throw RecordRangeError("batch number " + std::to_string(batch) + " is below 1");
-  WriteRaw(batch + static_cast<long>(kBatchHeaderRecords), EncodeBatch(b));
+  // A batch number below 1 would name a record of the header.
+  WriteEncoded(batch + static_cast<long>(kBatchHeaderRecords), [&] {
+    if (batch < 1) throw RecordRangeError(Name(), "batch number " + std::to_string(batch) + " is below 1");
+    return EncodeBatch(b);
+  });
 }
 
 BatchHeader ReadBatchHeader(Session& s, bool startup) {
@@ -55,9 +64,9 @@ BatchHeader ReadBatchHeader(Session& s, bool startup) {
 }
 
 void WriteBatchHeader(Session& s, const BatchHeader& header) {
-  const std::string rec = EncodeBatchHeader(header);
   change::Change change(s, {entry::kBatchIndex});
   diskerr::Run(s, entry::kBatchIndex, diskerr::op::kWriteHeader, [&] {
+    const std::string rec = EncodeBatchHeader(header);
     OpenRandom(s, entry::kBatchIndex, channel::kWholeFile, kBatchHeaderLength);
     s.files().Put(channel::kWholeFile, 1, rec);
     s.files().Close(channel::kWholeFile);

@@ -32,12 +32,12 @@ UserRecord ReadUserRecord(Session& s) {
 }
 
 void WriteUserRecord(Session& s, const UserRecord& user) {
-  // Named copies, not a structured binding: clang before 16 cannot capture one.
-  const auto records = EncodeUserRecord(user);
-  const std::string& rec1 = records.first;
-  const std::string& rec2 = records.second;
   change::Change change(s, {entry::kUser});
   diskerr::Run(s, entry::kUser, diskerr::op::kWrite, [&] {
+    // Named copies, not a structured binding: clang before 16 cannot capture one.
+    const auto records = EncodeUserRecord(user);
+    const std::string& rec1 = records.first;
+    const std::string& rec2 = records.second;
     OpenRandom(s, entry::kUser, channel::kWholeFile, kUserLength);
     s.files().Put(channel::kWholeFile, 1, rec1);
     if (!rec2.empty()) s.files().Put(channel::kWholeFile, 2, rec2);

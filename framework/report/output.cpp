@@ -291,6 +291,7 @@ void Report::Emit(std::string_view text) {
 }
 
 void Report::Trap(const FileError& error) {
+  if (s_.report_error_handler) s_.report_error_handler(s_, error);
   if (device_ == device::kDisk) {
     std::string name = DeviceName;
     const diskerr::ReportErrorAction action = diskerr::ReportErrorDialogue(s_, error, name);

@@ -30,6 +30,11 @@ enum class Answer;
 }
 // Tests and tools can answer disk errors without the dialogue.
 using DiskErrorHandler = std::function<diskerr::Answer(Session&, const platform::FileError&)>;
+// Where nobody is at the keyboard (an unattended run), a failure of a
+// report's device (the disk report file, a printer) is answered here before
+// the report's own dialogue would wait for a key: the handler ends the
+// report by throwing. Returning leaves the failure to the dialogue.
+using ReportErrorHandler = std::function<void(Session&, const platform::FileError&)>;
 
 struct Session {
   SharedState& state;
@@ -37,6 +42,7 @@ struct Session {
   // Module-lifetime framework state (not handed over).
   FileStepRecord step{};
   DiskErrorHandler disk_error_handler{};
+  ReportErrorHandler report_error_handler{};
   // The help topic of the screen on view; the Help key opens it.
   int help_topic = 0;
   // What automatic reports tell whoever started them beside their files

@@ -1,4 +1,6 @@
 // Damaged data files read without a crash, a hang or a write outside a file.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "framework/files/files.h"
@@ -14,30 +16,43 @@ std::string Padded(std::string_view text, size_t n = 26) {
   return out;
 }
 
+// A file cut inside a record holds only its whole records: the length over
+// the record length, rounded down, as the file definition counts records.
+// The cut record reads as a blank one and is never written, so its bytes are
+// neither lost under a blank record nor grown into a record of the file.
 TEST_F(FilesTest, TruncatedAccountFileReadsBlankBytes) {
   AccountRecord a;
   a.number = 101;
   a.name = Padded("CHECKING ACCOUNT");
   for (int j = 0; j <= 12; ++j) a.balance[static_cast<size_t>(j)] = 5000 + j;
-  const std::string full = BlankAccount() + BlankAccount() + EncodeAccount(a, 3);
-  WriteFile("ACT0.DAT", full.substr(0, 256 + 10));  // record 3 cut inside its name
+  const std::string full = BlankAccount() + BlankAccount() + EncodeAccount(a, 3) + EncodeAccount(a, 4);
+  // 3 records and 10 bytes: 394 / 128 = 3 records, less the two totals
+  // records, is one account record (the equity account, index 1).
+  WriteFile("ACT0.DAT", full.substr(0, 3 * 128 + 10));
   AccountFile f(session);
+  EXPECT_EQ(f.OpenRecordCount(), 3);
+  EXPECT_EQ(f.Allocated(), 1);
   const AccountFigures got = f.Read(kEquityIndex, 4, 0, 12);
   EXPECT_EQ(got.number, 101);
-  EXPECT_EQ(got.name, Padded("CHECKING"));
-  EXPECT_EQ(got.balance, (std::array<double, 13>{})) << "the missing tail reads as the blank record's";
+  EXPECT_EQ(got.balance[12], 5012);
+  const AccountFigures cut = f.Read(2, 4, 0, 12);
+  EXPECT_EQ(cut.number, 20000) << "the cut record reads as the blank record";
+  EXPECT_EQ(cut.name, std::string(26, ' '));
 
   // Indexes beyond the file, or below the totals records: blank records.
-  for (int index : {2, 200, 255, 1000, -2, -30000}) {
+  for (int index : {3, 200, 255, 1000, -2, -30000}) {
     const AccountFigures b = f.Read(index, 4, 0, 12);
     EXPECT_EQ(b.number, 20000) << index;
     EXPECT_EQ(b.name, std::string(26, ' ')) << index;
     EXPECT_EQ(state.AccountNumber, 20000);
   }
-  // Nothing is ever written past the end.
-  EXPECT_THROW(f.Write(40, got, 4, 0, 12), RecordRangeError);
-  EXPECT_THROW(f.WriteRecord(40, a), RecordRangeError);
-  EXPECT_EQ(ReadFile("ACT0.DAT").size(), 266u);
+  // Nothing is ever written past the whole records: not the cut record,
+  // not beyond it.
+  for (int index : {2, 40}) {
+    EXPECT_THROW(f.Write(index, got, 4, 0, 12), RecordRangeError) << index;
+    EXPECT_THROW(f.WriteRecord(index, a), RecordRangeError) << index;
+  }
+  EXPECT_EQ(ReadFile("ACT0.DAT"), full.substr(0, 3 * 128 + 10)) << "the cut record's bytes stay";
 }
 
 TEST_F(FilesTest, ReadModesOutOfRangeStayInTheArrays) {
@@ -74,9 +89,10 @@ TEST_F(FilesTest, PayeeLinksBeyondTheFileAndStatusCodesOutsideTheirRange) {
   WriteFile("TRN0.DAT", EncodeTransaction(t) + std::string(7, '\x7F'));
   TransactionFile tf(session);
   EXPECT_EQ(tf.Read(1).Status(), (StatusPayee{2, 1})) << "status 20 reads as cleared";
-  EXPECT_EQ(tf.RecordCount(), 2) << "a short last record counts";
-  EXPECT_EQ(tf.Read(2).register_account, 0x7F);
-  EXPECT_EQ(tf.Read(2).amount, 0) << "its missing bytes read as blank bytes";
+  // 21 bytes of 14-byte records: one record; the 7 bytes after it are no
+  // record and read as a blank one.
+  EXPECT_EQ(tf.RecordCount(), 1) << "a short last record does not count";
+  EXPECT_EQ(tf.Read(2), TransactionRecord{});
   EXPECT_EQ(tf.Read(3), TransactionRecord{});
 }
 
@@ -212,14 +228,160 @@ TEST_F(FilesTest, ShortUserRecordAndHelpFiles) {
   EXPECT_EQ(u.month_names, std::string(40, ' '));
   EXPECT_FALSE(u.HasRecord2());
 
+  // The help files count whole records only (the length over the record
+  // length, rounded down): an index cut inside its first record has no
+  // pages, a text running into a cut record reads zero bytes from it.
   WriteFile("HLP0.IDX", "   999");
-  WriteFile("HLP0.DAT", std::string("\xFF" "AB", 3));
+  HelpIndexFile cut_index(session);
+  EXPECT_EQ(cut_index.PageCount(), 0) << "no whole first record";
+  EXPECT_FALSE(cut_index.HasPage(2));
+  cut_index.Close();
+
+  std::string page2 = EncodeHelpPage({{3, 4}});
+  WriteFile("HLP0.IDX", EncodeHelpPageCount(999) + page2.substr(0, 20));
   HelpIndexFile idx(session);
   EXPECT_EQ(idx.PageCount(), 999);
+  EXPECT_TRUE(idx.ReadPage(2).empty()) << "a cut page";
   EXPECT_TRUE(idx.ReadPage(500).empty()) << "a page beyond the file";
+
+  std::string rec1(256, 'Q');
+  rec1[10] = '\xFF';  // 255 bytes from offset 11: 245 of them in record 1, 10 beyond
+  WriteFile("HLP0.DAT", rec1 + "ABC");
   HelpTextFile text(session);
-  EXPECT_EQ(text.ReadText(1, 0), "AB" + std::string(253, '\0')) << "a text running past the file";
+  EXPECT_EQ(text.ReadText(1, 10), std::string(245, 'Q') + std::string(10, '\0')) << "a text running into a cut record";
+  EXPECT_EQ(text.ReadText(2, 0), "") << "the cut record";
   EXPECT_EQ(text.ReadText(7, 300), "") << "a record beyond the file, an offset beyond the record";
+}
+
+// Every writer of the file layer refuses a record the file does not have
+// (bad record number, 63) and a value its field cannot hold (overflow, 6)
+// inside its write routine: the refusal is a disk error of that routine,
+// with the file identity and write operation recorded for the dialogue,
+// carrying what was refused in words, and not a byte of the diskette moves.
+TEST_F(FilesTest, EveryWriterRefusesThroughTheDiskErrorRoutine) {
+  WriteFile("ACT0.DAT", BlankAccount() + BlankAccount() + BlankAccount());
+  WriteFile("PAY0.DAT", BlankPayee() + BlankPayee());
+  WriteFile("TRN0.DAT", std::string(2 * kTransactionLength, '\0'));
+  WriteFile("DIS0.DAT", std::string(2 * kDistributionLength, '\0'));
+  WriteFile("MEM0.DAT", BlankMemo() + BlankMemo());
+  WriteFile("BAT0.IDX", EncodeBatchHeader(BatchHeader{}) + EncodeBatch({1, 2, 0, 1}));
+  WriteFile("GRP0.DAT", BlankGroup());
+  WriteFile("IGR0.IDX", std::string(kOutlineLength, '\0'));
+  const auto [user1, user2] = EncodeUserRecord(BlankUserRecord());
+  WriteFile("USR0.DAT", user1 + user2);
+  const char* const kFiles[] = {"ACT0.DAT", "PAY0.DAT", "TRN0.DAT", "DIS0.DAT", "MEM0.DAT",
+                                "BAT0.IDX", "GRP0.DAT", "IGR0.IDX", "USR0.DAT"};
+  std::vector<std::string> before;
+  for (const char* f : kFiles) before.push_back(ReadFile(f));
+
+  constexpr double kTooMuch = 1e12;  // cents: beyond a 4-byte amount
+  struct Case {
+    const char* what;
+    int identity, operation, error;
+    std::function<void()> write;
+  } cases[] = {
+      {"an account beyond the file", entry::kAccounts, diskerr::op::kWrite, 63,
+       [&] { AccountFile(session).Write(5, AccountFigures{}, 3, 0, 12); }},
+      {"an account record beyond the file", entry::kAccounts, diskerr::op::kWrite, 63,
+       [&] { AccountFile(session).WriteRecord(5, AccountRecord{}); }},
+      {"an account amount beyond 4 bytes", entry::kAccounts, diskerr::op::kWrite, 6,
+       [&] {
+         AccountRecord a;
+         a.number = 101;
+         a.balance[1] = kTooMuch;
+         AccountFile(session).WriteRecord(kEquityIndex, a);
+       }},
+      {"a payee beyond the file", entry::kPayees, diskerr::op::kWrite, 63,
+       [&] {
+         Payee p;
+         p.number = 5;
+         PayeeFile(session).Write(p);
+       }},
+      {"a payee kind beyond 0..3", entry::kPayees, diskerr::op::kWrite, 6,
+       [&] {
+         Payee p;
+         p.number = 1;
+         p.record.flags.kind = 5;
+         PayeeFile(session).Write(p);
+       }},
+      {"a transaction beyond the file", entry::kTransactions, diskerr::op::kWrite, 63,
+       [&] { TransactionFile(session).Write(3, TransactionRecord{}); }},
+      {"a transaction amount beyond 4 bytes", entry::kTransactions, diskerr::op::kWrite, 6,
+       [&] {
+         TransactionRecord t;
+         t.amount = kTooMuch;
+         TransactionFile(session).Write(1, t);
+       }},
+      {"a distribution amount beyond 4 bytes", entry::kDistributions, diskerr::op::kWrite, 6,
+       [&] { DistributionFile(session).Write(1, DistributionRecord{0, 2, kTooMuch}); }},
+      {"a memo beyond the file", entry::kMemos, diskerr::op::kWrite, 63,
+       [&] { MemoFile(session).Write(3, MemoRecord{}); }},
+      {"batch 0, a record of the header", entry::kBatchIndex, diskerr::op::kWrite, 63,
+       [&] { BatchFile(session).Write(0, BatchRecord{1, 2, 0, 1}); }},
+      {"a batch month beyond a byte", entry::kBatchIndex, diskerr::op::kWrite, 6,
+       [&] { BatchFile(session).Write(1, BatchRecord{300, 2, 0, 1}); }},
+      {"a group beyond the file", entry::kGroups, diskerr::op::kWrite, 63,
+       [&] { GroupFile(session).Write(2, GroupRecord{}); }},
+      {"an outline reference beyond a byte", entry::kGroupIndex, diskerr::op::kWrite, 6,
+       [&] {
+         Outline o;
+         o.reference.push_back(300);
+         o.number.push_back(100);
+         o.code.push_back(1 * 256);
+         o.number[0] = 1;  // one line
+         SaveOutline(session, o);
+       }},
+      {"a set-up stage beyond a byte", entry::kUser, diskerr::op::kWrite, 6,
+       [&] {
+         UserRecord u = BlankUserRecord();
+         u.setup_stage = 200;
+         WriteUserRecord(session, u);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    errors.clear();
+    error_steps.clear();
+    std::string detail;
+    try {
+      c.write();
+      ADD_FAILURE() << "written";
+    } catch (const platform::FileError& e) {
+      EXPECT_EQ(e.code(), c.error);
+      detail = e.detail();
+    }
+    EXPECT_FALSE(detail.empty()) << "the refusal says what it refused";
+    ASSERT_EQ(errors.size(), 1u) << "the refusal went to the disk-error routine";
+    EXPECT_EQ(errors[0], c.error);
+    EXPECT_EQ(error_steps[0].file, c.identity);
+    EXPECT_EQ(error_steps[0].operation, c.operation);
+    session.files().CloseAll();
+    for (size_t i = 0; i < std::size(kFiles); ++i) EXPECT_EQ(ReadFile(kFiles[i]), before[i]) << kFiles[i];
+  }
+}
+
+// Retry of a refused write runs the routine from its beginning: the file is
+// opened and measured again, so once the whole file is back (the right
+// diskette in the drive) the record is written.
+TEST_F(FilesTest, RetryOfAWriteBeyondTheFileMeasuresTheFileAgain) {
+  const std::string whole = BlankAccount() + BlankAccount() + BlankAccount() + BlankAccount();
+  WriteFile("ACT0.DAT", whole.substr(0, 3 * 128));
+  AccountRecord a;
+  a.number = 101;
+  a.name = Padded("CHECKING");
+  AccountFile f(session);
+  f.Open();
+  session.disk_error_handler = [&](Session&, const platform::FileError& e) {
+    errors.push_back(e.code());
+    if (errors.size() > 1) throw;  // a second refusal: the retry did not look again
+    WriteFile("ACT0.DAT", whole);  // the full file is back
+    return diskerr::Answer::kRetry;
+  };
+  f.WriteRecord(2, a);
+  EXPECT_EQ(errors, std::vector<int>{63});
+  const std::string now = ReadFile("ACT0.DAT");
+  ASSERT_EQ(now.size(), 4 * 128u);
+  EXPECT_EQ(now.substr(3 * 128), EncodeAccount(a, 4)) << "written at record 4, once";
 }
 
 TEST_F(FilesTest, BatchSpansOfADamagedHeader) {

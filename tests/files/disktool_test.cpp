@@ -394,7 +394,16 @@ TEST_F(SampleBooks, TheBooksAreTheOwnersAlone) {
     for (const auto& entry : fs::directory_iterator(Books()))
       EXPECT_EQ(mode(entry.path()), fs::perms::owner_read | fs::perms::owner_write) << step << " " << entry.path();
   }
+  // A dump to a file and an export hold the books too: new files 0600.
+  const fs::path dump = dir.path() / "books.json", ledger = dir.path() / "books.journal";
+  ASSERT_EQ(Tool({"dump", Books().string(), "-o", dump.string()}).status, 0);
+  ASSERT_EQ(Tool({"export", Books().string(), "--format", "ledger", "-o", ledger.string()}).status, 0);
+  std::ofstream(ledger.string() + ".partial") << "left over";
+  fs::permissions(ledger.string() + ".partial", fs::perms::all);
+  ASSERT_EQ(Tool({"export", Books().string(), "--format", "ledger", "-o", ledger.string()}).status, 0);
   ::umask(old_mask);
+  EXPECT_EQ(mode(dump), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(mode(ledger), fs::perms::owner_read | fs::perms::owner_write) << "also over a left-over temporary file";
 }
 
 // --- Faulty descriptions ---------------------------------------------------------------

@@ -36,7 +36,7 @@ FilesTest::FilesTest() : HeadlessParts(tw::test::HeadlessSession::Options{.folde
   session.disk_error_handler = [this](Session& s, const platform::FileError& e) -> diskerr::Answer {
     errors.push_back(e.code());
     error_steps.push_back(s.step);
-    if (answers.empty()) throw e;
+    if (answers.empty()) throw;  // the error itself, of its own type
     const diskerr::Answer a = answers.front();
     answers.pop_front();
     return a;

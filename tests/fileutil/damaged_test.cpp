@@ -39,12 +39,19 @@ TEST_F(DamagedTest, EveryEntryEndsNormallyOverDamagedFiles) {
   }
 }
 
+// A file holds only its whole records (its length over 128, rounded down):
+// 100 bytes hold no record, 200 bytes only the net-income record, and the
+// cut second record is no net-worth record to test or to write over.
 TEST_F(DamagedTest, TotalsThatHaveNoRecordToGoToAreNotWritten) {
-  WriteDamaged();
-  const std::string act = Read("ACT0.DAT");
-  Start("D{Enter}A{Enter}");
-  EXPECT_EQ(Read("ACT0.DAT"), act);
-  EXPECT_NE(Row(22).find("nothing was written"), std::string::npos) << Row(22);
+  for (const size_t length : {size_t{100}, size_t{200}}) {
+    SCOPED_TRACE(length);
+    WriteDamaged();
+    Write("ACT0.DAT", std::string(length, '\x7f'));
+    const std::string act = Read("ACT0.DAT");
+    Start("D{Enter}A{Enter}");
+    EXPECT_EQ(Read("ACT0.DAT"), act);
+    EXPECT_NE(Row(22).find("ACT0.DAT has no room for the totals: nothing was written."), std::string::npos) << Row(22);
+  }
 }
 
 TEST_F(DamagedTest, ACutBatchHeaderMovesNoTransactions) {

@@ -13,6 +13,7 @@
 #include "platform/cp437.h"
 #include "platform/dos_files.h"
 #include "platform/headless.h"
+#include "platform/new_files.h"
 #include "platform/text_screen.h"
 #include "tests/support/headless_session.h"
 
@@ -345,6 +346,61 @@ TEST_F(DosFilesTest, DevicesWriteToTheScreenAndThePrinters) {
   EXPECT_EQ(ErrorOf([&] { files.Open(1, "LPT1:", Mode::kOutput); }), 25);
   files.SetPrinter(1, "|/nonexistent/printer-command");
   EXPECT_EQ(ErrorOf([&] { files.Open(1, "LPT1:", Mode::kOutput); }), 25);
+}
+
+// New folders and files follow the umask with group and other write always
+// removed: a folder is 0777 and a file 0666 less (umask | 022). The file
+// model's creations (a report file, a random file, a printer spool file)
+// and the launcher's folders all take that rule; the journal of a change
+// holds copies of the books and is the owner's alone.
+TEST_F(DosFilesTest, NewFoldersAndFilesNeverGiveGroupOrOtherWrite) {
+  struct UmaskGuard {
+    mode_t old = ::umask(0);
+    ~UmaskGuard() { ::umask(old); }
+  } guard;
+  const auto mode = [](const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? static_cast<mode_t>(st.st_mode & 07777) : mode_t{07777};
+  };
+  const fs::path b = *files.DriveDir('B');
+  struct Case {
+    mode_t umask, folder, file;
+  } cases[] = {
+      {0000, 0755, 0644}, {0002, 0755, 0644}, {0022, 0755, 0644}, {0027, 0750, 0640}, {0077, 0700, 0600},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string tag = std::to_string(++n);
+    SCOPED_TRACE("umask " + std::to_string(c.umask));
+    ::umask(c.umask);
+
+    const fs::path top = m.root() / ("data" + tag), folder = top / "tallywick" / "system";
+    std::error_code ec;
+    ASSERT_TRUE(MakeFolders(folder, ec)) << ec.message();
+    EXPECT_EQ(mode(top), c.folder);
+    EXPECT_EQ(mode(folder), c.folder);
+    EXPECT_TRUE(MakeFolders(folder, ec)) << "a folder already there";
+    ASSERT_TRUE(WriteNewFile(top / "screen.txt", "x"));
+    EXPECT_EQ(mode(top / "screen.txt"), c.file);
+
+    files.Open(1, "B:REPORT" + tag + ".PRN", Mode::kOutput);
+    files.PrintLine(1, "a report");
+    files.Close(1);
+    EXPECT_EQ(mode(b / ("REPORT" + tag + ".PRN")), c.file);
+    files.Open(3, "B:SIZES" + tag + ".TMP", Mode::kRandom, 4);
+    files.Put(3, 1, "abcd");
+    files.Close(3);
+    EXPECT_EQ(mode(b / ("SIZES" + tag + ".TMP")), c.file);
+    const fs::path spool = m.root() / ("lpt1-" + tag + ".out");
+    files.SetPrinter(1, spool.string());
+    files.Open(1, "LPT1:", Mode::kOutput);
+    files.PrintLine(1, "printed");
+    files.Close(1);
+    EXPECT_EQ(mode(spool), c.file);
+    files.BeginChange('B', {"B:SIZES" + tag + ".TMP"});
+    EXPECT_EQ(mode(b / std::string(kJournalName)), c.file & 0700) << "copies of the books: the owner's alone";
+    files.CommitChange('B');
+  }
 }
 
 TEST_F(DosFilesTest, APrinterFailingHalfWayIsReconnectedOnTheNextWrite) {

@@ -1,5 +1,6 @@
 // Whole runs: launcher -> mainmenu -> a module -> mainmenu -> exit, in one
 // process on the headless platform and through the real programs in tmux.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -168,11 +169,48 @@ TEST(Launcher, RefusesWhatItCannotUseWithAMessage) {
       {"printf 'clock = \"03-15-1988 25:61:00\"\\n' > " + (root / "bad.toml").string() + " && " + xdg + " " +
            launcher + " --settings " + (root / "bad.toml").string() + " --headless --keys -",
        "tallywick: " + (root / "bad.toml").string() + ": clock takes a real date and time"},
+      {"printf 'printer_timeout = 0\\n' > " + (root / "timeout.toml").string() + " && " + xdg + " " + launcher +
+           " --settings " + (root / "timeout.toml").string() + " --headless --keys -",
+       "tallywick: " + (root / "timeout.toml").string() + ": printer_timeout must be 1 to 3600 seconds"},
+      {"printf 'printer_timeout = \"30\"\\n' > " + (root / "timeout.toml").string() + " && " + xdg + " " + launcher +
+           " --settings " + (root / "timeout.toml").string() + " --headless --keys -",
+       "tallywick: " + (root / "timeout.toml").string() + ": printer_timeout must be a whole number"},
   };
   for (const Case& c : cases) {
     const std::string out = test::Shell("(" + c.command + ") </dev/null 2>&1; echo status=$?");
     EXPECT_NE(out.find(c.message), std::string::npos) << out;
     EXPECT_NE(out.find("\nstatus=2\n"), std::string::npos) << out;
+  }
+  fs::remove_all(root);
+}
+
+// The folders the launcher makes (the user's data folder, the system
+// folder) and the screen it writes follow the umask, with group and other
+// write removed: umask 0 gives 0755 and 0644, umask 077 0700 and 0600.
+TEST(Launcher, ItsNewFoldersAndFilesGiveNoGroupOrOtherWrite) {
+  const std::string launcher = (fs::path(TALLYWICK_BIN_DIR) / "tallywick").string();
+  const fs::path root = fs::temp_directory_path() / ("tw-umask-" + std::to_string(::getpid()));
+  const auto mode = [](const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+  };
+  struct Case {
+    const char* umask;
+    int folder, file;
+  } cases[] = {{"000", 0755, 0644}, {"077", 0700, 0600}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.umask);
+    fs::remove_all(root);
+    fs::create_directories(root / "data");
+    const fs::path xdg = root / "xdg";
+    const std::string out = test::Shell(
+        "(umask " + std::string(c.umask) + " && XDG_CONFIG_HOME=" + xdg.string() + " XDG_DATA_HOME=" + xdg.string() +
+        " " + launcher + " --data " + (root / "data").string() + " --headless --keys - --screen-out " +
+        (root / "screen.txt").string() + ") </dev/null 2>&1; echo status=$?");
+    EXPECT_EQ(mode(xdg), c.folder) << out;
+    EXPECT_EQ(mode(xdg / "tallywick"), c.folder) << out;
+    EXPECT_EQ(mode(xdg / "tallywick" / "system"), c.folder) << out;
+    EXPECT_EQ(mode(root / "screen.txt"), c.file) << out;
   }
   fs::remove_all(root);
 }

@@ -113,9 +113,10 @@ TEST(Handover, MachineSettingsKeepEveryByteAndRefuseForgedLines) {
   m.printer2 = "%41";
   m.fixed_clock = "03-15-1988 10:30:00";
   m.free_memory = 123456;
+  m.printer_timeout = 45;
   m.locks["/data/one\n"] = 7;
   const std::string text = m.Serialize();
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9) << "one line per setting:\n" << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10) << "one line per setting:\n" << text;
   platform::MachineConfig back;
   ASSERT_TRUE(back.Deserialize(text)) << text;
   EXPECT_EQ(back.drives, m.drives);
@@ -123,6 +124,7 @@ TEST(Handover, MachineSettingsKeepEveryByteAndRefuseForgedLines) {
   EXPECT_EQ(back.printer1, m.printer1);
   EXPECT_EQ(back.printer2, "%41");
   EXPECT_EQ(back.free_memory, 123456);
+  EXPECT_EQ(back.printer_timeout, 45);
   EXPECT_EQ(back.locks, m.locks);
 
   const std::string forged[] = {
@@ -139,6 +141,10 @@ TEST(Handover, MachineSettingsKeepEveryByteAndRefuseForgedLines) {
       "lpt1=a b\n",                     // a raw blank is never written
       "lpt1=|lp",                       // no line end
       "colour=7\n",
+      "printer_timeout=0\n",           // outside 1..3600 seconds
+      "printer_timeout=3601\n",
+      "printer_timeout=-5\n",
+      "printer_timeout=2.5\n",
   };
   for (const std::string& f : forged) {
     platform::MachineConfig target;

@@ -1,6 +1,7 @@
 // The automatic-report set-up: the list on the diskette, the queue it
 // builds, the set-up screen, and the unattended run's refusals.
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -481,6 +482,67 @@ TEST_F(UnattendedSmallBook, AnEntryThatPrintsNothingIsNotCountedAsPrinted) {
   EXPECT_EQ(message.rfind("1 report(s) printed of 2 (1 printed nothing: no such report in its menu)", 0), 0u)
       << message;
   EXPECT_NE(Report().find("BALANCE SHEET ANALYSIS"), std::string::npos) << "the good report still printed";
+}
+
+// Each way the disk report file or a printer can fail has its own closing
+// message and ends the run with status 1: nobody is at the keyboard to
+// answer the report's dialogue, so the run never stops to wait for a key.
+// The balance sheet analysis goes to printer 1 (a spool file), then to the
+// disk report file.
+TEST_F(UnattendedSmallBook, EachFailureOfTheReportFileOrPrinterHasItsOwnMessage) {
+  const fs::path spool = m.root() / "lpt1.out";
+  const fs::path report = m.DataDir() / "REPORT.PRN";
+  const std::string first = "report 1 (stmtrpt menu 2 report 13): ", second = "report 2 (stmtrpt menu 2 report 13): ";
+  struct Case {
+    std::string what;
+    std::function<void()> arrange;                    // the diskette or the settings
+    std::function<void(platform::DosFiles&)> fault;   // injected into the run
+    std::string message;
+    bool printed_first;  // the report on printer 1 printed before the failure
+  };
+  const auto fault = [](int error, long from) {
+    return [error, from](platform::DosFiles& f) { f.InjectFault("REPORT.PRN", from, error, 1000000); };
+  };
+  const Case cases[] = {
+      {"a write-protected diskette", [] {}, fault(70, 1),
+       second + "the diskette of the report file " + report.string() + " is write-protected; 1 report(s) printed before it",
+       true},
+      {"a full diskette", [] {}, fault(61, 2),
+       second + "the diskette of the report file " + report.string() +
+           " is full (the report in it is incomplete); 1 report(s) printed before it",
+       true},
+      {"a report file that is a directory", [&] { fs::create_directory(report); }, {},
+       second + "the report file " + report.string() + " is a directory", false},
+      {"a report file that is a link", [&] { fs::create_symlink(m.root() / "elsewhere", report); }, {},
+       second + "the report file " + report.string() + " is not a plain file (a link, a FIFO or a device)", false},
+      {"a report name on a drive that is not set up",
+       [&] {
+         const std::string bytes = test::ReadBytes(m.DataDir() / "USR0.DAT");
+         const size_t size = files::EncodeUserRecord(files::BlankUserRecord()).first.size();
+         files::UserRecord user = files::DecodeUserRecord(bytes.substr(0, size), bytes.substr(size));
+         user.disk_report_file = "E:MONTH.";
+         const auto [r1, r2] = files::EncodeUserRecord(user);
+         test::WriteBytes(m.DataDir() / "USR0.DAT", r1 + r2);
+       },
+       {}, second + "the report file name E:MONTH.PRN names a drive that is not set up or not there", false},
+      {"a printer command that fails", [&] { machine.printer1 = "|false"; }, {},
+       first + "printer 1 (|false) is not available (DOS error 25); 0 report(s) printed before it", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    fs::remove_all(report);
+    fs::remove(spool);
+    machine.printer1 = spool.string();
+    m.state().PrinterCount = 1;
+    c.arrange();
+    std::string message;
+    EXPECT_EQ(RunUnattended(m.state(), machine, {Entry(1, 2, 13, 2), Entry(1, 2, 13, 3)}, message, c.fault), 1)
+        << message;
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(fs::exists(spool) && test::ReadBytes(spool).find("BALANCE SHEET ANALYSIS") != std::string::npos,
+              c.printed_first);
+  }
 }
 
 TEST_F(UnattendedSmallBook, NoActivityIsPrintedInTheFileAndNamedInTheSummary) {

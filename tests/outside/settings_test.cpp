@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "outside/settings.h"
+#include "platform/platform.h"
 
 namespace tw::outside {
 namespace {
@@ -67,10 +68,37 @@ TEST_F(SettingsFileTest, UnknownKeysWrongKindsAndBadColoursAreErrors) {
       {"printers = \"lp\"\n", "printers must be a table"},
       {"[keys]\nescape = \"{Esc}\"\n", "unknown setting keys.escape"},
       {"[[hot_keys]]\nkey = \"{Alt-M}\"\nmodul = 30\n", "unknown setting hot_keys.modul"},
+      {"printer_timeout = \"30\"\n", "printer_timeout must be a whole number"},
+      {"printer_timeout = 2.5\n", "printer_timeout must be a whole number"},
+      {"printer_timeout = true\n", "printer_timeout must be a whole number"},
+      {"printer_timeout = 0\n", "printer_timeout must be 1 to 3600 seconds"},
+      {"printer_timeout = -30\n", "printer_timeout must be 1 to 3600 seconds"},
+      {"printer_timeout = 3601\n", "printer_timeout must be 1 to 3600 seconds"},
+      {"[printers]\ntimeout = 30\n", "unknown setting printers.timeout"},
   };
   for (const Case& c : cases) {
     Settings s = DefaultSettings();
     EXPECT_EQ(Load(c.text, s), file().string() + ": " + c.error) << c.text;
+  }
+}
+
+// The printer timeout: 30 seconds unless the file says otherwise; the
+// launcher's machine settings carry it to the file model of every program.
+TEST_F(SettingsFileTest, PrinterTimeoutIsASettingInSeconds) {
+  EXPECT_EQ(DefaultSettings().printer_timeout, 30);
+  EXPECT_EQ(platform::DosFiles().PrinterTimeout(), std::chrono::seconds(30));
+  for (const int seconds : {1, 5, 3600}) {
+    Settings s = DefaultSettings();
+    ASSERT_EQ(Load("printer_timeout = " + std::to_string(seconds) + "\n", s), "") << seconds;
+    EXPECT_EQ(s.printer_timeout, seconds);
+    platform::MachineConfig machine;
+    machine.printer_timeout = s.printer_timeout;
+    platform::MachineConfig handed;
+    ASSERT_TRUE(handed.Deserialize(machine.Serialize()));
+    platform::DosFiles files;
+    platform::Clock clock;
+    handed.ApplyTo(files, clock);
+    EXPECT_EQ(files.PrinterTimeout(), std::chrono::seconds(seconds));
   }
 }
 

@@ -160,6 +160,49 @@ TEST(DiskErrorDialogue, HelpFilesCanBeGivenUp) {
   EXPECT_EQ(n.Beeps(), 3u);
 }
 
+// The file layer's own refusals of a write (a record beyond the end of the
+// file, 63; a value too large for its field, 6) say in words what was
+// refused, and besides Retry offer Last Menu, which leaves for the master
+// menu: the run goes on, and the routine wrote nothing.
+TEST(DiskErrorDialogue, ARefusedWriteSaysWhatAndCanGoBackToTheMasterMenu) {
+  struct Case {
+    int error;
+    std::string detail;
+    const char* keys;
+    int runs;  // of the routine: Retry runs it again
+  } cases[] = {
+      {63, "record 40 is beyond the end of B:ACT0.DAT (3 records)", "{Esc}", 1},
+      {6, "amount of 3000000000 cents is out of range for a 4-byte amount", "{Esc}", 1},
+      {6, "amount of 3000000000 cents is out of range for a 4-byte amount", "{Enter}{Esc}", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.detail + " " + c.keys);
+    Machine m;
+    m.InstallProgram(entry::kMainMenu);
+    m.Type(c.keys);
+    int runs = 0;
+    int switched_to = 0;
+    try {
+      diskerr::Run(m.s(), entry::kAccounts, op::kWrite, [&] {
+        ++runs;
+        throw platform::FileError(c.error, "B:ACT0.DAT", c.detail);
+      });
+    } catch (const ModuleSwitch& to) {
+      switched_to = to.entry;
+    }
+    EXPECT_EQ(switched_to, entry::kMainMenu);
+    EXPECT_EQ(runs, c.runs);
+    const platform::TextScreen& dialogue = m.frames().back();
+    EXPECT_EQ(dialogue.RowText(1).substr(0, 14), "ERROR: 1 3 " + std::to_string(c.error) + std::string(c.error < 10 ? 2 : 1, ' '));
+    // The words right of the key labels, centred in columns 16 to 79.
+    const size_t at = dialogue.RowText(24).find(c.detail);
+    ASSERT_NE(at, std::string::npos) << dialogue.RowText(24);
+    EXPECT_EQ(at, 15 + (64 - c.detail.size()) / 2);
+    EXPECT_EQ(dialogue.RowText(24).substr(3, 10), "(Esc) Menu");
+    EXPECT_EQ(dialogue.RowText(25).substr(3, 11), "(\x11\xc4\xd9) Retry");
+  }
+}
+
 TEST(DiskErrorDialogue, WorkingWithDisk) {
   Machine m;
   diskerr::FileStep(m.s(), entry::kPayees, op::kRead);

@@ -313,6 +313,24 @@ TEST(EnterSession, APayeesAutomaticEntriesFillInTheLines) {
   ExpectBalances(b, {{kChecking, 3, 294000 - 6000}, {kUtilities, 3, 6000 + 4500}, {kHousehold, 3, 1500}});
 }
 
+TEST(ReviewSession, ASplitChangedLineByLine) {
+  EntryMachine m;
+  // Check 1042 (Up twice from 1043): every field as it was but the lines:
+  // FOOD 100.00 (memo kept), HOUSEHOLD 50.00 with the memo BLEACH.
+  const std::string change = std::string(kToMaster) + "A{Enter}C{Enter}B{Enter}{Enter}" + "{Up}{Up}{Enter}C" +
+                             std::string(kDate) + "{Enter}{Enter}{Enter}" + "{Enter}100{Enter}{Enter}" +
+                             "{Enter}50{Enter}BLEACH{Enter}" + "{Enter}Y";
+  m.Run(EnterTheMonth() + change);
+  const books::Books b = m.Books();
+  const files::TransactionRecord& t = b.Transaction(3);
+  EXPECT_EQ(t.reference, 1042) << "the same register and month keep the record";
+  EXPECT_EQ(t.Status(), (files::StatusPayee{2, kCornerMarket}));
+  EXPECT_EQ(t.amount, 15000);
+  EXPECT_EQ(Chain(b, t), (std::vector<std::string>{"D 7 10000", "M GROCERIES", "D 8 5000", "M BLEACH"}));
+  // FOOD: 100.00 and the card's 45.50; HOUSEHOLD 50.00; CHECKING as before.
+  ExpectBalances(b, {{kFood, 3, 14550}, {kHousehold, 3, 5000}, {kChecking, 3, 449000}});
+}
+
 // --- Paging --------------------------------------------------------------------------------
 
 TEST(ReviewSession, PagingMovesTheBarAndTheRegisterFollows) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <ostream>
 
+#include "platform/new_files.h"
 #include "tools/disktool/builder.h"
 #include "tools/disktool/dump.h"
 #include "tools/disktool/export_books.h"
@@ -42,15 +43,15 @@ bool HoldsDataFiles(const std::filesystem::path& dir) {
 }
 
 // Writes `text` beside `file` and renames it into place, so a failed
-// export leaves no half-written file.
+// export leaves no half-written file. An export holds the books: a new file
+// is the owner's alone.
 void WriteWhole(const std::filesystem::path& file, const std::string& text) {
   std::filesystem::path temporary = file;
   temporary += ".partial";
   {
-    std::ofstream f(temporary, std::ios::binary | std::ios::trunc);
-    f << text;
-    f.close();
-    if (!f) {
+    std::error_code removed;
+    std::filesystem::remove(temporary, removed);  // a left-over keeps no looser mode
+    if (!platform::WriteNewFile(temporary, text, platform::kOwnerFileMode)) {
       std::error_code ignored;
       std::filesystem::remove(temporary, ignored);
       throw ExportError(file.string() + ": cannot be written; nothing was exported");
@@ -178,10 +179,9 @@ int RunDiskTool(const std::vector<std::string>& args, std::ostream& out, std::os
       if (output.empty()) {
         out << json << "\n";
       } else {
-        std::ofstream file(output, std::ios::binary | std::ios::trunc);
-        file << json << "\n";
-        file.close();
-        if (!file) throw DescriptionError(output + ": cannot be written");
+        // The dump holds the books: a new file is the owner's alone.
+        if (!platform::WriteNewFile(output, json + "\n", platform::kOwnerFileMode))
+          throw DescriptionError(output + ": cannot be written");
       }
     }
   } catch (const DescriptionError& e) {
