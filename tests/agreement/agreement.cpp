@@ -425,6 +425,27 @@ void ExpectRegister(const fs::path& dir, const Expected& e) {
   EXPECT_EQ(Cents(chg.substr(chg.find("Total=") + 6)), charges) << chg;
   EXPECT_FALSE(test::Contains(lines, "Changes in Account Balances/Transfers"))
       << "the register's ending balance is what its lines explain";
+
+  // The same register by batch: each batch's heading and footer.
+  q.report = 9;
+  const Lines by_batch = RunUnattendedReports(dir, {q}, message, status);
+  ASSERT_EQ(status, 0) << message;
+  std::vector<BatchTotal> batches;
+  for (const std::string& l : by_batch) {
+    if (l.rfind("BATCH #:", 0) == 0) batches.push_back({std::stoi(l.substr(8, 4)), Trim(l.substr(16, 6)), 0, 0});
+    if (l.find("Net Amount=") != std::string::npos && !batches.empty()) {
+      batches.back().items = std::stoi(l.substr(15, 4));
+      batches.back().net = Cents(l.substr(l.find("Net Amount=") + 11));
+    }
+  }
+  ASSERT_EQ(batches.size(), e.checking_batches.size());
+  for (size_t k = 0; k < batches.size(); ++k) {
+    const BatchTotal& want = e.checking_batches[k];
+    EXPECT_EQ(batches[k].number, want.number) << "batch " << k + 1;
+    EXPECT_EQ(batches[k].month, want.month) << "batch " << k + 1;
+    EXPECT_EQ(batches[k].items, want.items) << "batch " << k + 1;
+    EXPECT_EQ(batches[k].net, want.net) << "batch " << k + 1;
+  }
 }
 
 // trialrpt's "Transactions for All Accounts" over a few ranges: every

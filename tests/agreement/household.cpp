@@ -306,6 +306,10 @@ Expected Build() {
       {" 108", {"chg VISA 30000"}},
       {" 107", {"chg UTILITIES 4750"}},
   };
+  // CHECKING's batches: March (batch 1; VISA's and SAVINGS's are 2 and 3)
+  // lists T1-T7 and T11: 2,500.00 - 82.45 - 68.40 - 150.00 - 500.00 +
+  // 1,000.00 - 0 - 300.00 = 2,399.15; April (batch 4) T9 alone.
+  e.checking_batches = {{1, "Mar 86", 8, 239915}, {4, "Apr 86", 1, -4750}};
   // By name over the year: the deleted T8 and the moved T9's first record
   // are left out; the void T7 counts with nothing.
   e.payee_totals = {

@@ -44,6 +44,16 @@ struct Distributed {
   std::vector<std::string> lines;
 };
 
+// A batch of the checking register in "Transactions by Batch": its number
+// counted from the year's first batch, its month, the items listed and
+// their net amount.
+struct BatchTotal {
+  int number = 0;
+  std::string month;  // "Mar 86"
+  int items = 0;
+  long long net = 0;
+};
+
 // txnrpt's "Transactions by Payee" (3) or "by Payor" (4) of one name over
 // the year: its TRANSACTIONS line.
 struct PayeeTotal {
@@ -62,6 +72,7 @@ struct Expected {
   std::vector<RegisterLine> checking_register;  // March and April
   std::vector<Distributed> checking_distributions;  // the same, with a payee
   std::vector<PayeeTotal> payee_totals;
+  std::vector<BatchTotal> checking_batches;  // March and April
   long long checking_begin = 0;                 // end of February
   int checking_index = 0;
   int register_first = 3, register_last = 4;    // the register's months
