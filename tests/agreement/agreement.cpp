@@ -752,6 +752,32 @@ bool FileTestCorrect(const fs::path& dir, std::string& shown) {
          shown.find(" were tested and are correct.") != std::string::npos;
 }
 
+void ExpectFiguresAgree(const fs::path& dir, const Expected& e) {
+  test::TempDir work("tallywick-agree");
+  const fs::path disk = work.path() / "disk";
+  CopyDiskette(dir, disk);
+  {
+    SCOPED_TRACE("the records");
+    ExpectStoredFigures(disk, e);
+  }
+  {
+    SCOPED_TRACE("trialrpt");
+    ExpectTrialBalances(disk, e);
+  }
+  {
+    SCOPED_TRACE("stmtrpt");
+    ExpectBalanceSheets(disk, e);
+  }
+  {
+    SCOPED_TRACE("fileutil");
+    ExpectFileTest(disk);
+  }
+  {
+    SCOPED_TRACE("export");
+    ExpectExport(disk, e);
+  }
+}
+
 void ExpectHouseholdAgrees(const fs::path& dir, const Expected& e) {
   test::TempDir work("tallywick-agree");
   const fs::path disk = work.path() / "disk";

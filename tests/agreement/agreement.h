@@ -53,6 +53,11 @@ bool FileTestCorrect(const std::filesystem::path& dir, std::string& shown);
 // `dir`, or empty when the preparation did not run to its end.
 std::filesystem::path NewYearOf(const std::filesystem::path& dir);
 
+// The figures alone: the records, the trial balance of every range, the
+// balance sheets, the file test and the export (for books whose register
+// lines are not written out).
+void ExpectFiguresAgree(const std::filesystem::path& dir, const Expected& e);
+
 // Everything at once for the household month on the diskette in `dir`.
 void ExpectHouseholdAgrees(const std::filesystem::path& dir, const Expected& e);
 

@@ -105,6 +105,53 @@ TEST(HouseholdMonth, TypedAtTheMasterMenuAgreesEverywhere) {
   ExpectHouseholdAgrees(m.DataDir(), KeyedExpected());
 }
 
+// Then, typed in Review/Change of March: T4's split changed to HOUSEHOLD
+// 100.00 and GROCERIES 50.00, and the split deposit T1 voided.
+TEST(HouseholdMonth, ASplitChangedAndASplitVoidedOnTheScreensAgree) {
+  test::HeadlessSession m;
+  WriteDescription(std::string(ChartDescription()), m.DataDir());
+  m.InstallAllPrograms();
+  // March, Review/Change, Checking; the bar on the last entry (T11, the
+  // eighth: T8 and T9 are deleted). T4: past date, reference, payee and
+  // amount, its first line's account, 100.00, its memo kept, the second
+  // line's account, 50.00; save, yes. Then T1: void, yes.
+  const std::string review = "A{Enter}A{Enter}{Up}{Enter}C{Enter}B{Enter}{Enter}"
+                             "{Up}{Up}{Up}{Up}{Enter}C{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}100{Enter}{Enter}"
+                             "{Enter}50{Enter}{PgDn}Y"
+                             "{Up}{Up}{Up}{Enter}VY{Esc}{Esc}{Esc}";
+  m.keys().Type(std::string(kStartUp) + MonthByKeys() + review + kLeave);
+  int status = -1;
+  try {
+    status = RunInProcess(m.session(), outside::AllPrograms(), entry::kMainMenu);
+  } catch (const platform::ScriptEnded&) {
+    FAIL() << "the run waits for a key:\n" << m.ScreenDump();
+  }
+  ASSERT_EQ(status, 0) << m.ScreenDump();
+
+  // By hand, from the month as typed: HOUSEHOLD 11000 - 1000 = 10000,
+  // GROCERIES 12245 + 1000 = 13245; without T1 CHECKING is 439915 - 250000
+  // = 189915 in March and 185165 from April, SALARY and TAXES 0. Net
+  // income: the expenses move between themselves, SALARY's 300000 and
+  // TAXES's 50000 leave: March 216657 - 300000 + 50000 = -33343, April
+  // -33343 - 4750 = -38093. Net worth: -(189915 + 550417 - 3675) + 200000
+  // = -536657 in March, -(185165 + 550417 - 3675) + 200000 = -531907 on.
+  Expected e = KeyedExpected();
+  for (Touched& t : e.accounts) {
+    for (int j = 3; j <= 12; ++j) {
+      const size_t m3 = static_cast<size_t>(j);
+      if (t.index == acct::kHousehold) t.balance[m3] = 10000;
+      if (t.index == acct::kGroceries) t.balance[m3] = 13245;
+      if (t.index == acct::kChecking) t.balance[m3] = j == 3 ? 189915 : 185165;
+      if (t.index == acct::kSalary || t.index == acct::kTaxes) t.balance[m3] = 0;
+    }
+  }
+  for (int j = 3; j <= 12; ++j) {
+    e.net_income[static_cast<size_t>(j)] = j == 3 ? -33343 : -38093;
+    e.net_worth[static_cast<size_t>(j)] = j == 3 ? -536657 : -531907;
+  }
+  ExpectFiguresAgree(m.DataDir(), e);
+}
+
 // After the new year (keeping T3, T4, T9 and T10, which are not cleared)
 // a new check goes after the kept transactions and posts in the new year
 // only; the kept ones stay out of the new year's reports. After fileutil
