@@ -138,11 +138,11 @@ TEST(HouseholdMonth, ASplitChangedAndASplitVoidedOnTheScreensAgree) {
   Expected e = KeyedExpected();
   for (Touched& t : e.accounts) {
     for (int j = 3; j <= 12; ++j) {
-      const size_t m3 = static_cast<size_t>(j);
-      if (t.index == acct::kHousehold) t.balance[m3] = 10000;
-      if (t.index == acct::kGroceries) t.balance[m3] = 13245;
-      if (t.index == acct::kChecking) t.balance[m3] = j == 3 ? 189915 : 185165;
-      if (t.index == acct::kSalary || t.index == acct::kTaxes) t.balance[m3] = 0;
+      const size_t at = static_cast<size_t>(j);
+      if (t.index == acct::kHousehold) t.balance[at] = 10000;
+      if (t.index == acct::kGroceries) t.balance[at] = 13245;
+      if (t.index == acct::kChecking) t.balance[at] = j == 3 ? 189915 : 185165;
+      if (t.index == acct::kSalary || t.index == acct::kTaxes) t.balance[at] = 0;
     }
   }
   for (int j = 3; j <= 12; ++j) {
