@@ -1,6 +1,7 @@
 // txnentry: Reconcile ... Statement. The statement's ending balance is
-// typed; the outstanding transactions of the account up to the active month
-// are listed a page at a time and marked cleared one by one while the
+// typed; the outstanding transactions of the account (last year's that the
+// new year kept, then this year's up to the active month) are listed a
+// page at a time and marked cleared one by one while the
 // cleared balance and its difference to the statement follow every mark.
 // Enter records the marks as status C in one change; Last Menu leaves
 // without writing (after a question when something is marked).
@@ -30,9 +31,10 @@ constexpr int kAccountRow = 8, kBalanceRow = 9, kCountRow = 10, kHeadingRow = 11
 constexpr int kFirstItemRow = 13, kItemRows = 9, kMessageRow = 22;
 constexpr int kPromptColumn = 5, kFieldColumn = 31, kFieldWidth = 12;
 constexpr int kClearedLabelColumn = 48, kClearedColumn = 66;
-// Item columns: reference, date, payee, money in, money out, status.
+// Item columns: reference, date, payee, money in, money out, status, and
+// "LY" after the status of last year's.
 constexpr int kReferenceColumn = 2, kDateColumn = 8, kPayeeColumn = 19, kInColumn = 47, kOutColumn = 59,
-              kStatusColumn = 74;
+              kStatusColumn = 74, kLastYearColumn = 76;
 constexpr int kClearedStatus = 2;
 constexpr std::string_view kSpaceBar = " ";
 
@@ -42,7 +44,7 @@ class Reconcile {
  public:
   explicit Reconcile(Session& s)
       : s_(s),
-        books_(books::LoadBooks(s, books::LoadOptions{.payees = true})),
+        books_(books::LoadBooks(s, books::LoadOptions{.payees = true, .earlier_batches = true})),
         account_(s.state.CurrentAccount),
         book_(GatherReconcile(books_, account_, s.state.ActiveMonth)),
         captions_(books_.AccountNumber(account_)),
@@ -138,6 +140,7 @@ class Reconcile {
     const std::string& letters = s_.state.StatusLetters;
     const int status = marked_[i] ? kClearedStatus : sp.status;
     l.Put(kStatusColumn, static_cast<size_t>(status) < letters.size() ? letters.substr(static_cast<size_t>(status), 1) : "?");
+    if (item.kept) l.Put(kLastYearColumn, "LY");
     return l.Text();
   }
 

@@ -73,6 +73,10 @@ const files::TransactionRecord& Books::Transaction(long record) const {
   return transactions[static_cast<size_t>(record)];
 }
 
+bool Books::IsKept(const Batch& b) const {
+  return b.number < header.Word(files::FirstOfYearWord(Counted::kBatches));
+}
+
 const files::PayeeRecord* Books::Payee(int link, int flag_offset) const {
   if (link <= 0) return nullptr;
   const long r = files::PayeeRecordNumber(link, flag_offset);

@@ -23,7 +23,7 @@ struct Batch {
 
 struct Books {
   files::BatchHeader header;
-  std::vector<Batch> batches;                           // the current year's batches in order
+  std::vector<Batch> batches;                           // the current year's batches in order (kept ones first when asked)
   std::vector<files::TransactionRecord> transactions;   // by record number, element 0 unused
   std::vector<files::DistributionRecord> distributions; // by record number, element 0 unused
   std::vector<files::MemoRecord> memos;                 // by record number, element 0 unused
@@ -42,6 +42,10 @@ struct Books {
   const files::PayeeRecord* Payee(int link, int flag_offset) const;
   // Transaction record `record`; a blank (deleted) record outside the file.
   const files::TransactionRecord& Transaction(long record) const;
+  // A batch of last year that the new-year preparation kept: numbered
+  // before the first batch of the year (header word 4). Such batches are
+  // in `batches` only when loaded with `earlier_batches`.
+  bool IsKept(const Batch& b) const;
 };
 
 struct LoadOptions {

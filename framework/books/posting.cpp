@@ -163,6 +163,15 @@ struct Plan {
     return *b;
   }
 
+  // A transaction of last year kept by the new-year preparation: in a kept
+  // batch and before the first transaction record of the year. Its posting
+  // is in last year's books, so only its status may change.
+  bool Kept(long record) const {
+    const long in_use = files::InUse(books.header, Counted::kTransactions);
+    const Batch* b = record >= 1 && record <= in_use ? BatchOf(record) : nullptr;
+    return b && books.IsKept(*b) && record < books.header.Word(files::FirstOfYearWord(Counted::kTransactions));
+  }
+
   // Writes the draft's chain; returns the transaction's link and the
   // single-distribution account byte.
   std::pair<Int, int> Chain(const Draft& d) {
@@ -523,8 +532,12 @@ void Delete(Session& s, long record) {
 void SetStatuses(Session& s, const std::vector<std::pair<long, int>>& statuses) {
   Plan plan(s);
   for (const auto& [record, status] : statuses) {
-    plan.Existing(record);
+    const bool kept = plan.Kept(record);
+    if (!kept) plan.Existing(record);
     if (status < 1 || status > 15) throw PostingRefused("Status must be a code from 1 to 15");
+    // A void takes its posting back, and last year's books are closed.
+    if (kept && status == 1)
+      throw PostingRefused("Transaction " + std::to_string(record) + " is last year's: it cannot be voided");
     files::TransactionRecord t = plan.Stored(record);
     if (t.Status().status == 0)
       throw PostingRefused("Transaction " + std::to_string(record) + " is deleted");

@@ -124,7 +124,9 @@ void Delete(Session& s, long record);
 
 // Sets the status codes of several transactions at once (reconciling):
 // pairs of record and status code 1..15 (a deleted transaction is
-// refused). Posts nothing.
+// refused). Posts nothing, so it also takes last year's transactions that
+// the new-year preparation kept (every other writer refuses them), except
+// status V: voiding would take back a posting of last year's books.
 void SetStatuses(Session& s, const std::vector<std::pair<long, int>>& statuses);
 
 }  // namespace tw::books

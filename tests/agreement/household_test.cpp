@@ -283,6 +283,84 @@ TEST(HouseholdMonth, TheNewYearTakesNewTransactionsAfterTheKeptOnes) {
   }
 }
 
+void CopyDisketteFiles(const fs::path& from, const fs::path& to) {
+  fs::create_directories(to);
+  for (const auto& f : fs::directory_iterator(from))
+    if (f.path().extension() != ".PRN") fs::copy_file(f.path(), to / f.path().filename());
+}
+
+// The new year keeps T3 (check 102), T4 (103) and T9 (107) of CHECKING,
+// records 1, 2 and 4 (T10 of VISA is record 3). CHECKING starts 1987 at
+// 4,351.65, which holds all three. The bank has not seen them: its balance
+// is 4,351.65 + 68.40 + 150.00 + 47.50 (= 265.90) = 4,617.55, the cleared
+// balance before a mark. The statement of January shows 102 and 103:
+// 4,617.55 - 68.40 - 150.00 = 4,399.15; before the marks the difference is
+// 4,399.15 - 4,617.55 = -218.40, after them 0. Recording writes the status
+// words of records 1 and 2 and nothing else.
+TEST(HouseholdMonth, LastYearsUnclearedChecksAreReconciledInTheNewYear) {
+  test::TempDir t("tallywick-agree");
+  WriteDescription(FinalDescription(), t.path() / "disk");
+  const fs::path next = NewYearOf(t.path() / "disk");
+  ASSERT_FALSE(next.empty());
+  const std::vector<std::string> data = {"ACT0.DAT", "TRN0.DAT", "DIS0.DAT", "MEM0.DAT", "BAT0.IDX",
+                                         "PAY0.DAT", "IAC0.IDX", "IPA0.IDX"};
+  std::map<std::string, std::string> before;
+  for (const std::string& f : data) before[f] = test::ReadBytes(next / f);
+
+  {
+    test::HeadlessSession m;
+    m.InstallAllPrograms();
+    CopyDisketteFiles(next, m.DataDir());
+    // Transactions, Reconcile, Checking, the ending balance; no marks yet.
+    m.keys().Type(std::string(kStartUp) + "A{Enter}D{Enter}B{Enter}{Enter}4399.15{Enter}");
+    EXPECT_THROW(RunInProcess(m.session(), outside::AllPrograms(), entry::kMainMenu), platform::ScriptEnded);
+    EXPECT_NE(m.Row(4).find("Reconcile January Statement"), std::string::npos) << m.ScreenDump();
+    EXPECT_EQ(m.TextAt(9, 66, 12), "    4,617.55") << m.ScreenDump();
+    EXPECT_EQ(m.TextAt(10, 66, 12), "     -218.40");
+    EXPECT_EQ(m.TextAt(10, 5, 32), "Outstanding:    3   Marked:    0");
+    const std::pair<std::string, std::string> rows[] = {
+        {"  102  Mar  5 86  CITY ELECTRIC", "      68.40"},
+        {"  103  Mar  8 86  MAIN ST HARDWARE", "     150.00"},
+        {"  107  Apr  2 86  GAS CO", "      47.50"},
+    };
+    for (int i = 0; i < 3; ++i) {
+      const auto& [start, out] = rows[i];
+      EXPECT_EQ(m.TextAt(13 + i, 1, start.size()), start);
+      EXPECT_EQ(m.TextAt(13 + i, 59, 11), out) << start;
+      EXPECT_EQ(m.TextAt(13 + i, 76, 2), "LY") << start;
+    }
+    EXPECT_EQ(m.Row(16), std::string(80, ' '));
+  }
+
+  test::HeadlessSession m;
+  m.InstallAllPrograms();
+  CopyDisketteFiles(next, m.DataDir());
+  m.keys().Type(std::string(kStartUp) + kReconcileKeys + kLeave);
+  int status = -1;
+  try {
+    status = RunInProcess(m.session(), outside::AllPrograms(), entry::kMainMenu);
+  } catch (const platform::ScriptEnded&) {
+    FAIL() << "the run waits for a key:\n" << m.ScreenDump();
+  }
+  ASSERT_EQ(status, 0) << m.ScreenDump();
+  std::string trn = before.at("TRN0.DAT");
+  for (long r : {1L, 2L}) {
+    // Status 4 (O) becomes 2 (C) in the status-and-payee word, offset 5.
+    const size_t at = static_cast<size_t>((r - 1) * files::kTransactionLength + 5);
+    files::PutWord(trn, at, files::GetWord(trn, at) - 2 * 1024);
+  }
+  EXPECT_EQ(test::ReadBytes(m.DataDir() / "TRN0.DAT"), trn);
+  for (const std::string& f : data)
+    if (f != "TRN0.DAT") {
+      EXPECT_EQ(test::ReadBytes(m.DataDir() / f), before.at(f)) << f;
+    }
+  m.files().CloseAll();
+  const fs::path reconciled = t.path() / "reconciled";
+  CopyDisketteFiles(m.DataDir(), reconciled);
+  std::string shown;
+  EXPECT_TRUE(FileTestCorrect(reconciled, shown)) << shown;
+}
+
 // The checks see a month-end balance that no transaction explains: the
 // file test corrects the net-worth record, the trial balances of the
 // ranges around the month mark it.

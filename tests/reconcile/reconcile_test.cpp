@@ -1,14 +1,19 @@
 // Reconcile ... Statement: whole sessions from the module's entry to the
-// return entry on a diskette made by the disk tool. The cleared balance and
-// the difference are worked out by hand from the book below.
+// return entry on a diskette made by the disk tool (and one turned into the
+// next year's by the new-year preparation). The cleared balance and the
+// difference are worked out by hand from the books below.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "framework/books/posting.h"
+#include "framework/files/encoding.h"
 #include "framework/files/records.h"
+#include "newyear/newyear.h"
 #include "outside/standins.h"
 #include "tests/support/headless_session.h"
 #include "tools/disktool/builder.h"
@@ -414,6 +419,233 @@ TEST_F(LongRegister, PagesOfNineAndMarksOnBothPages) {
   EXPECT_EQ(m.TextAt(14, 74, 1), "C");
   EXPECT_EQ(Run("880{Enter}{Space}{PgDn}{Down}{Space}{Enter}"), kMenuReached);
   for (long r = 1; r <= 12; ++r) EXPECT_EQ(StatusOf(r), r == 1 || r == 11 ? 2 : 4) << "record " << r;
+  ExpectUnchanged("TRN0.DAT");
+}
+
+
+// Last year's transactions kept by the new year. The same accounts; 1986
+// ends with these (CHECKING starts 1986 at 1,000.00):
+//   Nov CHECKING  check 301 C 100.00    check 302 O 150.00
+//                 check 303 V 0.00      deposit O 500.00 (Nov 30)
+//   Dec SAVINGS   a 300.00 withdrawal to CHECKING, O (Dec 28)
+//   Dec CHECKING  check 304 O 60.00 (Dec 15)   check 305 C 40.00
+//   Dec VISA CARD charge O 30.00 (Dec 10)
+// CHECKING at the end of 1986, so at the start of 1987: 1,000.00 - 100.00
+// - 150.00 + 500.00 + 300.00 - 60.00 - 40.00 = 1,450.00. The bank has seen
+// only 301 and 305: 1,000.00 - 100.00 - 40.00 = 860.00. The new year keeps
+// what is not cleared or void, in entry order: records 1 (302), 2 (the
+// deposit), 3 (the SAVINGS withdrawal), 4 (304), 5 (the VISA charge);
+// 1987's first transaction is record 6, its first batch batch 5.
+// Then January 1987, through the writers: record 6 check 306 O 25.00 (Jan
+// 5), record 7 a deposit C 200.00 (Jan 10).
+// Cleared balance in January: 1,450.00 less what the kept outstanding ones
+// posted to CHECKING (-150.00 + 500.00 + 300.00 - 60.00 = 590.00), plus the
+// cleared deposit: 1,450.00 - 590.00 + 200.00 = 1,060.00 (the bank's 860.00
+// and this year's 200.00).
+// Outstanding: last year's first by date (302 Nov 20, the deposit Nov 30,
+// 304 Dec 15, the withdrawal Dec 28), then 306.
+std::string LastYearBook() {
+  const std::string_view book = kBook;
+  std::string toml(book.substr(0, book.find("[[batch]]")));
+  return toml + R"(
+[[batch]]
+month = 11
+register = "CHECKING"
+transaction = [
+  { date = "1986-11-03", check = 301, status = "C", amount = 100.00, account = "FOOD" },
+  { date = "1986-11-20", check = 302, status = "O", payee = "CORNER MARKET", amount = 150.00, account = "FOOD" },
+  { date = "1986-11-25", check = 303, status = "V", amount = 0.00, account = "FOOD" },
+  { date = "1986-11-30", deposit = true, status = "O", payee = "ACME PAYROLL", amount = 500.00, account = "SALARY" },
+]
+[[batch]]
+month = 12
+register = "SAVINGS"
+transaction = [
+  { date = "1986-12-28", charge = true, status = "O", amount = 300.00, account = "CHECKING" },
+]
+[[batch]]
+month = 12
+register = "CHECKING"
+transaction = [
+  { date = "1986-12-15", check = 304, status = "O", payee = "CITY POWER", amount = 60.00, account = "UTILITIES" },
+  { date = "1986-12-31", check = 305, status = "C", amount = 40.00, account = "FOOD" },
+]
+[[batch]]
+month = 12
+register = "VISA CARD"
+transaction = [
+  { date = "1986-12-10", charge = true, status = "O", amount = 30.00, account = "FOOD" },
+]
+)";
+}
+
+constexpr int kSalary = 5, kFood = 7, kVisa = 4;
+
+class KeptFromLastYear : public ReconcileSession {
+ protected:
+  KeptFromLastYear() : ReconcileSession(LastYearBook()) {
+    // Begin a New Year: a new year, a copy made, January, 1987, keep what
+    // is not cleared, last year's budget, ready; the closing prompt.
+    SharedState& st = m.state();
+    registry.Add(st.ModuleTable[entry::kNewYear], &newyear::NewYear);
+    m.InstallProgram(entry::kNewYear);
+    st.ActiveMonth = 12;
+    m.keys().Type("YYYYY1Y{Enter}");
+    EXPECT_EQ(RunInProcess(m.session(), registry, entry::kNewYear), kMenuReached);
+    EXPECT_EQ(st.MonthNames, "JanFebMarAprMayJunJulAugSepOctNovDec1987");
+    EXPECT_EQ(st.ActiveMonth, 1);
+    const files::BatchHeader h = files::DecodeBatchHeader(m.Peek("BAT0.IDX", 0, files::kBatchHeaderLength));
+    EXPECT_EQ(h.Word(1), 6) << "five transactions kept";
+    EXPECT_EQ(h.Word(4), 5) << "four batches kept";
+
+    books::Draft check;
+    check.register_account = kChecking;
+    check.month = 1;
+    check.date = files::PackDate(1987, 1, 5);
+    check.reference = 306;
+    check.status = 4;
+    check.amount = 2500;
+    check.lines = {{kFood, 2500, {}}};
+    EXPECT_EQ(books::Append(m.session(), check), 6);
+    books::Draft deposit = check;
+    deposit.date = files::PackDate(1987, 1, 10);
+    deposit.reference = -2;
+    deposit.status = 2;
+    deposit.amount = 20000;
+    deposit.lines = {{kSalary, 20000, {}}};
+    EXPECT_EQ(books::Append(m.session(), deposit), 7);
+    m.files().CloseAll();
+
+    st.TransactionAction = 3;
+    st.CurrentAccount = kChecking;
+    st.ItemCaption = "Reconcile January Statement";
+    st.MenuPath = "ADB";
+    for (const std::string& f : kFiles) before[f] = ReadBytes(m.DataDir() / f);
+  }
+
+  // TRN0.DAT as it was with the status code of `records` changed from O to C.
+  std::string WithCleared(const std::vector<long>& records) const {
+    std::string trn = before.at("TRN0.DAT");
+    for (long r : records) {
+      const size_t at = static_cast<size_t>((r - 1) * files::kTransactionLength + 5);
+      const int word = static_cast<uint8_t>(trn[at]) | static_cast<uint8_t>(trn[at + 1]) << 8;
+      const int recoded = word - 4 * 1024 + 2 * 1024;
+      trn[at] = static_cast<char>(recoded & 0xFF);
+      trn[at + 1] = static_cast<char>(recoded >> 8);
+    }
+    return trn;
+  }
+};
+
+TEST_F(KeptFromLastYear, LastYearsOutstandingOnesComeFirstAndStayOutOfTheClearedBalance) {
+  // The statement shows 302, the deposit and 304 of last year and this
+  // year's deposit: 860.00 - 150.00 + 500.00 - 60.00 + 200.00 = 1,350.00.
+  EXPECT_EQ(Run("1350{Enter}"), platform::ScriptEnded::kExitStatus);
+  EXPECT_NE(m.Row(4).find("Reconcile January Statement"), std::string::npos);
+  EXPECT_EQ(Cleared(), "    1,060.00");
+  EXPECT_EQ(Difference(), "      290.00");  // 1,350.00 - 1,060.00
+  EXPECT_EQ(m.TextAt(10, 5, 32), "Outstanding:    5   Marked:    0");
+  struct Row {
+    std::string start;  // columns 1..30
+    std::string in, out, last_year;
+  } rows[] = {
+      {"  302  Nov 20 86  CORNER MARKET", "", "     150.00", "LY"},
+      {"  Dep  Nov 30 86  ACME PAYROLL", "     500.00", "", "LY"},
+      {"  304  Dec 15 86  CITY POWER", "", "      60.00", "LY"},
+      {"  Chg  Dec 28 86  From SAVINGS", "     300.00", "", "LY"},
+      {"  306  Jan  5 87", "", "      25.00", ""},
+  };
+  for (int i = 0; i < 5; ++i) {
+    const Row& r = rows[i];
+    const int row = 13 + i;
+    EXPECT_EQ(m.TextAt(row, 1, r.start.size()), r.start) << "row " << row;
+    EXPECT_EQ(m.TextAt(row, 47, 11), r.in.empty() ? std::string(11, ' ') : r.in) << "row " << row;
+    EXPECT_EQ(m.TextAt(row, 59, 11), r.out.empty() ? std::string(11, ' ') : r.out) << "row " << row;
+    EXPECT_EQ(m.TextAt(row, 74, 1), "O") << "row " << row;
+    EXPECT_EQ(m.TextAt(row, 76, 2), r.last_year.empty() ? "  " : r.last_year) << "row " << row;
+  }
+  EXPECT_EQ(m.Row(18), std::string(80, ' ')) << "nothing cleared or void, nothing of another account";
+  ExpectUnchanged();
+}
+
+TEST_F(KeptFromLastYear, MarkingLastYearsOnesRecordsTheirStatusWordsOnly) {
+  // Each mark adds what the item posted to CHECKING, last year's as this
+  // year's: 1,060.00 - 150.00 = 910.00; + 500.00 = 1,410.00; - 60.00 =
+  // 1,350.00, the statement's balance.
+  struct Step {
+    std::string keys;
+    std::string cleared, difference;
+  } steps[] = {
+      {"{Space}", "      910.00", "      440.00"},
+      {"{Space}{Space}", "    1,410.00", "      -60.00"},
+      {"{Space}{Space}{Space}", "    1,350.00", "         .00"},
+  };
+  for (const Step& step : steps) {
+    EXPECT_EQ(Run("1350{Enter}" + step.keys), platform::ScriptEnded::kExitStatus);
+    EXPECT_EQ(Cleared(), step.cleared) << step.keys;
+    EXPECT_EQ(Difference(), step.difference) << step.keys;
+  }
+  EXPECT_NE(m.Row(22).find("Statement and Cleared Balance Agree"), std::string::npos);
+  ExpectUnchanged();
+
+  EXPECT_EQ(Run("1350{Enter}{Space}{Space}{Space}{Enter}"), kMenuReached);
+  const int want[] = {2, 2, 4, 2, 4, 4, 2};  // records 1..7
+  for (long r = 1; r <= 7; ++r) EXPECT_EQ(StatusOf(r), want[r - 1]) << "record " << r;
+  EXPECT_EQ(ReadBytes(m.DataDir() / "TRN0.DAT"), WithCleared({1, 2, 4}));
+  ExpectUnchanged("TRN0.DAT");
+
+  // Reconciled again: the withdrawal and 306 are left; the cleared balance
+  // is 1,450.00 - 300.00 + 200.00 = 1,350.00.
+  EXPECT_EQ(Run("1350{Enter}"), platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(Cleared(), "    1,350.00");
+  EXPECT_EQ(Difference(), "         .00");
+  EXPECT_EQ(m.TextAt(10, 5, 32), "Outstanding:    2   Marked:    0");
+  EXPECT_EQ(m.TextAt(13, 1, 30), "  Chg  Dec 28 86  From SAVINGS");
+  EXPECT_EQ(m.TextAt(13, 76, 2), "LY");
+  EXPECT_EQ(m.TextAt(14, 1, 5), "  306");
+}
+
+TEST_F(KeptFromLastYear, ACreditCardsKeptChargeIsOwedButNotYetOnTheStatement) {
+  // VISA CARD owed 200.00 and charged 30.00 in December: it starts 1987
+  // owing 230.00; the bank has 200.00 until the charge clears.
+  m.state().CurrentAccount = kVisa;
+  EXPECT_EQ(Run("230{Enter}"), platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(Cleared(), "      200.00");
+  EXPECT_EQ(Difference(), "       30.00");
+  EXPECT_EQ(m.TextAt(13, 1, 16), "  Chg  Dec 10 86");
+  EXPECT_EQ(m.TextAt(13, 59, 11), "      30.00");
+  EXPECT_EQ(m.TextAt(13, 76, 2), "LY");
+  EXPECT_EQ(Run("230{Enter}{Space}"), platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(Cleared(), "      230.00");
+  EXPECT_EQ(Difference(), "         .00");
+  ExpectUnchanged();
+}
+
+TEST_F(KeptFromLastYear, TheWritersTakeOnlyAStatusForLastYearsOnes) {
+  // Last year's postings are in the starting balances: changing, voiding
+  // or deleting one would need last year's books. Nothing is written.
+  books::Draft d = books::DraftOf(books::LoadBooks(m.session(), {.earlier_batches = true}), 6);
+  d.date = files::PackDate(1987, 1, 6);
+  struct Refusal {
+    std::string what;
+    std::function<void()> call;
+  } refusals[] = {
+      {"replace", [&] { books::Replace(m.session(), 1, d); }},
+      {"void", [&] { books::Void(m.session(), 2); }},
+      {"delete", [&] { books::Delete(m.session(), 4); }},
+      {"status V", [&] { books::SetStatuses(m.session(), {{3, 1}}); }},
+      {"status V among others", [&] { books::SetStatuses(m.session(), {{1, 2}, {3, 1}}); }},
+      {"status X", [&] { books::SetStatuses(m.session(), {{1, 0}}); }},
+  };
+  for (const Refusal& r : refusals) {
+    EXPECT_THROW(r.call(), books::PostingRefused) << r.what;
+    m.files().CloseAll();
+    ExpectUnchanged();
+  }
+  // A status is taken, for last year's and this year's in one change.
+  books::SetStatuses(m.session(), {{5, 2}, {3, 2}, {6, 2}});
+  m.files().CloseAll();
+  EXPECT_EQ(ReadBytes(m.DataDir() / "TRN0.DAT"), WithCleared({3, 5, 6}));
   ExpectUnchanged("TRN0.DAT");
 }
 
