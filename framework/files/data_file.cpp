@@ -138,7 +138,7 @@ std::vector<std::string> DataFile::ReadRawRange(long first, long last) {
   return diskerr::Run(s_, identity_, diskerr::op::kRead, [&] {
     std::vector<std::string> out;
     if (last >= first) out.reserve(static_cast<size_t>(last - first + 1));
-    for (long r = first; r <= last; ++r) out.push_back(ReadInside(r));
+    ReadInsideRange(first, last, [&](long, std::string_view rec) { out.emplace_back(rec); });
     return out;
   });
 }
