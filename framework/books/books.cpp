@@ -91,6 +91,7 @@ void LoadTransactions(Session& s, const LoadOptions& options, Books& books) {
       if (options.earlier_batches || b.number >= first_of_year) books.batches.push_back(b);
     }
   }
+  if (!options.distributions) return;
   books.distributions = ReadFromOne<files::DistributionFile>(
       s, files::kMaxRecords, [](std::string_view rec, long) { return files::DecodeDistribution(rec); });
   if (options.memo_texts)

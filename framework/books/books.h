@@ -54,6 +54,10 @@ struct LoadOptions {
   // accounts alone (lists, the chart) leaves them unread and `batches`,
   // `transactions`, `distributions` and `memos` empty.
   bool transactions = true;
+  // The distribution and memo files, the chains behind the transactions; a
+  // listing of the transaction lines alone leaves them unread (no chain
+  // then: `distributions`, `memos` and `memo_links` empty).
+  bool distributions = true;
   // The memo texts; without them only the memo records' links are kept
   // (`memo_links`: the chains walk the same, a memo item has no text), for
   // reports that print no memo.
