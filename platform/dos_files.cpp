@@ -489,9 +489,13 @@ void DosFiles::GetRecords(int channel, long first, long count,
       Step(ch.key, ++*ch.count);
     }
     const size_t offset = static_cast<size_t>(r - 1) * len;
-    std::fill(rec.begin(), rec.end(), 0);
     if (ch.loaded) {
-      if (offset < ch.image.size()) std::memcpy(rec.data(), ch.image.data() + offset, std::min(len, ch.image.size() - offset));
+      if (offset + len <= ch.image.size()) {
+        visit(r, std::span<const uint8_t>(ch.image.data() + offset, len));
+        continue;
+      }
+      std::fill(rec.begin(), rec.end(), 0);
+      if (offset < ch.image.size()) std::memcpy(rec.data(), ch.image.data() + offset, ch.image.size() - offset);
     } else {
       if (r >= block_first + block_records) {
         block_first = r;
@@ -510,7 +514,12 @@ void DosFiles::GetRecords(int channel, long first, long count,
         }
       }
       const size_t at = static_cast<size_t>(r - block_first) * len;
-      if (at < block_bytes) std::memcpy(rec.data(), block.data() + at, std::min(len, block_bytes - at));
+      if (at + len <= block_bytes) {
+        visit(r, std::span<const uint8_t>(block.data() + at, len));
+        continue;
+      }
+      std::fill(rec.begin(), rec.end(), 0);
+      if (at < block_bytes) std::memcpy(rec.data(), block.data() + at, block_bytes - at);
     }
     visit(r, rec);
   }
