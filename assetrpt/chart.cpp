@@ -15,7 +15,7 @@ double ChartLine::BalanceOf(int m) const {
 }
 
 Chart LoadChart(Session& s) {
-  const books::Books books = books::LoadBooks(s);
+  const books::Books books = books::LoadBooks(s, books::LoadOptions{.transactions = false});
   const files::Outline& outline = books.outline;
   const std::vector<std::string> names = books::HeadingNames(s, outline);
   Chart chart;

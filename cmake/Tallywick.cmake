@@ -9,11 +9,19 @@ function(tallywick_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# The C++ runtime linked into a program: each start (and each switch from
+# one module program to the next, an exec) then maps and relocates only the
+# C library and the terminal library, not libstdc++ and libgcc_s as well.
+function(tallywick_static_runtime name)
+  target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
+endfunction()
+
 # tallywick_program(name ENTRY lib): a thin executable over a module library.
 function(tallywick_program name)
   cmake_parse_arguments(ARG "" "OUTPUT" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  tallywick_static_runtime(${name})
   # Every program joins the `programs` target, which is what run-demo builds.
   set_property(GLOBAL APPEND PROPERTY TALLYWICK_PROGRAMS ${name})
   if(ARG_OUTPUT)

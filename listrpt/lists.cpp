@@ -122,7 +122,7 @@ std::vector<std::string> ListHeadings(const SharedState& st, std::string_view ti
 
 ListBooks LoadListBooks(Session& s) {
   ListBooks b;
-  b.books = books::LoadBooks(s, books::LoadOptions{.payees = true});
+  b.books = books::LoadBooks(s, books::LoadOptions{.payees = true, .transactions = false});
   b.headings = books::HeadingNames(s, b.books.outline);
   const SharedState& st = s.state;
   if (files::ListCount(st.AccountList) == 0) files::LoadAccountList(s);

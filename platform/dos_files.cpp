@@ -470,6 +470,63 @@ void DosFiles::Get(int channel, long record, std::span<uint8_t> out) {
   }
 }
 
+void DosFiles::GetRecords(int channel, long first, long count,
+                          const std::function<void(long, std::span<const uint8_t>)>& visit) {
+  if (count <= 0) return;
+  Channel& ch = Use(channel, "GET");
+  if (ch.mode != Mode::kRandom) throw FileError(kBadFileMode, ch.name);
+  if (first < 1) throw FileError(kBadRecordNumber, ch.name);
+  const size_t len = static_cast<size_t>(ch.record_length);
+  std::vector<uint8_t> rec(len, 0);
+  // Blocks of whole records read from the disk when no image is loaded.
+  const size_t per_block = std::max<size_t>(1, kReadBlock / len);
+  std::vector<uint8_t> block;
+  long block_first = 0, block_records = 0;
+  size_t block_bytes = 0;
+  for (long r = first; r < first + count; ++r) {
+    if (r > first) {
+      Alive();
+      Step(ch.key, ++*ch.count);
+    }
+    const size_t offset = static_cast<size_t>(r - 1) * len;
+    if (ch.loaded) {
+      if (offset + len <= ch.image.size()) {
+        visit(r, std::span<const uint8_t>(ch.image.data() + offset, len));
+        continue;
+      }
+      std::fill(rec.begin(), rec.end(), 0);
+      if (offset < ch.image.size()) std::memcpy(rec.data(), ch.image.data() + offset, ch.image.size() - offset);
+    } else {
+      if (r >= block_first + block_records) {
+        block_first = r;
+        block_records = std::min<long>(static_cast<long>(per_block), first + count - r);
+        block.resize(static_cast<size_t>(block_records) * len);
+        block_bytes = 0;
+        while (block_bytes < block.size()) {
+          const ssize_t n = ::pread(ch.fd, block.data() + block_bytes, block.size() - block_bytes,
+                                    static_cast<off_t>(offset + block_bytes));
+          if (n < 0) {
+            if (errno == EINTR) continue;
+            throw FileError(DosErrorFromErrno(errno), ch.name);
+          }
+          if (n == 0) break;  // past the end: the rest stays zero
+          block_bytes += static_cast<size_t>(n);
+        }
+      }
+      const size_t at = static_cast<size_t>(r - block_first) * len;
+      if (at + len <= block_bytes) {
+        visit(r, std::span<const uint8_t>(block.data() + at, len));
+        continue;
+      }
+      std::fill(rec.begin(), rec.end(), 0);
+      if (at < block_bytes) std::memcpy(rec.data(), block.data() + at, block_bytes - at);
+    }
+    visit(r, rec);
+  }
+  // A read after this one loads the image, as after any first read.
+  ch.read_once = true;
+}
+
 std::string DosFiles::Get(int channel, long record) {
   const int len = RecordLength(channel);
   std::string out(static_cast<size_t>(std::max(len, 0)), '\0');

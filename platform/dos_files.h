@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -132,6 +133,14 @@ class DosFiles {
   // (zero) record.
   void Get(int channel, long record, std::span<uint8_t> out);
   std::string Get(int channel, long record);
+  // Records first .. first + count - 1, each read as one Get (one operation,
+  // a record past the end all zeros), handed to `visit` in order. A file
+  // whose image is not loaded is read in blocks straight from the disk, so a
+  // pass over a whole file holds no copy of it. `visit` must not write to
+  // the file.
+  static constexpr size_t kReadBlock = 64 * 1024;
+  void GetRecords(int channel, long first, long count,
+                  const std::function<void(long record, std::span<const uint8_t> bytes)>& visit);
   void Put(int channel, long record, std::span<const uint8_t> data);
   void Put(int channel, long record, std::string_view data);
   long Lof(int channel);  // length in bytes

@@ -394,7 +394,11 @@ Terminal::Terminal(bool monochrome) : impl_(std::make_unique<Impl>()) {
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
-  set_escdelay(25);  // a lone Esc answers at once
+  // A lone Esc answers after this many ms with no byte after it. tmux and
+  // xterm hand a program every byte of a key's sequence in one read
+  // (bench/key-gaps: no gap at all within 450 keys in each), so a sequence
+  // is never taken for Esc; the rest is margin for a slow link.
+  set_escdelay(10);
   for (const ExtraKey& key : kExtraKeys)
     if (key_defined(key.sequence) == 0) define_key(key.sequence, key.code);
   DefineModifiedKeys();

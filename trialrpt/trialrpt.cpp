@@ -141,14 +141,14 @@ class Module : public report::ReportModule {
   void TrialBalanceReport() {
     const SharedState& st = state();
     const int first = st.RangeStart, last = st.RangeEnd;
-    const books::Books books = books::LoadBooks(session());
+    const books::Books books = books::LoadBooks(session(), books::LoadOptions{.memo_texts = false});
     BuildTrialHeadings(session(), report(), first, last);
     RunDefined(*FindReport(item::kTrialBalance), [&] { TrialBalanceBody(report(), books, first, last); });
   }
 
   void ByAccount(bool automatic) {
     const SharedState& st = state();
-    const books::Books books = books::LoadBooks(session(), books::LoadOptions{.payees = true});
+    const books::Books books = books::LoadBooks(session(), books::LoadOptions{.payees = true, .memo_texts = false});
     if (files::ListCount(st.AccountList) == 0) files::LoadAccountList(session());
     std::optional<int> account;
     if (automatic) account = auto_account_;
@@ -180,7 +180,7 @@ class Module : public report::ReportModule {
   void SetReport(int class_entry, int set) {
     const SharedState& st = state();
     const int first = st.RangeStart, last = st.RangeEnd;
-    const books::Books books = books::LoadBooks(session(), books::LoadOptions{.payees = true});
+    const books::Books books = books::LoadBooks(session(), books::LoadOptions{.payees = true, .memo_texts = false});
     std::string title(kCaptions[static_cast<size_t>(set)]);
     if (!st.AccountQualifier.empty()) title += "/" + st.AccountQualifier;
     BuildListingHeadings(session(), report(), first, last, title);

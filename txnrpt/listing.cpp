@@ -202,7 +202,8 @@ class Printer {
       line.Put(1, in ? captions.MoneyInMarker() : captions.MoneyOutMarker());
       const std::string name = TrimRight(books_.Account(account).name);
       line.Put(18, name + " ");
-      for (int c = 18 + static_cast<int>(name.size()) + 1; c <= 67; ++c) line.Put(c, ".");
+      const int dots = 18 + static_cast<int>(name.size()) + 1;  // dots from here to column 67
+      if (dots <= 67) line.Put(dots, std::string(static_cast<size_t>(67 - dots + 1), '.'));
       line.Put(in ? 67 : 62, Amount8(std::fabs(amount)));
       Out(line.Text(), 1);
     };

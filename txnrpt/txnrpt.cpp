@@ -197,7 +197,10 @@ class Module : public report::ReportModule {
     sel.title = std::string(kCaptions[static_cast<size_t>(e)]);
     if (e == listing::kByStatus) sel.title[kStatusLetterAt10] = status_letter_;
     if (files::ListCount(st.AccountList) == 0) files::LoadAccountList(s);
-    const books::Books books = books::LoadBooks(s, books::LoadOptions{.payees = true});
+    // Only the listings with distribution lines follow the chains.
+    const bool chains = DistributionStyle(e);
+    const books::Books books =
+        books::LoadBooks(s, books::LoadOptions{.payees = true, .distributions = chains, .memo_texts = chains});
     if (mode_ == Mode::kPayee) {
       const bool payors = e == listing::kByPayor;
       std::optional<int> entry;

@@ -2,9 +2,11 @@
 #include "framework/books/books.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "framework/diskerr/diskerr.h"
 #include "framework/files/accounts.h"
+#include "framework/files/encoding.h"
 #include "framework/files/payees.h"
 #include "framework/files/transactions.h"
 
@@ -22,14 +24,18 @@ class WholeFile : public File {
  public:
   explicit WholeFile(Session& s) : File(s) {}
 
+  // Records first..last decoded, after `lead` default records, read in
+  // blocks: the pass holds no copy of the file and allocates only what the
+  // decoded records hold.
   template <class Decode>
-  auto ReadAll(long first, long last, Decode&& decode) {
+  auto ReadAll(long first, long last, Decode&& decode, size_t lead = 0) {
     this->EnsureOpen();
-    using Record = decltype(decode(std::string(), 0L));
+    using Record = decltype(decode(std::string_view(), 0L));
     return diskerr::Run(this->session(), this->Identity(), diskerr::op::kRead, [&] {
       std::vector<Record> out;
-      out.reserve(static_cast<size_t>(std::max(0L, last - first + 1)));
-      for (long r = first; r <= last; ++r) out.push_back(decode(this->ReadInside(r), r));
+      out.reserve(lead + static_cast<size_t>(std::max(0L, last - first + 1)));
+      out.resize(lead);
+      this->ReadInsideRange(first, last, [&](long r, std::string_view rec) { out.push_back(decode(rec, r)); });
       return out;
     });
   }
@@ -44,8 +50,7 @@ template <class File, class Decode>
 auto ReadFromOne(Session& s, long wanted, Decode&& decode) {
   WholeFile<File> file(s);
   const long n = std::min(wanted, file.Records());
-  auto records = file.ReadAll(1, n, decode);
-  records.insert(records.begin(), typename decltype(records)::value_type{});
+  auto records = file.ReadAll(1, n, decode, 1);
   file.Close();
   return records;
 }
@@ -58,6 +63,43 @@ const files::AccountRecord& BlankAccountRecord() {
 const files::TransactionRecord& BlankTransactionRecord() {
   static const files::TransactionRecord blank{};
   return blank;
+}
+
+// The batches of the current year with their runs of transaction records,
+// and the distribution and memo files behind them.
+void LoadTransactions(Session& s, const LoadOptions& options, Books& books) {
+  const files::BatchHeader& h = books.header;
+  const long in_use = files::InUse(h, Counted::kTransactions);
+  books.transactions = ReadFromOne<files::TransactionFile>(
+      s, in_use, [](std::string_view rec, long) { return files::DecodeTransaction(rec); });
+  const long used = static_cast<long>(books.transactions.size()) - 1;
+  {
+    WholeFile<files::BatchFile> file(s);
+    const long count = std::min<long>(files::InUse(h, Counted::kBatches), file.Records() - files::kBatchHeaderRecords);
+    const auto records = file.ReadAll(files::kBatchHeaderRecords + 1L, files::kBatchHeaderRecords + count,
+                                      [](std::string_view rec, long) { return files::DecodeBatch(rec); });
+    file.Close();
+    const int first_of_year = std::max<int>(1, h.Word(files::FirstOfYearWord(Counted::kBatches)));
+    long next = 1;
+    for (size_t i = 0; i < records.size(); ++i) {
+      Batch b;
+      b.number = static_cast<int>(i) + 1;
+      b.record = records[i];
+      b.first = next;
+      b.count = static_cast<int>(std::clamp<long>(used - next + 1, 0, b.record.count));
+      next += b.record.count;
+      if (options.earlier_batches || b.number >= first_of_year) books.batches.push_back(b);
+    }
+  }
+  if (!options.distributions) return;
+  books.distributions = ReadFromOne<files::DistributionFile>(
+      s, files::kMaxRecords, [](std::string_view rec, long) { return files::DecodeDistribution(rec); });
+  if (options.memo_texts)
+    books.memos = ReadFromOne<files::MemoFile>(s, files::kMaxRecords,
+                                               [](std::string_view rec, long) { return files::DecodeMemo(rec); });
+  else
+    books.memo_links = ReadFromOne<files::MemoFile>(s, files::kMaxRecords,
+                                                    [](std::string_view rec, long) { return files::GetWord(rec, 0); });
 }
 
 }  // namespace
@@ -87,14 +129,13 @@ const files::PayeeRecord* Books::Payee(int link, int flag_offset) const {
 Books LoadBooks(Session& s, const LoadOptions& options) {
   Books books;
   books.header = files::ReadBatchHeader(s);
-  const files::BatchHeader& h = books.header;
   const double unit = s.state.OverflowUnit > 0 ? s.state.OverflowUnit : files::kOverflowUnit;
 
   // Accounts: record k + 2 holds account index k.
   {
     WholeFile<files::AccountFile> file(s);
     const long n = std::min<long>(file.Records(), files::kMaxAccounts + 2L);
-    books.accounts = file.ReadAll(1, n, [&](const std::string& rec, long r) {
+    books.accounts = file.ReadAll(1, n, [&](std::string_view rec, long r) {
       files::AccountRecord a = files::DecodeAccount(rec, r, unit);
       // Month 0 of an income-statement account means nothing: it reads as 0.
       if (r > 1 && files::IsIncomeStatement(files::AccountNumberOf(a.number))) a.balance[0] = 0;
@@ -104,37 +145,12 @@ Books LoadBooks(Session& s, const LoadOptions& options) {
   }
   books.outline = files::LoadOutline(s);
 
-  // Batches of the current year, each with its run of transaction records.
-  const long in_use = files::InUse(h, Counted::kTransactions);
-  books.transactions = ReadFromOne<files::TransactionFile>(
-      s, in_use, [](const std::string& rec, long) { return files::DecodeTransaction(rec); });
-  const long used = static_cast<long>(books.transactions.size()) - 1;
-  {
-    WholeFile<files::BatchFile> file(s);
-    const long count = std::min<long>(files::InUse(h, Counted::kBatches), file.Records() - files::kBatchHeaderRecords);
-    const auto records = file.ReadAll(files::kBatchHeaderRecords + 1L, files::kBatchHeaderRecords + count,
-                                      [](const std::string& rec, long) { return files::DecodeBatch(rec); });
-    file.Close();
-    const int first_of_year = std::max<int>(1, h.Word(files::FirstOfYearWord(Counted::kBatches)));
-    long next = 1;
-    for (size_t i = 0; i < records.size(); ++i) {
-      Batch b;
-      b.number = static_cast<int>(i) + 1;
-      b.record = records[i];
-      b.first = next;
-      b.count = static_cast<int>(std::clamp<long>(used - next + 1, 0, b.record.count));
-      next += b.record.count;
-      if (options.earlier_batches || b.number >= first_of_year) books.batches.push_back(b);
-    }
-  }
-  books.distributions = ReadFromOne<files::DistributionFile>(
-      s, files::kMaxRecords, [](const std::string& rec, long) { return files::DecodeDistribution(rec); });
-  books.memos = ReadFromOne<files::MemoFile>(s, files::kMaxRecords,
-                                             [](const std::string& rec, long) { return files::DecodeMemo(rec); });
+  if (options.transactions) LoadTransactions(s, options, books);
   if (options.payees)
     books.payees = ReadFromOne<files::PayeeFile>(s, files::kMaxPayees + 1L,
-                                                 [](const std::string& rec, long) { return files::DecodePayee(rec); });
+                                                 [](std::string_view rec, long) { return files::DecodePayee(rec); });
   return books;
 }
+
 
 }  // namespace tw::books

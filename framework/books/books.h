@@ -27,6 +27,9 @@ struct Books {
   std::vector<files::TransactionRecord> transactions;   // by record number, element 0 unused
   std::vector<files::DistributionRecord> distributions; // by record number, element 0 unused
   std::vector<files::MemoRecord> memos;                 // by record number, element 0 unused
+  // Without the memo texts (LoadOptions::memo_texts): `memos` is empty and
+  // this holds each memo record's link instead, by record number.
+  std::vector<Int> memo_links;
   // Accounts by account index + 1 (element 0 the net-income record, 1 the
   // net-worth record, 2 the equity account): full values, stored signs.
   // Month 0 of an income-statement account reads as 0.
@@ -51,11 +54,23 @@ struct Books {
 struct LoadOptions {
   bool payees = false;           // PAY0.DAT too (listings print payee names)
   bool earlier_batches = false;  // also the batches of last year kept before the first of the year
+  // The batch, transaction, distribution and memo files; a report of the
+  // accounts alone (lists, the chart) leaves them unread and `batches`,
+  // `transactions`, `distributions` and `memos` empty.
+  bool transactions = true;
+  // The distribution and memo files, the chains behind the transactions; a
+  // listing of the transaction lines alone leaves them unread (no chain
+  // then: `distributions`, `memos` and `memo_links` empty).
+  bool distributions = true;
+  // The memo texts; without them only the memo records' links are kept
+  // (`memo_links`: the chains walk the same, a memo item has no text), for
+  // reports that print no memo.
+  bool memo_texts = true;
 };
 
-// Reads the batch-index header and the account, outline, batch,
-// transaction, distribution and memo files (and PAY0.DAT when asked), each
-// in one disk routine.
+// Reads the batch-index header and the account and outline files, the
+// batch, transaction, distribution and memo files unless left out, and
+// PAY0.DAT when asked, each in one disk routine.
 Books LoadBooks(Session& s, const LoadOptions& options = {});
 
 // Account index stored in a record byte: 0..255.

@@ -100,6 +100,8 @@ std::span<const files::TransactionRecord> TransactionsOf(const Books& books, con
 
 files::ChainEnd ForEachInChain(const Books& books, const files::TransactionRecord& t,
                                const std::function<bool(const files::ChainItem&)>& visit) {
+  if (books.memos.empty() && !books.memo_links.empty())
+    return files::WalkChain(books.distributions, books.memo_links, t.link, visit);
   return files::WalkChain(books.distributions, books.memos, t.link, visit);
 }
 

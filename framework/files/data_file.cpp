@@ -2,6 +2,7 @@
 #include "framework/files/data_file.h"
 
 #include <algorithm>
+#include <span>
 
 #include "framework/change/change.h"
 #include "framework/diskerr/diskerr.h"
@@ -56,8 +57,28 @@ void DataFile::EnsureOpen() {
 }
 
 std::string DataFile::ReadInside(long record) {
-  if (record < 1 || record > RecordCount()) return blank_;
-  return s_.files().Get(channel_, record);
+  std::string rec;
+  ReadInside(record, rec);
+  return rec;
+}
+
+void DataFile::ReadInside(long record, std::string& rec) {
+  if (record < 1 || record > RecordCount()) {
+    rec.assign(blank_);
+    return;
+  }
+  rec.resize(static_cast<size_t>(s_.files().RecordLength(channel_)));
+  s_.files().Get(channel_, record, std::span<uint8_t>(reinterpret_cast<uint8_t*>(rec.data()), rec.size()));
+}
+
+void DataFile::ReadInsideRange(long first, long last, const std::function<void(long, std::string_view)>& visit) {
+  const long from = std::max(first, 1L), in_file = std::min(last, RecordCount());
+  for (long r = first; r < from && r <= last; ++r) visit(r, blank_);
+  if (in_file >= from)
+    s_.files().GetRecords(channel_, from, in_file - from + 1, [&](long r, std::span<const uint8_t> bytes) {
+      visit(r, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    });
+  for (long r = std::max(from, in_file + 1); r <= last; ++r) visit(r, blank_);
 }
 
 void DataFile::WriteInside(long record, std::string_view bytes, bool extend) {
@@ -117,7 +138,7 @@ std::vector<std::string> DataFile::ReadRawRange(long first, long last) {
   return diskerr::Run(s_, identity_, diskerr::op::kRead, [&] {
     std::vector<std::string> out;
     if (last >= first) out.reserve(static_cast<size_t>(last - first + 1));
-    for (long r = first; r <= last; ++r) out.push_back(ReadInside(r));
+    ReadInsideRange(first, last, [&](long, std::string_view rec) { out.emplace_back(rec); });
     return out;
   });
 }

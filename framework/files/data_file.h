@@ -101,6 +101,13 @@ class DataFile {
   // The transfers without their own retry loop, for routines that combine
   // them (a read-modify-write runs as one write operation).
   std::string ReadInside(long record);
+  // The same into `rec`, whose buffer is kept from one record to the next,
+  // so a pass over a whole file allocates nothing per record.
+  void ReadInside(long record, std::string& rec);
+  // Records first..last the same way, each handed to `visit` (record number
+  // and bytes, valid for the call only), read in blocks without the whole
+  // file in memory.
+  void ReadInsideRange(long first, long last, const std::function<void(long, std::string_view)>& visit);
   void WriteInside(long record, std::string_view bytes, bool extend);
   void EnsureOpen();
   // Runs `write` as the write routine (operation 3); a retry opens the

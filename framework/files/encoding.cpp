@@ -56,8 +56,9 @@ uint8_t SignMagnitudeByte(int value) {
 }
 
 std::string GetText(std::string_view rec, size_t offset, size_t n) {
-  std::string out(n, ' ');
-  for (size_t i = 0; i < n && offset + i < rec.size(); ++i) out[i] = rec[offset + i];
+  // The bytes the record has, blanks for those it lacks.
+  std::string out = offset < rec.size() ? std::string(rec.substr(offset, n)) : std::string();
+  out.resize(n, ' ');
   return out;
 }
 

@@ -2,6 +2,7 @@
 #include "framework/files/transactions.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_set>
 
 #include "framework/change/change.h"
@@ -83,21 +84,50 @@ BatchHeader HeaderFromState(const SharedState& st, const BatchHeader& rest) {
 
 namespace {
 
+// The records a walk has been to (record * 2 + 1 for a memo record). A
+// chain is a handful of records: those are looked up in a short list, and
+// only a chain longer than that (damaged links) goes on in a hash set.
+class Visited {
+ public:
+  // False when `key` was there already.
+  bool Insert(long key) {
+    if (set_.empty()) {
+      for (size_t i = 0; i < n_; ++i)
+        if (few_[i] == key) return false;
+      if (n_ < few_.size()) {
+        few_[n_++] = key;
+        return true;
+      }
+      set_.insert(few_.begin(), few_.end());
+    }
+    return set_.insert(key).second;
+  }
+
+ private:
+  std::array<long, 32> few_{};
+  size_t n_ = 0;
+  std::unordered_set<long> set_;
+};
+
 template <class Distribution, class Memo>
 ChainEnd Walk(long distribution_count, long memo_count, Int link, Distribution distribution, Memo memo,
               const std::function<bool(const ChainItem&)>& visit) {
-  std::unordered_set<long> seen;  // record * 2 + 1 for a memo record
+  Visited seen;
+  // One item serves the whole walk, so a walk allocates nothing of its own.
+  ChainItem item{false, 0, {}, MemoRecord{0, std::string()}};
   long next = link == kLinkMarker ? 0 : link;
   while (next != 0) {
-    ChainItem item;
     item.memo = next < 0;
     item.record = item.memo ? -next : next;
     if (item.record > (item.memo ? memo_count : distribution_count)) return ChainEnd::kOutside;
-    if (!seen.insert(item.record * 2 + (item.memo ? 1 : 0)).second) return ChainEnd::kLoop;
+    if (!seen.Insert(item.record * 2 + (item.memo ? 1 : 0))) return ChainEnd::kLoop;
     if (item.memo) {
+      item.distribution = {};
       item.memo_record = memo(item.record);
       next = item.memo_record.next;
     } else {
+      item.memo_record.next = 0;
+      item.memo_record.text.clear();
       item.distribution = distribution(item.record);
       next = item.distribution.next;
     }
@@ -125,8 +155,17 @@ ChainEnd WalkChain(const std::vector<DistributionRecord>& distributions, const s
   const long dc = distributions.empty() ? 0 : static_cast<long>(distributions.size()) - 1;
   const long mc = memos.empty() ? 0 : static_cast<long>(memos.size()) - 1;
   return Walk(
-      dc, mc, link, [&](long r) { return distributions[static_cast<size_t>(r)]; },
-      [&](long r) { return memos[static_cast<size_t>(r)]; }, visit);
+      dc, mc, link, [&](long r) -> const DistributionRecord& { return distributions[static_cast<size_t>(r)]; },
+      [&](long r) -> const MemoRecord& { return memos[static_cast<size_t>(r)]; }, visit);
+}
+
+ChainEnd WalkChain(const std::vector<DistributionRecord>& distributions, const std::vector<Int>& memo_links, Int link,
+                   const std::function<bool(const ChainItem&)>& visit) {
+  const long dc = distributions.empty() ? 0 : static_cast<long>(distributions.size()) - 1;
+  const long mc = memo_links.empty() ? 0 : static_cast<long>(memo_links.size()) - 1;
+  return Walk(
+      dc, mc, link, [&](long r) -> const DistributionRecord& { return distributions[static_cast<size_t>(r)]; },
+      [&](long r) { return MemoRecord{memo_links[static_cast<size_t>(r)], std::string()}; }, visit);
 }
 
 std::vector<BatchSpan> BatchSpans(BatchFile& batches, const BatchHeader& header) {

@@ -56,8 +56,8 @@ BatchHeader HeaderFromState(const SharedState& st, const BatchHeader& rest = {})
 struct ChainItem {
   bool memo = false;  // a memo record, else a distribution record
   long record = 0;
-  DistributionRecord distribution;
-  MemoRecord memo_record;
+  DistributionRecord distribution;  // a distribution item's record (blank for a memo item)
+  MemoRecord memo_record;           // a memo item's record (link 0 and no text for a distribution item)
 };
 
 // How a walk ended.
@@ -80,6 +80,10 @@ ChainEnd WalkChain(DistributionFile& distributions, MemoFile& memos, Int link,
 // tools and tests.
 ChainEnd WalkChain(const std::vector<DistributionRecord>& distributions, const std::vector<MemoRecord>& memos,
                    Int link, const std::function<bool(const ChainItem&)>& visit);
+// The same with only the links of the memo records (element 0 unused): a
+// memo item then has its link and no text.
+ChainEnd WalkChain(const std::vector<DistributionRecord>& distributions, const std::vector<Int>& memo_links, Int link,
+                   const std::function<bool(const ChainItem&)>& visit);
 
 // A batch and where its transactions are: the first transaction of batch b
 // follows those of batches 1 .. b - 1.

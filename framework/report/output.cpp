@@ -453,7 +453,10 @@ void Report::Output() {
   SkipRuleAtTop = false;
   if (skip) return;
   JustHeaded = false;
-  Emit(text::TrimRight(text::BlankControls(LineBuffer)));
+  // Control bytes blanked, trailing blanks dropped, in one copy of the line.
+  std::string line = text::BlankControls(LineBuffer);
+  line.erase(line.find_last_not_of(' ') + 1);  // npos + 1 is 0: a blank line goes whole
+  Emit(line);
   ShowBusy();
   ++LineOnPage;
 }

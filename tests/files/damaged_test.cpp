@@ -106,6 +106,17 @@ struct ChainCase {
   ChainEnd end;
 };
 
+// A chain far longer than the usual few records: memo 1, then distribution
+// records 1..n in order, the last one linking to `last_link`.
+ChainCase LongChain(const char* what, int n, Int last_link, ChainEnd end) {
+  ChainCase c{what, -1, {DistributionRecord{}}, {MemoRecord{}, MemoRecord{1, "START"}}, {-1}, end};
+  for (int r = 1; r <= n; ++r) {
+    c.distributions.push_back({static_cast<Int>(r < n ? r + 1 : last_link), 5, static_cast<double>(r)});
+    c.visited.push_back(r);
+  }
+  return c;
+}
+
 std::vector<ChainCase> ChainCases() {
   const MemoRecord m0{};
   const DistributionRecord d0{};
@@ -120,6 +131,9 @@ std::vector<ChainCase> ChainCases() {
       {"a memo link past the file", 1, {d0, {-9, 5, 1}}, {m0}, {1}, ChainEnd::kOutside},
       {"the lowest word", -32768, {d0}, {m0}, {}, ChainEnd::kOutside},
       {"a memo file that is empty", -1, {d0}, {}, {}, ChainEnd::kOutside},
+      LongChain("a long chain to its end", 100, 0, ChainEnd::kEnd),
+      LongChain("a long chain back into its middle", 100, 57, ChainEnd::kLoop),
+      LongChain("a long chain back to its first memo", 100, -1, ChainEnd::kLoop),
   };
 }
 
@@ -128,10 +142,31 @@ TEST(WalkChain, EveryWalkEndsInMemory) {
     std::vector<long> visited;
     const ChainEnd end = WalkChain(c.distributions, c.memos, c.link, [&](const ChainItem& item) {
       visited.push_back(item.memo ? -item.record : item.record);
+      // Each item carries its own record, whatever came before it.
+      if (item.memo) EXPECT_EQ(item.memo_record, c.memos[static_cast<size_t>(item.record)]) << c.what;
+      else EXPECT_EQ(item.distribution, c.distributions[static_cast<size_t>(item.record)]) << c.what;
       return true;
     });
     EXPECT_EQ(end, c.end) << c.what;
     EXPECT_EQ(visited, c.visited) << c.what;
+
+    // The same walk over the memo records' links alone: the same records in
+    // the same order, each memo item with its link and no text.
+    std::vector<Int> links;
+    for (const MemoRecord& m : c.memos) links.push_back(m.next);
+    std::vector<long> by_links;
+    const ChainEnd links_end = WalkChain(c.distributions, links, c.link, [&](const ChainItem& item) {
+      by_links.push_back(item.memo ? -item.record : item.record);
+      if (item.memo) {
+        EXPECT_EQ(item.memo_record.next, c.memos[static_cast<size_t>(item.record)].next) << c.what;
+        EXPECT_TRUE(item.memo_record.text.empty()) << c.what;
+      } else {
+        EXPECT_EQ(item.distribution, c.distributions[static_cast<size_t>(item.record)]) << c.what;
+      }
+      return true;
+    });
+    EXPECT_EQ(links_end, c.end) << c.what;
+    EXPECT_EQ(by_links, c.visited) << c.what;
   }
 }
 

@@ -608,6 +608,20 @@ TEST_F(DiskToolTest, GenerateMaxFillsEveryCapacityWithoutWrapping) {
   ExpectBalanced(Books());
 }
 
+TEST_F(DiskToolTest, GenerateHalfHasHalfTheRecordsOfMax) {
+  const Result r = Tool({"generate", "--size", "half", "--seed", "11", Books().string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("255 accounts, 999 payees and payors, 16383 transactions"), std::string::npos) << r.out;
+  DisketteSession ds(Books());
+  BatchHeader h = ReadBatchHeader(ds.session());
+  EXPECT_EQ(InUse(h, Counted::kTransactions), 16383);
+  for (Counted c : {Counted::kDistributions, Counted::kMemos}) EXPECT_EQ(InUse(h, c), 16384) << static_cast<int>(c);
+  EXPECT_EQ(fs::file_size(Books() / "TRN0.DAT"), 16384u * 14);
+  EXPECT_EQ(fs::file_size(Books() / "DIS0.DAT"), 16384u * 7);
+  EXPECT_EQ(fs::file_size(Books() / "MEM0.DAT"), 16384u * 28);
+  ExpectBalanced(Books());
+}
+
 // --- Damaged diskettes --------------------------------------------------------------------
 
 TEST_F(DiskToolTest, DamagedDiskettesDumpWithoutCrashOrHang) {

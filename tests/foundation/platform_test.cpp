@@ -295,6 +295,61 @@ TEST_F(DosFilesTest, InjectedFaultsFailTheNthOperationOnly) {
   EXPECT_EQ(files.Get(3, 1), std::string(128, 'a'));
 }
 
+// A pass over many records reads the same bytes as one Get after another,
+// across the blocks it reads and past the end, whether or not the file's
+// image is in memory, and counts one operation per record.
+TEST_F(DosFilesTest, ARunOfRecordsReadsWhatGetReadsOneOperationEach) {
+  // 5001 records of 28 bytes and 10 bytes of a last one: three blocks.
+  std::string bytes;
+  for (int r = 1; r <= 5001; ++r) {
+    std::string rec = std::to_string(r);
+    rec.resize(28, static_cast<char>('a' + r % 26));
+    bytes += rec;
+  }
+  bytes += "0123456789";
+  test::WriteBytes(m.DataDir() / "MEM0.DAT", bytes);
+  ASSERT_GT(bytes.size(), 2 * DosFiles::kReadBlock);
+
+  auto expected = [&](long r) {
+    std::string rec(28, '\0');
+    const size_t at = static_cast<size_t>(r - 1) * 28;
+    if (at < bytes.size()) rec.replace(0, std::min<size_t>(28, bytes.size() - at), bytes.substr(at, 28));
+    return rec;
+  };
+  for (bool loaded : {false, true}) {
+    SCOPED_TRACE(loaded ? "image loaded" : "no image");
+    files.Open(5, "B:MEM0.DAT", Mode::kRandom, 28);
+    if (loaded) {
+      files.Get(5, 1);
+      files.Get(5, 2);  // the second read loads the image
+    }
+    const long before = files.OperationCount("MEM0.DAT");
+    std::vector<long> numbers;
+    long wrong = 0;
+    files.GetRecords(5, 3, 5003, [&](long r, std::span<const uint8_t> rec) {
+      numbers.push_back(r);
+      if (std::string(reinterpret_cast<const char*>(rec.data()), rec.size()) != expected(r)) ++wrong;
+    });
+    ASSERT_EQ(numbers.size(), 5003u);
+    EXPECT_EQ(numbers.front(), 3);
+    EXPECT_EQ(numbers.back(), 5005) << "records 5003..5005 lie past the end";
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(files.OperationCount("MEM0.DAT") - before, 5003);
+    files.Close(5);
+  }
+
+  // A fault on the 4000th record of the run: the records before it were
+  // handed on, none after it, and the count stands at the failed read.
+  files.Open(5, "B:MEM0.DAT", Mode::kRandom, 28);
+  const long before = files.OperationCount("MEM0.DAT");
+  files.InjectFault("MEM0.DAT", before + 4000, 72);
+  long seen = 0;
+  EXPECT_EQ(ErrorOf([&] { files.GetRecords(5, 1, 5002, [&](long, std::span<const uint8_t>) { ++seen; }); }), 72);
+  EXPECT_EQ(seen, 3999);
+  EXPECT_EQ(files.OperationCount("MEM0.DAT") - before, 4000);
+  EXPECT_EQ(ErrorOf([&] { files.GetRecords(5, 0, 2, [](long, std::span<const uint8_t>) {}); }), 63);
+}
+
 TEST_F(DosFilesTest, WriteProtectedDiskettesReadButRefuseWrites) {
   std::ofstream(m.DataDir() / "PAY0.DAT", std::ios::binary) << std::string(64, 'p');
   if (::geteuid() == 0) {

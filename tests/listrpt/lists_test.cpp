@@ -144,6 +144,17 @@ TEST_F(ListSession, AccountListsInBothOrders) {
   EXPECT_EQ(BodyLines(by_number, 7), AccountsInOrder({1, 2, 4, 5, 6, 7, 8}));
 }
 
+// The lists use the accounts, the outline and the payees: the transaction,
+// distribution and memo files are never opened for them.
+TEST_F(ListSession, ListsLeaveTheTransactionFilesUnread) {
+  const std::vector<std::string> files = {"TRN0.DAT", "DIS0.DAT", "MEM0.DAT"};
+  std::vector<long> before;
+  for (const std::string& f : files) before.push_back(m.files().OperationCount(f));
+  EXPECT_EQ(BodyLines(ToDisk(kAccountNames, "E", "NUMBER"), 7), AccountsInOrder({1, 2, 4, 5, 6, 7, 8}));
+  EXPECT_FALSE(ToDisk(kPayeeNames, "B", "PAYEES").empty());
+  for (size_t i = 0; i < files.size(); ++i) EXPECT_EQ(m.files().OperationCount(files[i]), before[i]) << files[i];
+}
+
 TEST_F(ListSession, AccountListWithAQualifier) {
   m.state().AccountQualifier = "JS";
   const std::vector<std::string> lines = ToDisk(kAccountNames, "D", "QUAL");

@@ -257,6 +257,15 @@ TEST(TrialBalance, SplitWhoseChainStartsWithAMemoStaysInBalance) {
   EXPECT_EQ(jan.Of(kUtilities), 10000.0 + 3000.0);
   EXPECT_EQ(jan.Of(kChecking), -10000.0 + 200000.0 - 15000.0);
   EXPECT_EQ(jan.Of(kSavings), std::nullopt);
+  // The module keeps only the memo records' links: the memo still leads on
+  // to the split's distributions.
+  const Books links = books::LoadBooks(m.session(), books::LoadOptions{.memo_texts = false});
+  EXPECT_TRUE(links.memos.empty());
+  EXPECT_EQ(links.memo_links.size(), books.memos.size());
+  EXPECT_TRUE(books::IsSplit(links, links.transactions[3]));
+  const books::Activity jan_links = books::ScanActivity(links, {1, 1});
+  for (int k : {kChecking, kSavings, kVisa, kSalary, kGifts, kUtilities, kFood})
+    EXPECT_EQ(jan_links.Of(k), jan.Of(k)) << "account " << k;
   const std::vector<std::string> lines = TrialBalance(m, 1, 1);
   ExpectRows(lines,
              {

@@ -86,6 +86,26 @@ TEST_F(TxnSession, DistributionsToADiskFileInOneWholePage) {
   for (size_t i = 0; i < page.size(); ++i) EXPECT_EQ(lines[i], page[i]) << "line " << i + 1;
 }
 
+// The register lists the transaction lines alone: the distribution and memo
+// files are read only for the listing with distributions.
+TEST_F(TxnSession, OnlyTheListingWithDistributionsReadsTheChains) {
+  auto counts = [&] {
+    return std::vector<long>{m.files().OperationCount("DIS0.DAT"), m.files().OperationCount("MEM0.DAT")};
+  };
+  m.state().RangeStart = 1;
+  m.state().RangeEnd = 1;
+  const std::vector<long> before = counts();
+  EXPECT_EQ(Run("B{Enter}B{Enter}REG{Enter}C{Enter}{Enter}{Esc}"), kMenuReached);
+  // Check 101 of Jan 5, 100.00 from the beginning 1,000.00.
+  const std::string line = LineStarting(m.DiskLines("REG.PRN"), " 101 Jan  5 86 CITY POWER");
+  EXPECT_NE(line.find("100.00        900.00"), std::string::npos) << line;
+  EXPECT_EQ(counts(), before);
+  EXPECT_EQ(Run("B{Enter}B{Enter}DIST{Enter}G{Enter}{Enter}{Esc}"), kMenuReached);
+  const std::vector<long> after = counts();
+  EXPECT_GT(after[0], before[0]);
+  EXPECT_GT(after[1], before[1]);
+}
+
 TEST_F(TxnSession, StatusSelectionWritesItsLetterIntoTheMenu) {
   // D: the status screen; Right moves from C to O; Enter takes it. Then the
   // listing by status (its caption now carries the O) to a disk file.

@@ -125,7 +125,7 @@ int RunDiskTool(const std::vector<std::string>& args, std::ostream& out, std::os
   dump->add_option("--indent", indent, "spaces per level (-1: one line)");
 
   CLI::App* generate = app.add_subcommand("generate", "Random consistent books.");
-  generate->add_option("--size", size, "small or max")->check(CLI::IsMember({"small", "max"}));
+  generate->add_option("--size", size, "small, half or max")->check(CLI::IsMember({"small", "half", "max"}));
   generate->add_option("--seed", seed_text, "the seed, 0 to 18446744073709551615 (the same seed gives the same books)");
   generate->add_option("DIR", dir, "the folder of the new data diskette")->required();
   generate->add_flag("--force", force, "replace an existing folder");
@@ -167,7 +167,8 @@ int RunDiskTool(const std::vector<std::string>& args, std::ostream& out, std::os
     } else if (generate->parsed()) {
       CheckTarget(dir, force);
       const DisketteImage image =
-          BuildDiskette(GenerateDescription(size == "max" ? GenerateSize::kMax : GenerateSize::kSmall, seed));
+          BuildDiskette(GenerateDescription(
+              size == "max" ? GenerateSize::kMax : size == "half" ? GenerateSize::kHalf : GenerateSize::kSmall, seed));
       WriteDiskette(image, dir, force);
       Report(out, dir, image);
     } else if (exporter->parsed()) {

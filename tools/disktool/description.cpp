@@ -60,7 +60,14 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-std::string Quoted(std::string_view cp437) { return "\"" + platform::Cp437ToUtf8(cp437) + "\""; }
+std::string Quoted(std::string_view cp437) {
+  // Built in place: GCC 12 at -O3 takes "\"" + std::string&& for an
+  // overlapping copy (-Wrestrict) once the TOML parser is compiled in.
+  std::string out = "\"";
+  out += platform::Cp437ToUtf8(cp437);
+  out += '"';
+  return out;
+}
 
 // Everything the reader needs: the source name for messages and the names
 // resolved so far.

@@ -47,6 +47,11 @@ struct Plan {
 Plan PlanFor(GenerateSize size) {
   if (size == GenerateSize::kSmall) return Plan{2, 2, 24, 30, 300, 2, 1, 200000, 15, 20, false, Capacity{}};
   const int full = files::kMaxRecords;  // 32767 allocated, 32766 usable
+  if (size == GenerateSize::kHalf) {
+    const int half = (full + 1) / 2;  // files of 16384 records
+    return Plan{5, 5, 254, 999, half - 1, 8, 4, 50000, 45, 80, true,
+                Capacity{half, half, half, full, files::kMaxPayees, files::kMaxAccounts}};
+  }
   return Plan{5, 5, 254, 999, full - 1, 8, 4, 50000, 45, 80, true,
               Capacity{full, full, full, full, files::kMaxPayees, files::kMaxAccounts}};
 }

@@ -4,6 +4,10 @@
 // dozen accounts and a few hundred transactions; `max` fills every capacity:
 // 255 accounts, 999 payees and payors, and 32766 transactions, distributions
 // and memos (files of 32767 records, the most the signed counters allow).
+// `half` is `max` with half the records (16383 transactions, 16384
+// distributions and memos, files of 16384 records) and the same accounts
+// and payees, so a run over both shows how a cost grows with the
+// transactions.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +17,7 @@
 
 namespace tw::disktool {
 
-enum class GenerateSize { kSmall, kMax };
+enum class GenerateSize { kSmall, kHalf, kMax };
 
 Description GenerateDescription(GenerateSize size, uint64_t seed);
 
