@@ -418,7 +418,8 @@ struct Line {
 std::string Form(int day, const std::string& ref, const std::string& payee_name, const std::string& amount,
                  const std::vector<Line>& lines, char status) {
   std::string k = "{Enter}" + std::to_string(day) + "{Enter}{Enter}" + ref + "{Enter}" + payee_name + "{Enter}" + amount + "{Enter}";
-  for (const Line& l : lines) k += l.account + "{Enter}" + l.amount + "{Enter}" + l.memo + "{Enter}";
+  // A filled memo line offers the next memo line; Enter on it ends them.
+  for (const Line& l : lines) k += l.account + "{Enter}" + l.amount + "{Enter}" + l.memo + "{Enter}" + (l.memo.empty() ? "" : "{Enter}");
   return k + std::string(1, status) + "{Enter}";
 }
 

@@ -116,7 +116,7 @@ TEST(HouseholdMonth, ASplitChangedAndASplitVoidedOnTheScreensAgree) {
   // amount, its first line's account, 100.00, its memo kept, the second
   // line's account, 50.00; save, yes. Then T1: void, yes.
   const std::string review = "A{Enter}A{Enter}{Up}{Enter}C{Enter}B{Enter}{Enter}"
-                             "{Up}{Up}{Up}{Up}{Enter}C{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}100{Enter}{Enter}"
+                             "{Up}{Up}{Up}{Up}{Enter}C{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}100{Enter}{Enter}{Enter}"
                              "{Enter}50{Enter}{PgDn}Y"
                              "{Up}{Up}{Up}{Enter}VY{Esc}{Esc}{Esc}";
   m.keys().Type(std::string(kStartUp) + MonthByKeys() + review + kLeave);

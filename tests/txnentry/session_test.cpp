@@ -31,16 +31,33 @@ struct KeyLine {
   std::string amount;   // typed, "" keeps the amount offered (what remains)
   std::string memo;
 };
+// A line with any number of memo lines.
+struct MemoKeyLine {
+  std::string account, amount;
+  std::vector<std::string> memos;
+};
 
 // One transaction through the form: the date offered, the reference keys
-// (nothing: as offered), the payee typed ("" none), the amount, the lines,
-// and Enter at the status, which saves.
-std::string Entry(std::string_view reference, std::string_view payee, std::string_view amount,
-                  const std::vector<KeyLine>& lines) {
+// (nothing: as offered), the payee typed ("" none), the amount, the lines
+// (each filled memo line offers the next; Enter on the empty one ends
+// them), and Enter at the status, which saves.
+std::string EntryWithMemos(std::string_view reference, std::string_view payee, std::string_view amount,
+                           const std::vector<MemoKeyLine>& lines) {
   std::string keys = std::string(kDate) + std::string(reference) + "{Enter}" + std::string(payee) + "{Enter}" +
                      std::string(amount) + "{Enter}";
-  for (const KeyLine& l : lines) keys += l.account + "{Enter}" + l.amount + "{Enter}" + l.memo + "{Enter}";
+  for (const MemoKeyLine& l : lines) {
+    keys += l.account + "{Enter}" + l.amount + "{Enter}";
+    for (const std::string& m : l.memos) keys += m + "{Enter}";
+    keys += "{Enter}";  // the empty memo line
+  }
   return keys + "{Enter}";
+}
+std::string Entry(std::string_view reference, std::string_view payee, std::string_view amount,
+                  const std::vector<KeyLine>& lines) {
+  std::vector<MemoKeyLine> with;
+  for (const KeyLine& l : lines)
+    with.push_back({l.account, l.amount, l.memo.empty() ? std::vector<std::string>{} : std::vector<std::string>{l.memo}});
+  return EntryWithMemos(reference, payee, amount, with);
 }
 
 // From the menu a module came back to: Last Menu twice is the master menu.
@@ -303,7 +320,7 @@ TEST(EnterSession, APayeesAutomaticEntriesFillInTheLines) {
   EXPECT_EQ(Trimmed(m.Row(19)), Trimmed(Line().Put(1, "2.").Put(4, "HOUSEHOLD").Put(32, "      15.00").Put(46, "ACCT 12").Text()));
 
   EntryMachine n;
-  n.Run(keys + "{Enter}{Enter}{Enter}" + "{Enter}{Enter}{Enter}" + "{Enter}");
+  n.Run(keys + "{Enter}{Enter}{Enter}" + "{Enter}{Enter}{Enter}{Enter}" + "{Enter}");
   const books::Books b = n.Books();
   const files::TransactionRecord& t = b.Transaction(3);
   EXPECT_EQ(t.reference, 1042);
@@ -318,8 +335,8 @@ TEST(ReviewSession, ASplitChangedLineByLine) {
   // Check 1042 (Up twice from 1043): every field as it was but the lines:
   // FOOD 100.00 (memo kept), HOUSEHOLD 50.00 with the memo BLEACH.
   const std::string change = std::string(kToMaster) + "A{Enter}C{Enter}B{Enter}{Enter}" + "{Up}{Up}{Enter}C" +
-                             std::string(kDate) + "{Enter}{Enter}{Enter}" + "{Enter}100{Enter}{Enter}" +
-                             "{Enter}50{Enter}BLEACH{Enter}" + "{Enter}Y";
+                             std::string(kDate) + "{Enter}{Enter}{Enter}" + "{Enter}100{Enter}{Enter}{Enter}" +
+                             "{Enter}50{Enter}BLEACH{Enter}{Enter}" + "{Enter}Y";
   m.Run(EnterTheMonth() + change);
   const books::Books b = m.Books();
   const files::TransactionRecord& t = b.Transaction(3);
