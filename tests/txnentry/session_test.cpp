@@ -403,6 +403,38 @@ TEST(EnterSession, SeveralMemoLinesOnALineAndOnASingleDistribution) {
   ExpectBalances(b, {{kChecking, 3, 276500}, {kFood, 3, 12000}, {kHousehold, 3, 3000}, {kUtilities, 3, 8500}});
 }
 
+TEST(EnterSession, TheLineAreaScrollsToTheRowEdited) {
+  // FOOD 120.00 with four memo lines and HOUSEHOLD 30.00 take five rows;
+  // four are on view.
+  const std::string to_line2 = EntryMachine::ToChecking('B') + std::string(kDate) + "{Enter}CORNER{Enter}150{Enter}" +
+                               "FOOD{Enter}120{Enter}BREAD{Enter}MILK{Enter}EGGS{Enter}JAM{Enter}{Enter}HOUSE{Enter}";
+  const std::string line1 = Trimmed(Line().Put(1, "1.").Put(4, "FOOD").Put(32, "     120.00").Put(46, "BREAD").Text());
+  auto memo = [](std::string_view text) { return Trimmed(Line().Put(46, text).Text()); };
+  struct Case {
+    std::string name, keys;
+    std::vector<std::string> rows;  // rows 18 to 21
+  };
+  const std::vector<Case> cases = {
+      {"at line 2's amount: line 1's first row out of view", to_line2,
+       {memo("MILK"), memo("EGGS"), memo("JAM"), Trimmed(Line().Put(1, "2.").Put(4, "HOUSEHOLD").Put(32, "      30.00").Text())}},
+      // Last Menu: line 2's account, then JAM, EGGS, MILK, BREAD.
+      {"back to line 1's first memo line", to_line2 + "{Esc}{Esc}{Esc}{Esc}{Esc}",
+       {line1, memo("MILK"), memo("EGGS"), memo("JAM")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EntryMachine m;
+    m.Run(c.keys);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Trimmed(m.Row(18 + i)), c.rows[static_cast<size_t>(i)]) << m.ScreenDump();
+  }
+  // From there every memo line kept, the empty one, line 2 as it is, saved.
+  EntryMachine m;
+  m.Run(to_line2 + "{Esc}{Esc}{Esc}{Esc}{Esc}" + "{Enter}{Enter}{Enter}{Enter}{Enter}" + "{Enter}{Enter}{Enter}{Enter}");
+  const books::Books b = m.Books();
+  EXPECT_EQ(Chain(b, b.Transaction(3)),
+            (std::vector<std::string>{"D 7 12000", "M BREAD", "M MILK", "M EGGS", "M JAM", "D 8 3000"}));
+}
+
 TEST(ReviewSession, AMemoLineChangedAndOneTakenOut) {
   // A changed chain is written as new records: room for both changes.
   EntryMachine m(HouseholdWithRoomFor(20, "memos"));
