@@ -39,6 +39,7 @@ constexpr int kLineNumberCol = 1, kLineAccountCol = 4, kLineAmountCol = 32, kMem
 constexpr int kRemainingLabel = 55, kRemainingCol = 68;
 constexpr int kMemoLength = 26;
 constexpr int kMaxLines = 20;
+constexpr int kMaxMemos = 20;  // memo lines of one distribution line
 
 // The largest amount a transaction record holds, in cents.
 constexpr double kLargestAmount = 2147483647.0;
@@ -53,11 +54,20 @@ constexpr std::string_view kForLabels = "     For:    From:For/From:";
 
 bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
 
-// Where the form stands: a field, and for the distribution fields the line.
+// Where the form stands: a field, for the distribution fields the line,
+// and for a memo its place among the line's memo lines.
 enum class Field { kDate, kReference, kPayee, kAmount, kLineAccount, kLineAmount, kLineMemo, kStatus };
 struct Place {
   Field field = Field::kDate;
   int line = 0;
+  int memo = 0;
+};
+
+// A row of the line area: a distribution line (memo 0, on the line's own
+// row) or one of its further memo lines.
+struct LineRowOf {
+  int line = 0;
+  int memo = 0;
 };
 
 // An amount as typed (the report formats' one parser); a minus only where
@@ -74,18 +84,25 @@ std::string PlainAmount(double cents) {
   return text::Trim(report::Money(cents, 9));
 }
 
-// Why a date cannot be taken for the active month; empty when it can.
-std::string DateProblem(const SharedState& st, const std::string& date) {
-  const std::optional<files::CalendarDate> d = files::UnpackDate(files::PackDate(date));
-  if (!d) return " ENTER THE DATE ";
-  int month = 0;
-  for (int m = 1; m <= 12 && month == 0; ++m)
-    if (dates::CalendarMonth(dates::MonthName(st.MonthNames, m)) == d->month && dates::YearOf(st, m) == d->year)
-      month = m;
+std::optional<files::CalendarDate> CalendarOf(const std::string& date) {
+  try {
+    return files::UnpackDate(files::PackDate(date));
+  } catch (const files::EncodingError&) {
+    return std::nullopt;
+  }
+}
+
+std::string MonthAndYear(const SharedState& st, int month) {
+  return text::TrimRight(dates::FullMonthName(st.MonthNames, month)) + " " + std::to_string(dates::YearOf(st, month));
+}
+
+// Why a date cannot be taken; empty when it can.
+std::string DateProblem(const SharedState& st, const std::string& date, DateRule rule) {
+  if (!CalendarOf(date)) return " ENTER THE DATE ";
+  const int month = DataYearMonthOf(st, date);
   if (month == 0) return " DATE NOT IN THIS DATA YEAR ";
-  if (month != st.ActiveMonth)
-    return " DATE NOT IN " + text::Upper(text::TrimRight(dates::FullMonthName(st.MonthNames, st.ActiveMonth))) + " " +
-           std::to_string(dates::YearOf(st, st.ActiveMonth)) + " ";
+  if (rule == DateRule::kActiveMonth && month != st.ActiveMonth)
+    return " DATE NOT IN " + text::Upper(MonthAndYear(st, st.ActiveMonth)) + " ";
   return {};
 }
 
@@ -103,8 +120,8 @@ bool IsCheckingAccount(int number) { return number == 102 || number == 2504; }
 
 class FormEditor {
  public:
-  FormEditor(Session& s, const books::Books& books, int account, Form& form, const std::string& caption)
-      : s_(s), st_(s.state), books_(books), account_(account), form_(form), caption_(caption),
+  FormEditor(Session& s, const books::Books& books, int account, Form& form, const std::string& caption, DateRule rule)
+      : s_(s), st_(s.state), books_(books), account_(account), form_(form), caption_(caption), rule_(rule),
         words_(ReferenceWords(books.AccountNumber(account))) {
     accept_ = {st_.PageDownKey.key};
   }
@@ -144,6 +161,8 @@ class FormEditor {
 
   // The whole form, the window of lines placed so that `at` is on view.
   void Draw(const Place& at) {
+    if (IsLineField(at.field))  // a line to edit is always there
+      while (static_cast<int>(form_.lines.size()) <= at.line) form_.lines.push_back(FormLine{-1, form_.Remaining(), {}});
     screen::Normal(s_);
     for (int row = kCaption; row <= kHint; ++row) screen::PrintAt(s_, row, 1, std::string(79, ' '));
     FormRule(s_, caption_);
@@ -161,12 +180,14 @@ class FormEditor {
     screen::PrintAt(s_, kLineHeading, kLineAmountCol + 5, "Amount");
     screen::PrintAt(s_, kLineHeading, kMemoCol, "Memo");
     DrawRemaining();
-    top_ = std::clamp(top_, 0, std::max(0, static_cast<int>(form_.lines.size()) - kLines));
+    rows_ = RowsFor(at);
+    top_ = std::clamp(top_, 0, std::max(0, static_cast<int>(rows_.size()) - kLines));
     if (IsLineField(at.field)) {
-      if (at.line < top_) top_ = at.line;
-      if (at.line >= top_ + kLines) top_ = at.line - kLines + 1;
+      const int r = RowIndex(at.line, at.field == Field::kLineMemo ? at.memo : 0);
+      if (r < top_) top_ = r;
+      if (r >= top_ + kLines) top_ = r - kLines + 1;
     }
-    for (int i = 0; i < kLines; ++i) DrawLine(top_ + i);
+    for (int i = 0; i < kLines; ++i) DrawRow(top_ + i);
     screen::ShowKeyAt(s_, kHint, 2, st_.PageDownKey.label, " Save Transaction");
     screen::Normal(s_);
   }
@@ -174,8 +195,29 @@ class FormEditor {
  private:
   static bool IsLineField(Field f) { return f == Field::kLineAccount || f == Field::kLineAmount || f == Field::kLineMemo; }
   bool Deposit() const { return form_.kind == RefKind::kDeposit; }
-  int LineRow(int i) const { return kFirstLine + i - top_; }
   int LastLine() const { return std::max(0, static_cast<int>(form_.lines.size()) - 1); }
+  int LastMemo(int line) const {
+    return std::max(0, static_cast<int>(form_.lines[static_cast<size_t>(line)].memos.size()) - 1);
+  }
+
+  // The rows of the line area: each line's own row, then a row for each
+  // further memo line, and one for the memo line being added.
+  std::vector<LineRowOf> RowsFor(const Place& at) const {
+    std::vector<LineRowOf> rows;
+    for (int i = 0; i < static_cast<int>(form_.lines.size()); ++i) {
+      int count = std::max<int>(1, static_cast<int>(form_.lines[static_cast<size_t>(i)].memos.size()));
+      if (at.field == Field::kLineMemo && at.line == i) count = std::max(count, at.memo + 1);
+      for (int m = 0; m < count; ++m) rows.push_back({i, m});
+    }
+    return rows;
+  }
+  int RowIndex(int line, int memo) const {
+    for (size_t r = 0; r < rows_.size(); ++r)
+      if (rows_[r].line == line && rows_[r].memo == memo) return static_cast<int>(r);
+    return 0;
+  }
+  // The screen row of a line (memo 0) or of one of its memo lines.
+  int ScreenRow(int line, int memo = 0) const { return kFirstLine + RowIndex(line, memo) - top_; }
 
   // --- Drawing ----------------------------------------------------------------------
 
@@ -226,17 +268,19 @@ class FormEditor {
     }
   }
 
-  void DrawLine(int i) {
-    const int row = LineRow(i);
+  void DrawRow(int r) {
+    const int row = kFirstLine + r - top_;
     screen::Normal(s_);
     screen::PrintAt(s_, row, 1, std::string(79, ' '));
-    if (i >= static_cast<int>(form_.lines.size())) return;
-    const FormLine& l = form_.lines[static_cast<size_t>(i)];
-    std::string n = std::to_string(i + 1) + ".";
-    screen::PrintAt(s_, row, kLineNumberCol, n);
-    if (l.account >= 0) screen::PrintAt(s_, row, kLineAccountCol, books_.Account(l.account).name);
-    screen::PrintAt(s_, row, kLineAmountCol, books::Amount8(l.amount));
-    if (!l.memos.empty()) screen::PrintAt(s_, row, kMemoCol, l.memos.front() + (l.memos.size() > 1 ? " +" : ""));
+    if (r >= static_cast<int>(rows_.size())) return;
+    const LineRowOf at = rows_[static_cast<size_t>(r)];
+    const FormLine& l = form_.lines[static_cast<size_t>(at.line)];
+    if (at.memo == 0) {
+      screen::PrintAt(s_, row, kLineNumberCol, std::to_string(at.line + 1) + ".");
+      if (l.account >= 0) screen::PrintAt(s_, row, kLineAccountCol, books_.Account(l.account).name);
+      screen::PrintAt(s_, row, kLineAmountCol, books::Amount8(l.amount));
+    }
+    if (at.memo < static_cast<int>(l.memos.size())) screen::PrintAt(s_, row, kMemoCol, l.memos[static_cast<size_t>(at.memo)]);
   }
 
   // Status rows of the fields that draw none of their own.
@@ -265,6 +309,8 @@ class FormEditor {
       case Field::kLineAccount: return {Field::kLineAmount, at.line};
       case Field::kLineAmount: return {Field::kLineMemo, at.line};
       case Field::kLineMemo:
+        // A filled memo line offers the next; an empty one ends them.
+        if (!memo_ended_ && at.memo + 1 < kMaxMemos) return {Field::kLineMemo, at.line, at.memo + 1};
         if (report::IsZero(form_.Remaining()) && at.line == LastLine()) return {Field::kStatus, 0};
         if (at.line + 1 >= static_cast<int>(form_.lines.size())) {
           if (static_cast<int>(form_.lines.size()) >= kMaxLines) {
@@ -285,10 +331,11 @@ class FormEditor {
       case Field::kReference: return {Field::kDate, 0};
       case Field::kPayee: return {Field::kReference, 0};
       case Field::kAmount: return {Field::kPayee, 0};
-      case Field::kLineAccount: return at.line == 0 ? Place{Field::kAmount, 0} : Place{Field::kLineMemo, at.line - 1};
+      case Field::kLineAccount:
+        return at.line == 0 ? Place{Field::kAmount, 0} : Place{Field::kLineMemo, at.line - 1, LastMemo(at.line - 1)};
       case Field::kLineAmount: return {Field::kLineAccount, at.line};
-      case Field::kLineMemo: return {Field::kLineAmount, at.line};
-      case Field::kStatus: return {Field::kLineMemo, LastLine()};
+      case Field::kLineMemo: return at.memo > 0 ? Place{Field::kLineMemo, at.line, at.memo - 1} : Place{Field::kLineAmount, at.line};
+      case Field::kStatus: return {Field::kLineMemo, LastLine(), LastMemo(LastLine())};
     }
     return at;
   }
@@ -300,10 +347,11 @@ class FormEditor {
   // The first place whose value keeps the form from being saved, after its
   // message; nullopt when the form can be saved.
   std::optional<Place> Problem() {
-    if (const std::string p = DateProblem(st_, form_.date); !p.empty()) {
+    if (const std::string p = DateProblem(st_, form_.date, rule_); !p.empty()) {
       Message(s_, p);
       return Place{Field::kDate, 0};
     }
+    if (!MoveAgreed()) return Place{Field::kDate, 0};  // the date field asks
     if (form_.kind == RefKind::kNumbered && form_.number <= 0) {
       Message(s_, " ENTER THE " + text::Upper(words_[0].substr(0, words_[0].size() - 2)) + " NUMBER ");
       return Place{Field::kReference, 0};
@@ -343,8 +391,6 @@ class FormEditor {
   // an empty key when the value was refused and the field is edited again.
 
   std::string Edit(const Place& at) {
-    if (IsLineField(at.field))  // a line to edit is always there
-      while (static_cast<int>(form_.lines.size()) <= at.line) form_.lines.push_back(FormLine{-1, form_.Remaining(), {}});
     switch (at.field) {
       case Field::kDate: return EditDate();
       case Field::kReference: return EditReference();
@@ -352,7 +398,7 @@ class FormEditor {
       case Field::kAmount: return EditAmount();
       case Field::kLineAccount: return EditLineAccount(at.line);
       case Field::kLineAmount: return EditLineAmount(at.line);
-      case Field::kLineMemo: return EditLineMemo(at.line);
+      case Field::kLineMemo: return EditLineMemo(at.line, at.memo);
       case Field::kStatus: return EditStatus();
     }
     return {};
@@ -369,9 +415,14 @@ class FormEditor {
       if (Is(r.key, st_.PlainColoursKey)) continue;
       form_.date = r.date;
       if (Is(r.key, st_.LastMenuKey)) return r.key;
-      if (const std::string p = DateProblem(st_, form_.date); !p.empty()) {
+      if (const std::string p = DateProblem(st_, form_.date, rule_); !p.empty()) {
         Message(s_, p);
         return {};
+      }
+      if (!MoveAgreed()) {
+        const int month = DataYearMonthOf(st_, form_.date);
+        if (!Confirm(s_, "Move this transaction to the " + MonthAndYear(st_, month) + " register (Y/N)?")) return {};
+        move_to_ = month;
       }
       return r.key;
     }
@@ -432,6 +483,13 @@ class FormEditor {
       screen::KeyNotAvailable(s_);
       FieldKeys(true);
     }
+  }
+
+  // A date in the active month, or in the month the user agreed to move
+  // the transaction to.
+  bool MoveAgreed() const {
+    const int month = DataYearMonthOf(st_, form_.date);
+    return month == st_.ActiveMonth || month == move_to_;
   }
 
   void DrawPayeeLabel() {
@@ -539,7 +597,7 @@ class FormEditor {
     FormLine& l = form_.lines[static_cast<size_t>(i)];
     const books::IndexNames index = books::AccountIndexNames(st_, books_);
     screen::IndexChooserTexts texts;
-    texts.row = LineRow(i);
+    texts.row = ScreenRow(i);
     texts.prompt_column = kLineNumberCol;
     texts.prompt = std::to_string(i + 1) + ".";
     texts.field_column = kLineAccountCol;
@@ -577,7 +635,7 @@ class FormEditor {
     FieldKeys(false);
     FormLine& l = form_.lines[static_cast<size_t>(i)];
     const screen::FieldResult r =
-        screen::NumberEdit(s_, LineRow(i), kLineAmountCol, kAmountWidth, PlainAmount(l.amount), "0123456789.-", {}, accept_);
+        screen::NumberEdit(s_, ScreenRow(i), kLineAmountCol, kAmountWidth, PlainAmount(l.amount), "0123456789.-", {}, accept_);
     if (Is(r.key, st_.LastMenuKey)) return r.key;
     const std::optional<double> v = ParseAmount(r.value, true);
     if (!v || report::IsZero(*v)) {
@@ -593,18 +651,22 @@ class FormEditor {
     return r.key;
   }
 
-  std::string EditLineMemo(int i) {
+  // Memo line `m` of line `i`; one past the last adds a memo line. An
+  // emptied memo line is taken out and ends the line's memo lines.
+  std::string EditLineMemo(int i, int m) {
     FormLine& l = form_.lines[static_cast<size_t>(i)];
+    const size_t at = static_cast<size_t>(m);
     st_.FieldLength = kMemoLength;
-    const std::string current = l.memos.empty() ? std::string() : l.memos.front();
-    const screen::LineEditResult r = screen::LineEdit(s_, LineRow(i), kMemoCol, current, true, accept_);
+    const std::string current = at < l.memos.size() ? l.memos[at] : std::string();
+    const screen::LineEditResult r = screen::LineEdit(s_, ScreenRow(i, m), kMemoCol, current, true, accept_);
     if (Is(r.key, st_.LastMenuKey)) return r.key;
+    memo_ended_ = r.value.empty();
     if (r.value.empty()) {
-      if (!l.memos.empty()) l.memos.erase(l.memos.begin());
-    } else if (l.memos.empty()) {
-      l.memos.push_back(r.value);
+      if (at < l.memos.size()) l.memos.erase(l.memos.begin() + m);
+    } else if (at < l.memos.size()) {
+      l.memos[at] = r.value;
     } else {
-      l.memos.front() = r.value;
+      l.memos.push_back(r.value);
     }
     return r.key;
   }
@@ -653,14 +715,26 @@ class FormEditor {
   int account_;
   Form& form_;
   std::string caption_;
+  DateRule rule_;
   std::array<std::string, 3> words_;
   std::vector<std::string> accept_;
-  int top_ = 0;
+  std::vector<LineRowOf> rows_;  // the line area as last drawn
+  int top_ = 0;                  // its first row on view
+  bool memo_ended_ = false;      // the last memo line edited was left empty
+  int move_to_ = 0;              // the other month the user agreed to, 0 none
   std::optional<Place> jump_;  // where Enter goes instead of the next field
   std::optional<books::Proposal> proposal_;  // automatic entries waiting for the amount
 };
 
 }  // namespace
+
+int DataYearMonthOf(const SharedState& st, const std::string& date) {
+  const std::optional<files::CalendarDate> d = CalendarOf(date);
+  if (!d) return 0;
+  for (int m = 1; m <= 12; ++m)
+    if (dates::CalendarMonth(dates::MonthName(st.MonthNames, m)) == d->month && dates::YearOf(st, m) == d->year) return m;
+  return 0;
+}
 
 double Form::Remaining() const {
   double sum = 0;
@@ -729,9 +803,11 @@ Form FormOf(const Session& s, const books::Draft& d) {
   f.payee = d.payee;
   f.amount = d.amount;
   for (const books::DraftLine& l : d.lines) f.lines.push_back(FormLine{l.account, l.amount, l.memos});
-  // A single distribution's memo lines are the form's memo of its line.
+  // The transaction's own memo lines: a single distribution's are its
+  // line's; a split's (only a chain that starts with a memo has them) go
+  // after its last line's, where they are written back.
   if (f.lines.size() == 1) f.lines[0].memos.insert(f.lines[0].memos.begin(), d.memos.begin(), d.memos.end());
-  else f.memos = d.memos;
+  else if (!f.lines.empty()) f.lines.back().memos.insert(f.lines.back().memos.end(), d.memos.begin(), d.memos.end());
   const char letter = books::StatusLetterOf(s.state, d.status);
   f.status = kStatusChoices.find(letter) == std::string_view::npos ? 'C' : letter;
   return f;
@@ -740,19 +816,20 @@ Form FormOf(const Session& s, const books::Draft& d) {
 books::Draft DraftOf(const Session& s, int account, const Form& f) {
   books::Draft d;
   d.register_account = account;
-  d.month = std::clamp<int>(s.state.ActiveMonth, 1, 12);
+  const int month = DataYearMonthOf(s.state, f.date);
+  d.month = month != 0 ? month : std::clamp<int>(s.state.ActiveMonth, 1, 12);
   d.date = files::PackDate(f.date);
   d.reference = static_cast<Int>(ReferenceOf(f));
   d.status = books::StatusCodeOf(s.state, f.status);
   d.payee = f.payee;
   d.amount = f.amount;
   for (const FormLine& l : f.lines) d.lines.push_back(books::DraftLine{l.account, l.amount, l.memos});
-  d.memos = f.memos;
   return d;
 }
 
-FormOutcome EditForm(Session& s, const books::Books& books, int account, Form& form, const std::string& caption) {
-  return FormEditor(s, books, account, form, caption).Run();
+FormOutcome EditForm(Session& s, const books::Books& books, int account, Form& form, const std::string& caption,
+                     DateRule dates) {
+  return FormEditor(s, books, account, form, caption, dates).Run();
 }
 
 }  // namespace tw::txnentry

@@ -133,7 +133,7 @@ class Review {
       DrawFrame();
       const int top = TopFor(LastPageTop(reg_, kFormRows), bar_, kFormRows);
       DrawRegister(s_, books_, account_, reg_, RegisterPane{3, kFormRows, top, bar_});
-      if (EditForm(s_, books_, account_, form, kCaption) == FormOutcome::kLeave) return;
+      if (EditForm(s_, books_, account_, form, kCaption, DateRule::kDataYear) == FormOutcome::kLeave) return;
       if (!Confirm(s_, "Save the changes to this transaction (Y/N)?")) continue;
       try {
         books::Replace(s_, record, DraftOf(s_, account_, form));

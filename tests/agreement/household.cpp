@@ -398,19 +398,11 @@ const Expected& HouseholdExpected() {
   return e;
 }
 
-const Expected& KeyedExpected() {
-  static const Expected e = [] {
-    Expected k = Reconciled();
-    for (Distributed& d : k.checking_distributions) std::erase(d.lines, std::string("memo SPRING PROJECT"));
-    return k;
-  }();
-  return e;
-}
-
 // One new transaction in the form: the date's month kept, its day typed,
 // its year kept; the reference (`ref` is the keys: a check number, or the
 // scan keys to a charge or deposit), the payee typed ("" none), the
-// amount; the lines as account, amount ("" keeps the one shown) and memo;
+// amount; the lines as account, amount ("" keeps the one shown) and the
+// keys of its memo lines (each filled one offers the next; Enter ends them);
 // the status letter, and Enter on it saves.
 struct Line {
   std::string account, amount, memo;
@@ -418,7 +410,8 @@ struct Line {
 std::string Form(int day, const std::string& ref, const std::string& payee_name, const std::string& amount,
                  const std::vector<Line>& lines, char status) {
   std::string k = "{Enter}" + std::to_string(day) + "{Enter}{Enter}" + ref + "{Enter}" + payee_name + "{Enter}" + amount + "{Enter}";
-  for (const Line& l : lines) k += l.account + "{Enter}" + l.amount + "{Enter}" + l.memo + "{Enter}";
+  // A filled memo line offers the next memo line; Enter on it ends them.
+  for (const Line& l : lines) k += l.account + "{Enter}" + l.amount + "{Enter}" + l.memo + "{Enter}" + (l.memo.empty() ? "" : "{Enter}");
   return k + std::string(1, status) + "{Enter}";
 }
 
@@ -432,7 +425,7 @@ std::string MonthByKeys() {
   k += Form(1, deposit, "ACME CORP", "2500", {{"SALARY", "3000", "GROSS PAY"}, {"TAXES", "", "FEDERAL WITHHOLDING"}}, 'C');
   k += Form(3, "101", "CORNER MARKET", "82.45", {{"GROCERIES", "", ""}}, 'C');
   k += Form(5, "102", "CITY ELECTRIC", "64.10", {{"UTILITIES", "", ""}}, 'O');
-  k += Form(8, "103", "MAIN ST HARDWARE", "150", {{"HOUSEHOLD", "110", "PAINT"}, {"GROCERIES", "", "BULK RICE"}}, 'O');
+  k += Form(8, "103", "MAIN ST HARDWARE", "150", {{"HOUSEHOLD", "110", "PAINT"}, {"GROCERIES", "", "BULK RICE{Enter}SPRING PROJECT"}}, 'O');
   k += Form(10, "104", "", "500", {{"SAVINGS", "", "TO SAVINGS"}}, 'C');
   k += Form(12, deposit + "7", "", "1000", {{"OWNERS EQUITY", "", ""}}, 'C');
   k += Form(15, "105", "DR SMITH", "120", {{"MEDICAL", "", ""}}, 'O');

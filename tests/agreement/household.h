@@ -113,10 +113,6 @@ const Expected& HouseholdExpected();
 // The same after the checking account is reconciled with a statement that
 // shows checks 102 and 103 (T3, T4): they become cleared.
 const Expected& ReconciledExpected();
-// The same, as the entry form can enter it: a distribution line carries
-// one memo line and the form has no field for the transaction's own memo
-// lines, so T4 has no "SPRING PROJECT".
-const Expected& KeyedExpected();
 // The statement's ending balance of that reconciliation, and the keys of
 // it from the master menu: Transactions, Reconcile, Checking (the one
 // checking account, accepted), the ending balance, the two checks marked,

@@ -102,7 +102,7 @@ TEST(HouseholdMonth, TypedAtTheMasterMenuAgreesEverywhere) {
     FAIL() << "the run waits for a key:\n" << m.ScreenDump();
   }
   ASSERT_EQ(status, 0) << m.ScreenDump();
-  ExpectHouseholdAgrees(m.DataDir(), KeyedExpected());
+  ExpectHouseholdAgrees(m.DataDir(), ReconciledExpected());
 }
 
 // Then, typed in Review/Change of March: T4's split changed to HOUSEHOLD
@@ -116,7 +116,7 @@ TEST(HouseholdMonth, ASplitChangedAndASplitVoidedOnTheScreensAgree) {
   // amount, its first line's account, 100.00, its memo kept, the second
   // line's account, 50.00; save, yes. Then T1: void, yes.
   const std::string review = "A{Enter}A{Enter}{Up}{Enter}C{Enter}B{Enter}{Enter}"
-                             "{Up}{Up}{Up}{Up}{Enter}C{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}100{Enter}{Enter}"
+                             "{Up}{Up}{Up}{Up}{Enter}C{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}100{Enter}{Enter}{Enter}"
                              "{Enter}50{Enter}{PgDn}Y"
                              "{Up}{Up}{Up}{Enter}VY{Esc}{Esc}{Esc}";
   m.keys().Type(std::string(kStartUp) + MonthByKeys() + review + kLeave);
@@ -135,7 +135,7 @@ TEST(HouseholdMonth, ASplitChangedAndASplitVoidedOnTheScreensAgree) {
   // TAXES's 50000 leave: March 216657 - 300000 + 50000 = -33343, April
   // -33343 - 4750 = -38093. Net worth: -(189915 + 550417 - 3675) + 200000
   // = -536657 in March, -(185165 + 550417 - 3675) + 200000 = -531907 on.
-  Expected e = KeyedExpected();
+  Expected e = ReconciledExpected();
   for (Touched& t : e.accounts) {
     for (int j = 3; j <= 12; ++j) {
       const size_t at = static_cast<size_t>(j);

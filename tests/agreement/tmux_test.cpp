@@ -49,9 +49,10 @@ TEST(AgreementInTmux, ACheckWithTwoDistributionsThenTheTrialBalance) {
   tmux.Keys("Enter");
   ASSERT_TRUE(tmux.WaitFor("New Transaction")) << tmux.Capture();
   // Check 109 on April 5 to CORNER MARKET, 60.00: GROCERIES 45.00 with a
-  // memo, HOUSEHOLD the remaining 15.00; outstanding; Enter on the status saves.
+  // memo (Enter on the empty memo line offered next ends them), HOUSEHOLD
+  // the remaining 15.00; outstanding; Enter on the status saves.
   tmux.Keys("Enter 5 Enter Enter " + Typed("109") + " Enter " + Typed("CORNER MARKET") + " Enter " + Typed("60") +
-            " Enter " + Typed("GROCERIES") + " Enter " + Typed("45") + " Enter " + Typed("SOAP AND RICE") + " Enter " +
+            " Enter " + Typed("GROCERIES") + " Enter " + Typed("45") + " Enter " + Typed("SOAP AND RICE") + " Enter Enter " +
             Typed("HOUSEHOLD") + " Enter Enter Enter O Enter");
   ASSERT_TRUE(tmux.WaitFor("CORNER MARKET")) << tmux.Capture();
   ASSERT_TRUE(tmux.WaitFor(" 1,940.00")) << "the register's running balance: 2,000.00 - 60.00\n" << tmux.Capture();

@@ -31,16 +31,33 @@ struct KeyLine {
   std::string amount;   // typed, "" keeps the amount offered (what remains)
   std::string memo;
 };
+// A line with any number of memo lines.
+struct MemoKeyLine {
+  std::string account, amount;
+  std::vector<std::string> memos;
+};
 
 // One transaction through the form: the date offered, the reference keys
-// (nothing: as offered), the payee typed ("" none), the amount, the lines,
-// and Enter at the status, which saves.
-std::string Entry(std::string_view reference, std::string_view payee, std::string_view amount,
-                  const std::vector<KeyLine>& lines) {
+// (nothing: as offered), the payee typed ("" none), the amount, the lines
+// (each filled memo line offers the next; Enter on the empty one ends
+// them), and Enter at the status, which saves.
+std::string EntryWithMemos(std::string_view reference, std::string_view payee, std::string_view amount,
+                           const std::vector<MemoKeyLine>& lines) {
   std::string keys = std::string(kDate) + std::string(reference) + "{Enter}" + std::string(payee) + "{Enter}" +
                      std::string(amount) + "{Enter}";
-  for (const KeyLine& l : lines) keys += l.account + "{Enter}" + l.amount + "{Enter}" + l.memo + "{Enter}";
+  for (const MemoKeyLine& l : lines) {
+    keys += l.account + "{Enter}" + l.amount + "{Enter}";
+    for (const std::string& m : l.memos) keys += m + "{Enter}";
+    keys += "{Enter}";  // the empty memo line
+  }
   return keys + "{Enter}";
+}
+std::string Entry(std::string_view reference, std::string_view payee, std::string_view amount,
+                  const std::vector<KeyLine>& lines) {
+  std::vector<MemoKeyLine> with;
+  for (const KeyLine& l : lines)
+    with.push_back({l.account, l.amount, l.memo.empty() ? std::vector<std::string>{} : std::vector<std::string>{l.memo}});
+  return EntryWithMemos(reference, payee, amount, with);
 }
 
 // From the menu a module came back to: Last Menu twice is the master menu.
@@ -303,7 +320,7 @@ TEST(EnterSession, APayeesAutomaticEntriesFillInTheLines) {
   EXPECT_EQ(Trimmed(m.Row(19)), Trimmed(Line().Put(1, "2.").Put(4, "HOUSEHOLD").Put(32, "      15.00").Put(46, "ACCT 12").Text()));
 
   EntryMachine n;
-  n.Run(keys + "{Enter}{Enter}{Enter}" + "{Enter}{Enter}{Enter}" + "{Enter}");
+  n.Run(keys + "{Enter}{Enter}{Enter}" + "{Enter}{Enter}{Enter}{Enter}" + "{Enter}");
   const books::Books b = n.Books();
   const files::TransactionRecord& t = b.Transaction(3);
   EXPECT_EQ(t.reference, 1042);
@@ -318,8 +335,8 @@ TEST(ReviewSession, ASplitChangedLineByLine) {
   // Check 1042 (Up twice from 1043): every field as it was but the lines:
   // FOOD 100.00 (memo kept), HOUSEHOLD 50.00 with the memo BLEACH.
   const std::string change = std::string(kToMaster) + "A{Enter}C{Enter}B{Enter}{Enter}" + "{Up}{Up}{Enter}C" +
-                             std::string(kDate) + "{Enter}{Enter}{Enter}" + "{Enter}100{Enter}{Enter}" +
-                             "{Enter}50{Enter}BLEACH{Enter}" + "{Enter}Y";
+                             std::string(kDate) + "{Enter}{Enter}{Enter}" + "{Enter}100{Enter}{Enter}{Enter}" +
+                             "{Enter}50{Enter}BLEACH{Enter}{Enter}" + "{Enter}Y";
   m.Run(EnterTheMonth() + change);
   const books::Books b = m.Books();
   const files::TransactionRecord& t = b.Transaction(3);
@@ -329,6 +346,168 @@ TEST(ReviewSession, ASplitChangedLineByLine) {
   EXPECT_EQ(Chain(b, t), (std::vector<std::string>{"D 7 10000", "M GROCERIES", "D 8 5000", "M BLEACH"}));
   // FOOD: 100.00 and the card's 45.50; HOUSEHOLD 50.00; CHECKING as before.
   ExpectBalances(b, {{kFood, 3, 14550}, {kHousehold, 3, 5000}, {kChecking, 3, 449000}});
+}
+
+// --- Memo lines ------------------------------------------------------------------------------
+
+// In CHECKING: check 1042 to CORNER MARKET for 150.00 split FOOD 120.00
+// (memo lines BREAD and MILK) and HOUSEHOLD 30.00 (SOAP); check 1043 for
+// 25.00 to UTILITIES with the memo lines WATER BILL and JANUARY.
+std::string MemoEntries() {
+  return EntryMachine::ToChecking('B') +
+         EntryWithMemos("", "CORNER", "150", {{"FOOD", "120", {"BREAD", "MILK"}}, {"HOUSE", "", {"SOAP"}}}) +
+         EntryWithMemos("", "", "25", {{"UTIL", "", {"WATER BILL", "JANUARY"}}});
+}
+
+std::string MemoText(const books::Books& b, int record) { return Trimmed(b.memos[static_cast<size_t>(record)].text); }
+
+TEST(EnterSession, SeveralMemoLinesOnALineAndOnASingleDistribution) {
+  // The form at the second line's amount: FOOD's two memo lines, the
+  // second on a row of its own, then line 2 with what remains.
+  EntryMachine shown;
+  shown.Run(EntryMachine::ToChecking('B') + std::string(kDate) + "{Enter}CORNER{Enter}150{Enter}FOOD{Enter}120{Enter}" +
+            "BREAD{Enter}MILK{Enter}{Enter}HOUSE{Enter}");  // at line 2's amount
+  EXPECT_EQ(Trimmed(shown.Row(18)), Trimmed(Line().Put(1, "1.").Put(4, "FOOD").Put(32, "     120.00").Put(46, "BREAD").Text()));
+  EXPECT_EQ(Trimmed(shown.Row(19)), Trimmed(Line().Put(46, "MILK").Text()));
+  EXPECT_EQ(Trimmed(shown.Row(20)), Trimmed(Line().Put(1, "2.").Put(4, "HOUSEHOLD").Put(32, "      30.00").Text())) << shown.ScreenDump();
+
+  EntryMachine m;
+  ASSERT_EQ(m.Run(MemoEntries() + "{Esc}"), platform::ScriptEnded::kExitStatus) << m.ScreenDump();
+  const books::Books b = m.Books();
+  // The book had no distribution or memo records in use: the split takes
+  // distributions 1 (FOOD) and 2 (HOUSEHOLD) and memos 1 to 3, the single
+  // distribution memos 4 and 5. Chain of 1042: D1 -> M1 -> M2 -> D2 -> M3.
+  const files::TransactionRecord& split = b.Transaction(3);
+  EXPECT_EQ(split.reference, 1042);
+  EXPECT_EQ(split.amount, 15000);
+  EXPECT_EQ(split.DistributionLink(), 1);
+  EXPECT_EQ(b.distributions[1], (files::DistributionRecord{-1, kFood, 12000}));
+  EXPECT_EQ(b.memos[1].next, -2);
+  EXPECT_EQ(MemoText(b, 1), "BREAD");
+  EXPECT_EQ(b.memos[2].next, 2);
+  EXPECT_EQ(MemoText(b, 2), "MILK");
+  EXPECT_EQ(b.distributions[2], (files::DistributionRecord{-3, kHousehold, 3000}));
+  EXPECT_EQ(b.memos[3].next, 0);
+  EXPECT_EQ(MemoText(b, 3), "SOAP");
+  // 1043: its account in the record, its link to memo 4, then memo 5.
+  const files::TransactionRecord& single = b.Transaction(4);
+  EXPECT_EQ(single.reference, 1043);
+  EXPECT_EQ(single.account, kUtilities);
+  EXPECT_EQ(single.amount, 2500);
+  EXPECT_EQ(single.DistributionLink(), -4);
+  EXPECT_EQ(b.memos[4].next, -5);
+  EXPECT_EQ(MemoText(b, 4), "WATER BILL");
+  EXPECT_EQ(b.memos[5].next, 0);
+  EXPECT_EQ(MemoText(b, 5), "JANUARY");
+  // 2,940.00 - 150.00 - 25.00 = 2,765.00; UTILITIES 60.00 + 25.00.
+  ExpectBalances(b, {{kChecking, 3, 276500}, {kFood, 3, 12000}, {kHousehold, 3, 3000}, {kUtilities, 3, 8500}});
+}
+
+TEST(EnterSession, TheLineAreaScrollsToTheRowEdited) {
+  // FOOD 120.00 with four memo lines and HOUSEHOLD 30.00 take five rows;
+  // four are on view.
+  const std::string to_line2 = EntryMachine::ToChecking('B') + std::string(kDate) + "{Enter}CORNER{Enter}150{Enter}" +
+                               "FOOD{Enter}120{Enter}BREAD{Enter}MILK{Enter}EGGS{Enter}JAM{Enter}{Enter}HOUSE{Enter}";
+  const std::string line1 = Trimmed(Line().Put(1, "1.").Put(4, "FOOD").Put(32, "     120.00").Put(46, "BREAD").Text());
+  auto memo = [](std::string_view text) { return Trimmed(Line().Put(46, text).Text()); };
+  struct Case {
+    std::string name, keys;
+    std::vector<std::string> rows;  // rows 18 to 21
+  };
+  const std::vector<Case> cases = {
+      {"at line 2's amount: line 1's first row out of view", to_line2,
+       {memo("MILK"), memo("EGGS"), memo("JAM"), Trimmed(Line().Put(1, "2.").Put(4, "HOUSEHOLD").Put(32, "      30.00").Text())}},
+      // Last Menu: line 2's account, then JAM, EGGS, MILK, BREAD.
+      {"back to line 1's first memo line", to_line2 + "{Esc}{Esc}{Esc}{Esc}{Esc}",
+       {line1, memo("MILK"), memo("EGGS"), memo("JAM")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EntryMachine m;
+    m.Run(c.keys);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Trimmed(m.Row(18 + i)), c.rows[static_cast<size_t>(i)]) << m.ScreenDump();
+  }
+  // From there every memo line kept, the empty one, line 2 as it is, saved.
+  EntryMachine m;
+  m.Run(to_line2 + "{Esc}{Esc}{Esc}{Esc}{Esc}" + "{Enter}{Enter}{Enter}{Enter}{Enter}" + "{Enter}{Enter}{Enter}{Enter}");
+  const books::Books b = m.Books();
+  EXPECT_EQ(Chain(b, b.Transaction(3)),
+            (std::vector<std::string>{"D 7 12000", "M BREAD", "M MILK", "M EGGS", "M JAM", "D 8 3000"}));
+}
+
+TEST(ReviewSession, AMemoLineChangedAndOneTakenOut) {
+  // A changed chain is written as new records: room for both changes.
+  EntryMachine m(HouseholdWithRoomFor(20, "memos"));
+  // Review/Change, Checking; the bar on 1043: every field as it was, its
+  // first memo line kept, the second typed over with FEBRUARY. Then 1042
+  // (Up): FOOD's second memo line MILK emptied, which ends its memo lines.
+  const std::string fields = std::string(kDate) + "{Enter}{Enter}{Enter}" + "{Enter}{Enter}";  // to line 1's memo
+  const std::string review = "{Esc}{Esc}{Esc}A{Enter}C{Enter}B{Enter}{Enter}" +
+                             ("{Enter}C" + fields + "{Enter}FEBRUARY{Enter}{Enter}{Enter}Y") +
+                             ("{Up}{Enter}C" + fields + "{Enter} " + "{Enter}{Enter}{Enter}{Enter}{Enter}Y");  // the Space Bar erases
+  m.Run(MemoEntries() + review);
+  const books::Books b = m.Books();
+  const files::TransactionRecord& single = b.Transaction(4);
+  EXPECT_EQ(single.account, kUtilities);
+  EXPECT_EQ(Chain(b, single), (std::vector<std::string>{"M WATER BILL", "M FEBRUARY"}));
+  EXPECT_EQ(Chain(b, b.Transaction(3)), (std::vector<std::string>{"D 7 12000", "M BREAD", "D 8 3000", "M SOAP"}))
+      << m.ScreenDump();
+  // Memo lines post nothing: the balances are those of the entries.
+  ExpectBalances(b, {{kChecking, 3, 276500}, {kFood, 3, 12000}, {kHousehold, 3, 3000}, {kUtilities, 3, 8500}});
+}
+
+// --- Moving to another month ----------------------------------------------------------------
+
+TEST(ReviewSession, ADateInAnotherMonthMovesTheTransactionThere) {
+  // After the month: Review/Change, Checking, the bar on 1043 (300.00 to
+  // SAVINGS, record 5): the date Apr 15 88, the move agreed, saved from the
+  // reference; then the trial balance and the file test.
+  const std::string to_review = std::string(kToMaster) + "A{Enter}C{Enter}B{Enter}{Enter}";
+  const std::string change = to_review + "{Enter}CApr{Enter}15{Enter}88{Enter}Y{PgDn}Y" + "{Esc}" + std::string(kToMaster);
+  EntryMachine m;
+  const int status = m.Run(EnterTheMonth() + change + TrialBalance("TBAL") + std::string(kNetWorthTest) + std::string(kExit));
+  ASSERT_EQ(status, 0) << m.ScreenDump();
+  EXPECT_NE(m.FrameWith("Move this transaction to the April 1988 register (Y/N)?"), nullptr);
+
+  const books::Books b = m.Books();
+  EXPECT_EQ(b.Transaction(5).Status().status, 0) << "the March record deleted";
+  ASSERT_EQ(b.batches.size(), 4u);
+  EXPECT_EQ(b.batches[1].count, 4) << "March's CHECKING batch keeps its records";
+  EXPECT_EQ(b.batches[3].record.register_account, kChecking);
+  EXPECT_EQ(b.batches[3].record.month, 4);
+  EXPECT_EQ(b.batches[3].first, 7);
+  EXPECT_EQ(b.batches[3].count, 1);
+  EXPECT_EQ(b.header.Word(5), 8) << "next free transaction";
+  EXPECT_EQ(b.header.Word(8), 5) << "next free batch";
+  const files::TransactionRecord& moved = b.Transaction(7);
+  EXPECT_EQ(moved.register_account, kChecking);
+  EXPECT_EQ(moved.date, files::PackDate(1988, 4, 15));
+  EXPECT_EQ(moved.reference, 1043);
+  EXPECT_EQ(moved.Status(), (files::StatusPayee{2, 0}));
+  EXPECT_EQ(moved.account, kSavings);
+  EXPECT_EQ(moved.amount, 30000);
+  // CHECKING ends March at 3,000.00 - 60.00 - 150.00 + 2,000.00 = 4,790.00
+  // and April 300.00 lower; SAVINGS stays at 500.00 through March and has
+  // 800.00 from April. A transfer moves no income: March's net income as
+  // when it was entered.
+  ExpectBalances(b, {
+                        {kChecking, 3, 479000}, {kChecking, 4, 449000}, {kChecking, 12, 449000},
+                        {kSavings, 3, 50000},   {kSavings, 4, 80000},   {kSavings, 12, 80000},
+                        {files::kNetIncomeIndex, 3, 374450},
+                    });
+  const std::string tbal = ReadBytes(m.DataDir() / "TBAL.PRN");
+  ASSERT_NE(tbal.find("TOTAL"), std::string::npos);
+  EXPECT_EQ(tbal.find("* Note: Accounts Are Out of Balance"), std::string::npos) << tbal;
+  EXPECT_NE(m.FrameWith("were tested and are correct."), nullptr);
+
+  // N to the question: the date is asked again, and leaving writes nothing.
+  EntryMachine n;
+  n.Run(EnterTheMonth());
+  const std::string before = ReadBytes(n.DataDir() / "TRN0.DAT");
+  EntryMachine again;  // the same month entered, then the move refused
+  again.Run(EnterTheMonth() + to_review + "{Enter}CApr{Enter}15{Enter}88{Enter}N{Esc}{Esc}");
+  EXPECT_EQ(ReadBytes(again.DataDir() / "TRN0.DAT"), before);
+  EXPECT_EQ(again.Books().Transaction(5).Status().status, 2);
 }
 
 // --- Paging --------------------------------------------------------------------------------

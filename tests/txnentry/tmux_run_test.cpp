@@ -37,10 +37,11 @@ TEST(TxnEntryRun, ACheckWithTwoDistributionsThenTheTrialBalanceInBalance) {
   ASSERT_TRUE(tmux.WaitFor("New Transaction")) << tmux.Capture();
   EXPECT_TRUE(tmux.WaitFor("Enter March Transactions - CHECKING")) << tmux.Capture();
   // Check 1042 as offered, CORNER MARKET, 150.00: FOOD 120.00 GROCERIES,
-  // HOUSEHOLD the remaining 30.00 SOAP; Enter at the status saves it.
+  // HOUSEHOLD the remaining 30.00 SOAP, each memo line ended by Enter on
+  // the empty one offered next; Enter at the status saves it.
   tmux.Keys("Enter Enter Enter Enter C O R N E R Enter 1 5 0 Enter");
-  tmux.Keys("F O O D Enter 1 2 0 Enter G R O C E R I E S Enter");
-  tmux.Keys("H O U S E Enter Enter S O A P Enter Enter");
+  tmux.Keys("F O O D Enter 1 2 0 Enter G R O C E R I E S Enter Enter");
+  tmux.Keys("H O U S E Enter Enter S O A P Enter Enter Enter");
   // 2,940.00 less 150.00; check 1043 offered next.
   ASSERT_TRUE(tmux.WaitFor("1042 Mar 15 88 CORNER MARKET               C             150.00      2,790.00"))
       << tmux.Capture();
