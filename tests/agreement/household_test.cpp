@@ -12,6 +12,7 @@
 #include "tests/agreement/household.h"
 #include "tests/support/headless_session.h"
 #include "tests/support/report_lines.h"
+#include "tests/support/diskette.h"
 #include "tools/disktool/builder.h"
 #include "tools/disktool/description.h"
 #include "tools/disktool/session.h"
@@ -22,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 void WriteDescription(const std::string& toml, const fs::path& dir) {
-  disktool::WriteDiskette(disktool::BuildDiskette(disktool::ParseDescription(toml, "household")), dir, true);
+  tw::test::MakeDiskette(toml, dir, "household");
 }
 
 // The month written out as the writers must leave it, by the disk tool:

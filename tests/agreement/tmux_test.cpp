@@ -9,8 +9,7 @@
 #include "tests/support/headless_session.h"
 #include "tests/support/report_lines.h"
 #include "tests/support/tmux_session.h"
-#include "tools/disktool/builder.h"
-#include "tools/disktool/description.h"
+#include "tests/support/diskette.h"
 
 namespace tw::agreement {
 namespace {
@@ -31,17 +30,9 @@ std::string Typed(const std::string& text) {
 TEST(AgreementInTmux, ACheckWithTwoDistributionsThenTheTrialBalance) {
   if (!test::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
   test::TmuxSession tmux;
-  const fs::path data = tmux.root() / "data", xdg = tmux.root() / "xdg";
-  disktool::WriteDiskette(
-      disktool::BuildDiskette(disktool::ParseDescription(ChartDescription(), "household")), data, true);
-  tmux.Start("XDG_DATA_HOME=" + xdg.string() + " XDG_CONFIG_HOME=" + xdg.string() + " " +
-             (fs::path(TALLYWICK_BIN_DIR) / "tallywick").string() + " --clock \"05-01-1986 09:00:00\" --data " +
-             data.string() + "; echo EXIT-STATUS=$?");
-  ASSERT_TRUE(tmux.WaitFor("Please Enter Today's Date:")) << tmux.Capture();
-  tmux.Keys("Enter Enter Enter");
-  ASSERT_TRUE(tmux.WaitFor("Enter Operator ID")) << tmux.Capture();
-  tmux.Keys("O P Enter");
-  ASSERT_TRUE(tmux.WaitFor("Master Menu")) << tmux.Capture();
+  const fs::path data = tmux.root() / "data";
+  tw::test::MakeDiskette(ChartDescription(), data, "household");
+  ASSERT_TRUE(tmux.StartAtMasterMenu(data, "05-01-1986 09:00:00"));
   tmux.Keys("A Enter");  // Transactions
   ASSERT_TRUE(tmux.WaitFor("Enter April Transactions")) << tmux.Capture();
   tmux.Keys("B Enter B Enter");  // Enter April Transactions, Checking

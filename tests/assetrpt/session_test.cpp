@@ -12,8 +12,7 @@
 #include "framework/state/session.h"
 #include "outside/standins.h"
 #include "tests/support/headless_session.h"
-#include "tools/disktool/builder.h"
-#include "tools/disktool/description.h"
+#include "tests/support/diskette.h"
 
 namespace tw::test {
 namespace {
@@ -133,8 +132,7 @@ size_t IndexOf(const std::vector<std::string>& lines, const std::string& line) {
 class AssetSession : public ::testing::Test {
  protected:
   AssetSession() : m(HeadlessSession::Options{.fill_block = FillLauncherBlock, .printer_files = true}) {
-    const disktool::Description d = disktool::ParseDescription(kBook, "fixture");
-    disktool::WriteDiskette(disktool::BuildDiskette(d), m.DataDir(), true);
+    MakeDiskette(kBook, m.DataDir());
     SharedState& st = m.state();
     st.TestMode = 1;  // scripted keys are never flushed
     st.MonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec1984";

@@ -24,20 +24,11 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
 TEST(TwoLaunchers, TheSecondFindsTheDisketteInUseUntilTheFirstEnds) {
   if (!test::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
   test::TmuxSession tmux;
-  const fs::path bin = TALLYWICK_BIN_DIR;
-  const fs::path data = tmux.root() / "data", xdg = tmux.root() / "xdg";
-  test::Shell((bin / "tallywick-disk").string() + " create " + TALLYWICK_SOURCE_DIR "/samples/household.toml " +
-              data.string() + " >/dev/null 2>&1");
+  const fs::path data = tmux.root() / "data";
+  test::CreateSampleDiskette(data);
   ASSERT_TRUE(fs::exists(data / "USR0.DAT"));
-  const std::string env = "XDG_DATA_HOME=" + xdg.string() + " XDG_CONFIG_HOME=" + xdg.string() + " ";
-  const std::string launcher = env + (bin / "tallywick").string() + " --clock \"03-15-1988 10:30:00\" --data " +
-                               data.string();
-  tmux.Start(launcher + "; echo EXIT-STATUS=$?");
-  ASSERT_TRUE(tmux.WaitFor("Please Enter Today's Date:")) << tmux.Capture();
-  tmux.Keys("Enter Enter Enter");
-  ASSERT_TRUE(tmux.WaitFor("Enter Operator ID")) << tmux.Capture();
-  tmux.Keys("O P Enter");
-  ASSERT_TRUE(tmux.WaitFor("Master Menu")) << tmux.Capture();
+  const std::string launcher = tmux.LauncherCommand(data);
+  ASSERT_TRUE(tmux.StartAtMasterMenu(data));
   // A stand-in program and back: the lock has crossed two execs.
   tmux.Keys("A Enter E Enter");
   ASSERT_TRUE(tmux.WaitFor("This function is not part of this installation.")) << tmux.Capture();

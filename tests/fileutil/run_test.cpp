@@ -8,8 +8,7 @@
 #include "outside/programs.h"
 #include "tests/support/headless_session.h"
 #include "tests/support/tmux_session.h"
-#include "tools/disktool/builder.h"
-#include "tools/disktool/description.h"
+#include "tests/support/diskette.h"
 
 namespace tw::fileutil::test {
 namespace {
@@ -23,8 +22,7 @@ constexpr const char* kOutOfBalance = "* Note: Accounts Are Out of Balance";
 // The demo books with December's net income in the net-income record
 // (record 1, area B amount 12 at offset 76 + 48) off by 123.45.
 void MakeDamagedBooks(const fs::path& dir) {
-  const auto books = disktool::LoadDescription(fs::path(TALLYWICK_SOURCE_DIR) / "samples" / "household.toml");
-  disktool::WriteDiskette(disktool::BuildDiskette(books), dir, true);
+  tw::test::MakeSampleBooks(dir);
   std::string act = ReadBytes(dir / "ACT0.DAT");
   files::PutAmount(act, 76 + 48, files::GetAmount(act, 76 + 48) + 12345);
   WriteBytes(dir / "ACT0.DAT", act);
@@ -77,8 +75,7 @@ TEST(RunTest, TheCorrectedBooksAreInBalanceForTheTrialBalance) {
 TEST(RunTest, TheTrialBalanceReadsTheSameBooksAfterTheFilesAreResized) {
   tw::test::HeadlessSession m;
   m.InstallAllPrograms();
-  const auto books = disktool::LoadDescription(fs::path(TALLYWICK_SOURCE_DIR) / "samples" / "household.toml");
-  disktool::WriteDiskette(disktool::BuildDiskette(books), m.DataDir(), true);
+  tw::test::MakeSampleBooks(m.DataDir());
   // Transactions 10000 -> 3000, distributions 8000 -> 8100, accounts 255 ->
   // 200, payees 999 -> 100; then out of fileutil to the master menu.
   const std::string resize = "C{Enter}B{Enter}B{Enter}YY3000{Enter}8100{Enter}{Enter}{Enter}200{Enter}100{Enter}Y"
@@ -102,17 +99,10 @@ TEST(RunTest, TheTrialBalanceReadsTheSameBooksAfterTheFilesAreResized) {
 TEST(RunInTmux, TestAndCorrectThenTheTrialBalanceThroughTheRealPrograms) {
   if (!tw::test::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
   tw::test::TmuxSession tmux;
-  const fs::path data = tmux.root() / "data", xdg = tmux.root() / "xdg";
+  const fs::path data = tmux.root() / "data";
   MakeDamagedBooks(data);
   const std::string before = ReadBytes(data / "ACT0.DAT");
-  tmux.Start("XDG_DATA_HOME=" + xdg.string() + " XDG_CONFIG_HOME=" + xdg.string() + " " +
-             (fs::path(TALLYWICK_BIN_DIR) / "tallywick").string() + " --clock \"03-15-1988 10:30:00\" --data " +
-             data.string() + "; echo EXIT-STATUS=$?");
-  ASSERT_TRUE(tmux.WaitFor("Please Enter Today's Date:")) << tmux.Capture();
-  tmux.Keys("Enter Enter Enter");
-  ASSERT_TRUE(tmux.WaitFor("Enter Operator ID")) << tmux.Capture();
-  tmux.Keys("O P Enter");
-  ASSERT_TRUE(tmux.WaitFor("Master Menu")) << tmux.Capture();
+  ASSERT_TRUE(tmux.StartAtMasterMenu(data));
   tmux.Keys("C Enter B Enter");  // Utilities, Reconfigure Your System
   ASSERT_TRUE(tmux.WaitFor("Test & Correct Files")) << tmux.Capture();
   tmux.Keys("D Enter A Enter");  // Test & Correct Files, Net Worth, Net Income & Budget

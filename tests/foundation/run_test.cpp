@@ -220,19 +220,10 @@ TEST(Launcher, ItsNewFoldersAndFilesGiveNoGroupOrOtherWrite) {
 TEST(TmuxRun, TheLauncherSwitchesBetweenRealProgramsAndLeaves) {
   if (!test::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
   test::TmuxSession tmux;
-  const fs::path bin = TALLYWICK_BIN_DIR;
-  const fs::path data = tmux.root() / "data", xdg = tmux.root() / "xdg";
-  test::Shell((bin / "tallywick-disk").string() + " create " + TALLYWICK_SOURCE_DIR "/samples/household.toml " +
-              data.string() + " >/dev/null 2>&1");
+  const fs::path data = tmux.root() / "data";
+  test::CreateSampleDiskette(data);
   ASSERT_TRUE(fs::exists(data / "USR0.DAT")) << "the demo books could not be made";
-  tmux.Start("XDG_DATA_HOME=" + xdg.string() + " XDG_CONFIG_HOME=" + xdg.string() + " " +
-             (bin / "tallywick").string() + " --clock \"03-15-1988 10:30:00\" --data " + data.string() +
-             "; echo EXIT-STATUS=$?");
-  ASSERT_TRUE(tmux.WaitFor("Please Enter Today's Date:")) << tmux.Capture();
-  tmux.Keys("Enter Enter Enter");
-  ASSERT_TRUE(tmux.WaitFor("Enter Operator ID")) << tmux.Capture();
-  tmux.Keys("O P Enter");
-  ASSERT_TRUE(tmux.WaitFor("Master Menu")) << tmux.Capture();
+  ASSERT_TRUE(tmux.StartAtMasterMenu(data));
   EXPECT_NE(tmux.Capture().find("\u2550\u2550\u2550\u2550"), std::string::npos) << "the double rule in Unicode";
 
   tmux.Keys("A Enter E Enter");  // Transactions, Set Up Transactions: a stand-in program
@@ -257,17 +248,13 @@ TEST(TmuxRun, EntryFieldsShowTheCursorAndBoxesFitTheLocale) {
   };
   const Case cases[] = {{"screen-256color", "C.UTF-8"}, {"tmux-256color", "C.UTF-8"},
                         {"xterm-256color", "C.UTF-8"}, {"screen-256color", "C"}};
-  const fs::path bin = TALLYWICK_BIN_DIR;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.term) + " " + c.locale);
     test::TmuxSession tmux;
-    const fs::path data = tmux.root() / "data", xdg = tmux.root() / "xdg";
-    test::Shell((bin / "tallywick-disk").string() + " create " + TALLYWICK_SOURCE_DIR "/samples/household.toml " +
-                data.string() + " >/dev/null 2>&1");
+    const fs::path data = tmux.root() / "data";
+    test::CreateSampleDiskette(data);
     ASSERT_TRUE(fs::exists(data / "USR0.DAT")) << "the demo books could not be made";
-    tmux.Start(std::string("TERM=") + c.term + " LC_ALL=" + c.locale + " XDG_DATA_HOME=" + xdg.string() +
-               " XDG_CONFIG_HOME=" + xdg.string() + " " + (bin / "tallywick").string() +
-               " --clock \"03-15-1988 10:30:00\" --data " + data.string());
+    tmux.Start(std::string("TERM=") + c.term + " LC_ALL=" + c.locale + " " + tmux.LauncherCommand(data));
     ASSERT_TRUE(tmux.WaitFor("Please Enter Today's Date:")) << tmux.Capture();
     EXPECT_TRUE(tmux.CursorVisible()) << "the date field";
     tmux.Keys("Enter Enter Enter");

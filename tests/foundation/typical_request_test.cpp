@@ -11,8 +11,7 @@
 #include "outside/programs.h"
 #include "tests/support/headless_session.h"
 #include "tests/support/tmux_session.h"
-#include "tools/disktool/builder.h"
-#include "tools/disktool/description.h"
+#include "tests/support/diskette.h"
 
 namespace tw {
 namespace {
@@ -33,8 +32,7 @@ std::vector<std::string> Lines(const std::string& bytes) {
 }
 
 void MakeDemoBooks(const fs::path& dir) {
-  const auto books = disktool::LoadDescription(fs::path(TALLYWICK_SOURCE_DIR) / "samples" / "household.toml");
-  disktool::WriteDiskette(disktool::BuildDiskette(books), dir, true);
+  tw::test::MakeSampleBooks(dir);
 }
 
 TEST(TypicalRequest, TheBalanceSheetAnalysisOnThePrinterThroughTheRealPrograms) {
@@ -42,16 +40,10 @@ TEST(TypicalRequest, TheBalanceSheetAnalysisOnThePrinterThroughTheRealPrograms) 
 
   // Through the real programs.
   test::TmuxSession tmux;
-  const fs::path data = tmux.root() / "data", xdg = tmux.root() / "xdg", printer = tmux.root() / "lpt1.txt";
+  const fs::path data = tmux.root() / "data", printer = tmux.root() / "lpt1.txt";
   MakeDemoBooks(data);
-  tmux.Start("XDG_DATA_HOME=" + xdg.string() + " XDG_CONFIG_HOME=" + xdg.string() + " " +
-             (fs::path(TALLYWICK_BIN_DIR) / "tallywick").string() + " --clock \"03-15-1988 10:30:00\" --lpt1 " +
-             printer.string() + " --data " + data.string() + "; echo EXIT-STATUS=$?");
-  ASSERT_TRUE(tmux.WaitFor("Please Enter Today's Date:")) << tmux.Capture();
-  tmux.Keys("Enter Enter Enter");
-  ASSERT_TRUE(tmux.WaitFor("Enter Operator ID")) << tmux.Capture();
-  tmux.Keys("O P Enter");  // the operator; the launcher made the time log
-  ASSERT_TRUE(tmux.WaitFor("Master Menu")) << tmux.Capture();
+  // The operator; the launcher made the time log.
+  ASSERT_TRUE(tmux.StartAtMasterMenu(data, "03-15-1988 10:30:00", "--lpt1 " + printer.string()));
   tmux.Keys("D Enter C Enter");  // Reports, Balance Sheet
   ASSERT_TRUE(tmux.WaitFor("Balance Sheet Analysis")) << tmux.Capture();
   tmux.Keys("B Enter C Enter");  // Change Report Output: the printer

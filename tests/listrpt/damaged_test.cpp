@@ -10,8 +10,7 @@
 #include "framework/report/autoreport.h"
 #include "outside/unattended.h"
 #include "tests/support/headless_session.h"
-#include "tools/disktool/builder.h"
-#include "tools/disktool/description.h"
+#include "tests/support/diskette.h"
 
 namespace tw::test {
 namespace {
@@ -43,8 +42,7 @@ TEST_P(DamagedLists, EveryListAndWorksheetEndsNormally) {
   const unsigned seed = GetParam();
   HeadlessSession m;
   m.InstallAllPrograms();
-  const auto books = disktool::LoadDescription(fs::path(TALLYWICK_SOURCE_DIR) / "samples" / "household.toml");
-  disktool::WriteDiskette(disktool::BuildDiskette(books), m.DataDir(), true);
+  MakeSampleBooks(m.DataDir());
   Damage(m.DataDir(), seed, kRates[seed % 4]);
   platform::MachineConfig machine;
   machine.drives['A'] = m.SystemDir();

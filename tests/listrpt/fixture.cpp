@@ -1,5 +1,6 @@
 // listrpt tests: the fixture book and the machine.
 #include "tests/listrpt/fixture.h"
+#include "tests/support/diskette.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,6 @@
 #include "framework/state/module_table.h"
 #include "listrpt/listrpt.h"
 #include "outside/standins.h"
-#include "tools/disktool/builder.h"
-#include "tools/disktool/description.h"
 
 namespace tw::test {
 
@@ -161,8 +160,7 @@ void FreeAccountThree(const HeadlessSession& m) {
 
 ListMachine::ListMachine(std::string_view toml)
     : HeadlessSession(Options{.fill_block = FillLauncherBlock, .printer_files = true}) {
-  const disktool::Description d = disktool::ParseDescription(toml, "fixture");
-  disktool::WriteDiskette(disktool::BuildDiskette(d), DataDir(), true);
+  MakeDiskette(toml, DataDir());
   if (toml == kListBook) FreeAccountThree(*this);
   SharedState& st = state();
   st.TestMode = 1;  // scripted keys are never flushed

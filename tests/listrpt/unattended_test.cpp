@@ -9,8 +9,7 @@
 #include "framework/report/autoreport.h"
 #include "outside/unattended.h"
 #include "tests/support/headless_session.h"
-#include "tools/disktool/builder.h"
-#include "tools/disktool/description.h"
+#include "tests/support/diskette.h"
 
 namespace tw::test {
 namespace {
@@ -30,8 +29,7 @@ report::QueueEntry Entry(int menu, int report, int device) {
 TEST(ListUnattended, AccountAndPayeeListsOnTheDemoBooks) {
   HeadlessSession m;
   m.InstallAllPrograms();
-  const auto books = disktool::LoadDescription(fs::path(TALLYWICK_SOURCE_DIR) / "samples" / "household.toml");
-  disktool::WriteDiskette(disktool::BuildDiskette(books), m.DataDir(), true);
+  MakeSampleBooks(m.DataDir());
   platform::MachineConfig machine;
   machine.drives['A'] = m.SystemDir();
   machine.drives['B'] = m.DataDir();
@@ -60,8 +58,7 @@ TEST(ListUnattended, AccountAndPayeeListsOnTheDemoBooks) {
 TEST(ListUnattended, APrinterCommandThatFailsIsNotCountedAsPrinted) {
   HeadlessSession m;
   m.InstallAllPrograms();
-  const auto books = disktool::LoadDescription(fs::path(TALLYWICK_SOURCE_DIR) / "samples" / "household.toml");
-  disktool::WriteDiskette(disktool::BuildDiskette(books), m.DataDir(), true);
+  MakeSampleBooks(m.DataDir());
   for (const std::string printer : {"|false", "|sh -c \"cat >/dev/null; exit 1\"", "|/no/such/printer"}) {
     SCOPED_TRACE(printer);
     platform::MachineConfig machine;

@@ -13,8 +13,7 @@
 #include "tests/support/headless_session.h"
 #include "tests/support/report_lines.h"
 #include "tests/support/tmux_session.h"
-#include "tools/disktool/builder.h"
-#include "tools/disktool/description.h"
+#include "tests/support/diskette.h"
 
 namespace tw::newyear::test {
 namespace {
@@ -25,8 +24,7 @@ using tw::test::ReadBytes;
 constexpr const char* kOutOfBalance = "* Note: Accounts Are Out of Balance";
 
 void MakeDemoBooks(const fs::path& dir) {
-  const auto books = disktool::LoadDescription(fs::path(TALLYWICK_SOURCE_DIR) / "samples" / "household.toml");
-  disktool::WriteDiskette(disktool::BuildDiskette(books), dir, true);
+  tw::test::MakeSampleBooks(dir);
 }
 
 files::BatchHeader Header(const fs::path& dir) {
@@ -135,16 +133,9 @@ bool WaitGone(tw::test::TmuxSession& tmux, const std::string& text) {
 TEST(RunInTmux, TheDialogueThroughTheRealProgramsWithLastMenuTwice) {
   if (!tw::test::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
   tw::test::TmuxSession tmux;
-  const fs::path data = tmux.root() / "data", xdg = tmux.root() / "xdg";
+  const fs::path data = tmux.root() / "data";
   MakeDemoBooks(data);
-  tmux.Start("XDG_DATA_HOME=" + xdg.string() + " XDG_CONFIG_HOME=" + xdg.string() + " " +
-             (fs::path(TALLYWICK_BIN_DIR) / "tallywick").string() + " --clock \"03-15-1988 10:30:00\" --data " +
-             data.string() + "; echo EXIT-STATUS=$?");
-  ASSERT_TRUE(tmux.WaitFor("Please Enter Today's Date:")) << tmux.Capture();
-  tmux.Keys("Enter Enter Enter");
-  ASSERT_TRUE(tmux.WaitFor("Enter Operator ID")) << tmux.Capture();
-  tmux.Keys("O P Enter");
-  ASSERT_TRUE(tmux.WaitFor("Master Menu")) << tmux.Capture();
+  ASSERT_TRUE(tmux.StartAtMasterMenu(data));
   tmux.Keys("C Enter C Enter");  // Utilities, Begin a New Year
   ASSERT_TRUE(tmux.WaitFor("Do you want to start a data diskette for a new year?")) << tmux.Capture();
   tmux.Keys("Y");

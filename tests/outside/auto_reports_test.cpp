@@ -10,8 +10,7 @@
 #include "outside/auto_reports.h"
 #include "outside/unattended.h"
 #include "tests/support/headless_session.h"
-#include "tools/disktool/builder.h"
-#include "tools/disktool/description.h"
+#include "tests/support/diskette.h"
 
 namespace tw::outside {
 namespace {
@@ -297,8 +296,7 @@ TEST(Unattended, RefusesADisketteWithoutReportsOrSetUp) {
 TEST(Unattended, PrintsTheListAcrossModulesToTheDiskFileAndEnds) {
   test::HeadlessSession m;
   m.InstallAllPrograms();
-  const auto books = disktool::LoadDescription(fs::path(TALLYWICK_SOURCE_DIR) / "samples" / "household.toml");
-  disktool::WriteDiskette(disktool::BuildDiskette(books), m.DataDir(), true);
+  tw::test::MakeSampleBooks(m.DataDir());
   platform::MachineConfig machine;
   machine.drives['A'] = m.SystemDir();
   machine.drives['B'] = m.DataDir();
@@ -331,8 +329,7 @@ TEST(Unattended, PrintsTheListAcrossModulesToTheDiskFileAndEnds) {
 TEST(Unattended, PrintsTheAssetReportsBetweenOtherModules) {
   test::HeadlessSession m;
   m.InstallAllPrograms();
-  const auto books = disktool::LoadDescription(fs::path(TALLYWICK_SOURCE_DIR) / "samples" / "household.toml");
-  disktool::WriteDiskette(disktool::BuildDiskette(books), m.DataDir(), true);
+  tw::test::MakeSampleBooks(m.DataDir());
   platform::MachineConfig machine;
   machine.drives['A'] = m.SystemDir();
   machine.drives['B'] = m.DataDir();
@@ -363,8 +360,7 @@ TEST(Unattended, PrintsTheAssetReportsBetweenOtherModules) {
 TEST(Unattended, PrintsTheTransactionListingsOfEveryEntryMode) {
   test::HeadlessSession m;
   m.InstallAllPrograms();
-  const auto books = disktool::LoadDescription(fs::path(TALLYWICK_SOURCE_DIR) / "samples" / "household.toml");
-  disktool::WriteDiskette(disktool::BuildDiskette(books), m.DataDir(), true);
+  tw::test::MakeSampleBooks(m.DataDir());
   platform::MachineConfig machine;
   machine.drives['A'] = m.SystemDir();
   machine.drives['B'] = m.DataDir();
@@ -448,7 +444,7 @@ class UnattendedSmallBook : public ::testing::Test {
  protected:
   void SetUp() override {
     m.InstallAllPrograms();
-    disktool::WriteDiskette(disktool::BuildDiskette(disktool::ParseDescription(kSmallBook, "small book")), m.DataDir(), true);
+    tw::test::MakeDiskette(kSmallBook, m.DataDir(), "small book");
     machine.drives['A'] = m.SystemDir();
     machine.drives['B'] = m.DataDir();
     machine.program_dir = m.ProgramDir();

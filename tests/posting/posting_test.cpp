@@ -25,6 +25,7 @@
 #include "framework/screen/basic.h"
 #include "tests/support/headless_session.h"
 #include "tests/support/report_lines.h"
+#include "tests/support/diskette.h"
 #include "tools/disktool/builder.h"
 #include "tools/disktool/export_books.h"
 #include "tools/disktool/description.h"
@@ -128,8 +129,7 @@ constexpr double kPriorNetIncome = 12345;
 class Machine : public HeadlessSession {
  public:
   explicit Machine(std::string_view book = kBook) : HeadlessSession(Options{.fill_block = FillLauncherBlock}) {
-    const disktool::Description d = disktool::ParseDescription(book, "posting");
-    disktool::WriteDiskette(disktool::BuildDiskette(d), DataDir(), true);
+    MakeDiskette(book, DataDir(), "posting");
     SharedState& st = state();
     st.TestMode = 1;
     st.MonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec1988";

@@ -26,6 +26,11 @@ std::string Shell(const std::string& command) {
 
 bool TmuxInstalled() { return !Shell("command -v tmux").empty(); }
 
+void CreateSampleDiskette(const fs::path& data) {
+  Shell((fs::path(TALLYWICK_BIN_DIR) / "tallywick-disk").string() + " create " TALLYWICK_SOURCE_DIR
+        "/samples/household.toml " + data.string() + " >/dev/null 2>&1");
+}
+
 TmuxSession::TmuxSession() {
   std::string templ = (fs::temp_directory_path() / "tallywick-tmux-XXXXXX").string();
   if (!::mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
@@ -64,6 +69,31 @@ bool TmuxSession::WaitFor(const std::string& text) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return false;
+}
+
+std::string TmuxSession::LauncherCommand(const fs::path& data, const std::string& clock,
+                                         const std::string& options) const {
+  const std::string xdg = (root_ / "xdg").string();
+  std::string command = "XDG_DATA_HOME=" + xdg + " XDG_CONFIG_HOME=" + xdg + " " +
+                        (fs::path(TALLYWICK_BIN_DIR) / "tallywick").string() + " --clock \"" + clock + "\"";
+  if (!options.empty()) command += " " + options;
+  return command + " --data " + data.string();
+}
+
+::testing::AssertionResult TmuxSession::StartAtMasterMenu(const fs::path& data, const std::string& clock,
+                                                         const std::string& options) {
+  Start(LauncherCommand(data, clock, options) + "; echo EXIT-STATUS=$?");
+  struct Step {
+    const char* wait_for;
+    const char* then;
+  };
+  for (const Step& step : {Step{"Please Enter Today's Date:", "Enter Enter Enter"}, Step{"Enter Operator ID", "O P Enter"},
+                           Step{"Master Menu", ""}}) {
+    if (!WaitFor(step.wait_for))
+      return ::testing::AssertionFailure() << "no \"" << step.wait_for << "\" on the screen:\n" << Capture();
+    Keys(step.then);
+  }
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace tw::test

@@ -3,6 +3,8 @@
 // tests run side by side and leave nothing behind.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 
@@ -11,6 +13,9 @@ namespace tw::test {
 // Runs a shell command and returns what it printed.
 std::string Shell(const std::string& command);
 bool TmuxInstalled();
+// Makes the demo books of samples/household.toml in `data` with the real
+// diskette tool; the caller checks that they are there.
+void CreateSampleDiskette(const std::filesystem::path& data);
 
 class TmuxSession {
  public:
@@ -30,6 +35,19 @@ class TmuxSession {
   bool WaitFor(const std::string& text);
   // Whether the pane shows its text cursor now.
   bool CursorVisible();
+
+  // The launcher's command line: the clock pinned at `clock`, `options`
+  // (such as "--lpt1 FILE") and the data diskette `data`; its XDG folders
+  // are root()/xdg.
+  std::string LauncherCommand(const std::filesystem::path& data, const std::string& clock = "03-15-1988 10:30:00",
+                              const std::string& options = "") const;
+  // Starts LauncherCommand(...), which echoes EXIT-STATUS=<status> when it
+  // ends, takes the offered date (Enter three times), signs in as operator
+  // OP and waits for the master menu. Fails with the screen where a step
+  // does not come.
+  ::testing::AssertionResult StartAtMasterMenu(const std::filesystem::path& data,
+                                               const std::string& clock = "03-15-1988 10:30:00",
+                                               const std::string& options = "");
 
  private:
   std::string Tmux(const std::string& args);

@@ -1,5 +1,6 @@
 // trialrpt tests: a headless machine with a small hand-made book.
 #include "tests/trialrpt/books_fixture.h"
+#include "tests/support/diskette.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,6 @@
 #include <sstream>
 
 #include "framework/files/records.h"
-#include "tools/disktool/builder.h"
-#include "tools/disktool/description.h"
 
 namespace tw::test {
 
@@ -140,8 +139,7 @@ transaction = [
 
 TrialMachine::TrialMachine(std::string_view toml, bool printer_files)
     : HeadlessSession(Options{.fill_block = FillLauncherBlock, .printer_files = printer_files}) {
-  const disktool::Description d = disktool::ParseDescription(toml, "fixture");
-  disktool::WriteDiskette(disktool::BuildDiskette(d), DataDir(), true);
+  MakeDiskette(toml, DataDir());
   SharedState& st = state();
   st.TestMode = 1;  // scripted keys are never flushed
   st.MonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec1986";

@@ -22,17 +22,10 @@ namespace fs = std::filesystem;
 TEST(TxnEntryRun, ACheckWithTwoDistributionsThenTheTrialBalanceInBalance) {
   if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
   TmuxSession tmux;
-  const fs::path data = tmux.root() / "data", xdg = tmux.root() / "xdg";
+  const fs::path data = tmux.root() / "data";
   disktool::WriteDiskette(disktool::BuildDiskette(disktool::ParseDescription(kHouseholdBook, "household")), data, true);
 
-  tmux.Start("XDG_DATA_HOME=" + xdg.string() + " XDG_CONFIG_HOME=" + xdg.string() + " " +
-             (fs::path(TALLYWICK_BIN_DIR) / "tallywick").string() + " --clock \"03-15-1988 10:30:00\" --data " +
-             data.string() + "; echo EXIT-STATUS=$?");
-  ASSERT_TRUE(tmux.WaitFor("Please Enter Today's Date:")) << tmux.Capture();
-  tmux.Keys("Enter Enter Enter");
-  ASSERT_TRUE(tmux.WaitFor("Enter Operator ID")) << tmux.Capture();
-  tmux.Keys("O P Enter");
-  ASSERT_TRUE(tmux.WaitFor("Master Menu")) << tmux.Capture();
+  ASSERT_TRUE(tmux.StartAtMasterMenu(data));
   tmux.Keys("A Enter B Enter B Enter Enter");  // Transactions, Enter, Checking, its one account
   ASSERT_TRUE(tmux.WaitFor("New Transaction")) << tmux.Capture();
   EXPECT_TRUE(tmux.WaitFor("Enter March Transactions - CHECKING")) << tmux.Capture();

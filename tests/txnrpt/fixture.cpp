@@ -1,5 +1,6 @@
 // txnrpt tests: a headless machine with a small hand-made book.
 #include "tests/txnrpt/fixture.h"
+#include "tests/support/diskette.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,6 @@
 
 #include "framework/files/indexes.h"
 #include "framework/files/records.h"
-#include "tools/disktool/builder.h"
-#include "tools/disktool/description.h"
 
 namespace tw::test {
 
@@ -157,8 +156,7 @@ transaction = [
 
 TxnMachine::TxnMachine(bool printer_files, std::string_view toml)
     : HeadlessSession(Options{.fill_block = FillLauncherBlock, .printer_files = printer_files}) {
-  const disktool::Description d = disktool::ParseDescription(toml, "fixture");
-  disktool::WriteDiskette(disktool::BuildDiskette(d), DataDir(), true);
+  MakeDiskette(toml, DataDir());
   // Transaction 11: its single distribution is the register account itself,
   // so only its memo line follows it.
   const long at = 10L * files::kTransactionLength;

@@ -10,8 +10,7 @@
 
 #include "tests/support/tmux_session.h"
 #include "tests/txnrpt/fixture.h"
-#include "tools/disktool/builder.h"
-#include "tools/disktool/description.h"
+#include "tests/support/diskette.h"
 
 namespace tw::test {
 namespace {
@@ -21,21 +20,14 @@ namespace fs = std::filesystem;
 TEST(TxnRptRun, DistributionsToADiskFileThroughTheRealPrograms) {
   if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
   TmuxSession tmux;
-  const fs::path data = tmux.root() / "data", xdg = tmux.root() / "xdg";
+  const fs::path data = tmux.root() / "data";
   // The fixture book with January active: the range of months starts as
   // January..January.
   std::string book(kFixtureBook);
   book.replace(book.find("year = 1986\n"), 12, "year = 1986\nactive_month = 1\n");
-  disktool::WriteDiskette(disktool::BuildDiskette(disktool::ParseDescription(book, "fixture")), data, true);
+  MakeDiskette(book, data);
 
-  tmux.Start("XDG_DATA_HOME=" + xdg.string() + " XDG_CONFIG_HOME=" + xdg.string() + " " +
-             (fs::path(TALLYWICK_BIN_DIR) / "tallywick").string() + " --clock \"03-15-1988 10:30:00\" --data " +
-             data.string() + "; echo EXIT-STATUS=$?");
-  ASSERT_TRUE(tmux.WaitFor("Please Enter Today's Date:")) << tmux.Capture();
-  tmux.Keys("Enter Enter Enter");
-  ASSERT_TRUE(tmux.WaitFor("Enter Operator ID")) << tmux.Capture();
-  tmux.Keys("O P Enter");
-  ASSERT_TRUE(tmux.WaitFor("Master Menu")) << tmux.Capture();
+  ASSERT_TRUE(tmux.StartAtMasterMenu(data));
   tmux.Keys("D Enter F Enter B Enter Enter");  // Reports, Transaction Entries, the bank account chosen
   ASSERT_TRUE(tmux.WaitFor("Transactions with Distributions")) << tmux.Capture();
   tmux.Keys("B Enter B Enter");  // Change Report Output: Report to Disk
