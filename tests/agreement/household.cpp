@@ -49,12 +49,16 @@
 #include "tests/agreement/household.h"
 
 #include "framework/files/encoding.h"
+#include "tests/support/descriptions.h"
 
 namespace tw::agreement {
 
+namespace desc = tw::test::desc;
+
 namespace {
 
-constexpr std::string_view kChart = R"(
+const std::string kChart = desc::Join({
+    R"(
 owner = "PAT & ROBIN SAMPLE"
 first_month = 1
 year = 1986
@@ -85,20 +89,11 @@ name = "Checking Accounts"
 number = 120
 name = "Savings Accounts"
 
-[[group]]
-number = 10100
-name = "CURRENT LIABILITIES"
-[[category]]
-number = 10101
-name = "Credit Cards"
-
-[[group]]
-number = 20100
-name = "EARNED INCOME"
-[[category]]
-number = 20101
-name = "Salaries"
-[[group]]
+)",
+    desc::kCreditCards,
+    "\n",
+    desc::kEarnedIncomeSalaries,
+    R"([[group]]
 number = 20200
 name = "INVESTMENT INCOME"
 [[category]]
@@ -201,7 +196,7 @@ name = "FIRST SAVINGS"
 kind = "payor"
 [[payee]]
 name = "VISA BANK"
-)";
+)"});
 
 // The month as the writers must leave it.
 constexpr std::string_view kBatches = R"(

@@ -6,10 +6,10 @@
 
 #include "tests/agreement/agreement.h"
 #include "tests/agreement/household.h"
+#include "tests/support/diskette.h"
 #include "tests/support/headless_session.h"
 #include "tests/support/report_lines.h"
 #include "tests/support/tmux_session.h"
-#include "tests/support/diskette.h"
 
 namespace tw::agreement {
 namespace {

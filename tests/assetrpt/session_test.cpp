@@ -11,8 +11,9 @@
 #include "framework/report/output.h"
 #include "framework/state/session.h"
 #include "outside/standins.h"
-#include "tests/support/headless_session.h"
+#include "tests/support/descriptions.h"
 #include "tests/support/diskette.h"
+#include "tests/support/headless_session.h"
 
 namespace tw::test {
 namespace {
@@ -26,7 +27,8 @@ namespace {
 //   RENTAL HOUSE/RE (Long Term Investment) 80,000.00, basis 50,000.00, cash
 //     flow 4,000.00, bought 15 March 1982.
 //   CAR LOAN (Long Term Loans) with nothing in its detail area.
-constexpr std::string_view kBook = R"(
+const std::string kBook = desc::Join({
+    R"(
 owner = "PAT SAMPLE"
 first_month = 1
 year = 1984
@@ -40,11 +42,9 @@ batches = 5
 payees = 5
 accounts = 12
 
-[equity]
-name = "OWNERS EQUITY"
-number = 19998
-start = 0.00
-
+)",
+    desc::kOwnersEquity,
+    R"(
 [[group]]
 number = 100
 name = "CASH"
@@ -96,7 +96,7 @@ name = "CAR LOAN"
 category = 10101
 kind = 33
 start = 3000.00
-)";
+)"});
 
 constexpr int kMenuReached = 42;
 

@@ -6,9 +6,9 @@
 
 #include "framework/files/encoding.h"
 #include "outside/programs.h"
+#include "tests/support/diskette.h"
 #include "tests/support/headless_session.h"
 #include "tests/support/tmux_session.h"
-#include "tests/support/diskette.h"
 
 namespace tw::fileutil::test {
 namespace {

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "outside/programs.h"
+#include "tests/support/diskette.h"
 #include "tests/support/headless_session.h"
 #include "tests/support/tmux_session.h"
-#include "tests/support/diskette.h"
 
 namespace tw {
 namespace {

@@ -1,6 +1,5 @@
 // listrpt tests: the fixture book and the machine.
 #include "tests/listrpt/fixture.h"
-#include "tests/support/diskette.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +12,14 @@
 #include "framework/state/module_table.h"
 #include "listrpt/listrpt.h"
 #include "outside/standins.h"
+#include "tests/support/descriptions.h"
+#include "tests/support/diskette.h"
 
 namespace tw::test {
 
-const std::string_view kListBook = R"(
+namespace {
+const std::string kListBookText = desc::Join({
+    R"(
 owner = "PAT SAMPLE"
 first_month = 1
 year = 1986
@@ -30,11 +33,9 @@ batches = 10
 payees = 10
 accounts = 12
 
-[equity]
-name = "OWNERS EQUITY"
-number = 19998
-start = 0.00
-
+)",
+    desc::kOwnersEquity,
+    R"(
 [[group]]
 number = 100
 name = "CASH"
@@ -47,26 +48,13 @@ name = "INVESTMENTS"
 [[category]]
 number = 201
 name = "Brokerage"
-[[group]]
-number = 10100
-name = "CURRENT LIABILITIES"
-[[category]]
-number = 10101
-name = "Credit Cards"
-[[group]]
-number = 20100
-name = "EARNED INCOME"
-[[category]]
-number = 20101
-name = "Salaries"
-tax = 1
-[[group]]
-number = 30100
-name = "HOUSING"
-[[category]]
-number = 30103
-name = "Utilities"
-
+)",
+    desc::kCreditCards,
+    desc::kEarnedIncomeSalaries,
+    R"(tax = 1
+)",
+    desc::kHousingUtilities,
+    R"(
 [[account]]
 name = "CHECKING/JS"
 category = 101
@@ -115,7 +103,10 @@ name = "BIG BANK"
 kind = "both"
 multiple = true
 entries = [ { action = "Account Balance" }, { action = "Cost Basis x Factor", account = "ACME STOCK/JS", factor = 0.5 } ]
-)";
+)"});
+}  // namespace
+
+const std::string_view kListBook = kListBookText;
 
 namespace {
 

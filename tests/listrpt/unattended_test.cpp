@@ -8,8 +8,8 @@
 
 #include "framework/report/autoreport.h"
 #include "outside/unattended.h"
-#include "tests/support/headless_session.h"
 #include "tests/support/diskette.h"
+#include "tests/support/headless_session.h"
 
 namespace tw::test {
 namespace {

@@ -10,10 +10,10 @@
 #include "framework/files/encoding.h"
 #include "framework/files/records.h"
 #include "outside/programs.h"
+#include "tests/support/diskette.h"
 #include "tests/support/headless_session.h"
 #include "tests/support/report_lines.h"
 #include "tests/support/tmux_session.h"
-#include "tests/support/diskette.h"
 
 namespace tw::newyear::test {
 namespace {

@@ -9,10 +9,14 @@
 #include "framework/state/module_table.h"
 #include "outside/auto_reports.h"
 #include "outside/unattended.h"
-#include "tests/support/headless_session.h"
+#include "tests/support/descriptions.h"
 #include "tests/support/diskette.h"
+#include "tests/support/headless_session.h"
 
 namespace tw::outside {
+
+namespace desc = tw::test::desc;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -383,7 +387,8 @@ TEST(Unattended, PrintsTheTransactionListingsOfEveryEntryMode) {
 }
 
 // A small book: CHECKING pays FOOD 10.00 in January; SAVINGS is never used.
-constexpr std::string_view kSmallBook = R"(
+const std::string kSmallBook = desc::Join({
+    R"(
 owner = "PAT SAMPLE"
 first_month = 1
 year = 1986
@@ -396,36 +401,20 @@ batches = 5
 payees = 5
 accounts = 8
 
-[equity]
-name = "OWNERS EQUITY"
-number = 19998
-start = 0.00
-
-[[group]]
-number = 100
-name = "CASH"
-[[category]]
-number = 102
-name = "Checking"
-[[category]]
-number = 103
-name = "Savings"
-[[group]]
+)",
+    desc::kOwnersEquity,
+    "\n",
+    desc::kCashCheckingSavings,
+    R"([[group]]
 number = 30100
 name = "HOUSING"
 [[category]]
 number = 30104
 name = "Food"
 
-[[account]]
-name = "CHECKING"
-category = 102
-start = 1000.00
-[[account]]
-name = "SAVINGS"
-category = 103
-start = 0.00
-[[account]]
+)",
+    desc::kCheckingAndSavings,
+    R"([[account]]
 name = "FOOD"
 category = 30104
 
@@ -438,7 +427,7 @@ register = "CHECKING"
 transaction = [
   { date = "1986-01-05", check = 101, status = "C", payee = "CORNER MARKET", amount = 10.00, account = "FOOD" },
 ]
-)";
+)"});
 
 class UnattendedSmallBook : public ::testing::Test {
  protected:

@@ -23,12 +23,11 @@
 #include "framework/files/records.h"
 #include "framework/report/output.h"
 #include "framework/screen/basic.h"
+#include "tests/support/descriptions.h"
+#include "tests/support/diskette.h"
 #include "tests/support/headless_session.h"
 #include "tests/support/report_lines.h"
-#include "tests/support/diskette.h"
-#include "tools/disktool/builder.h"
 #include "tools/disktool/export_books.h"
-#include "tools/disktool/description.h"
 #include "trialrpt/trial_balance.h"
 
 namespace tw::test {
@@ -49,7 +48,8 @@ constexpr int kPower = 1;  // payee CITY POWER
 // SAVINGS 500.00, VISA CARD owes 200.00 (stored -200.00), equity 0; prior
 // years' net income 123.45. Net income record 9999 (read as stored), net
 // worth record 19999 and equity 19998 (both read negated).
-constexpr std::string_view kBook = R"(
+const std::string kBook = desc::Join({
+    R"(
 owner = "LEE HOUSEHOLD"
 first_month = 1
 year = 1988
@@ -63,30 +63,19 @@ batches = 8
 payees = 5
 accounts = 12
 
-[equity]
-name = "OWNERS EQUITY"
-number = 19998
-start = 0.00
-
+)",
+    desc::kOwnersEquity,
+    R"(
 [[group]]
 number = 100
 name = "CASH"
 [[category]]
 number = 102
 name = "Bank"
-[[group]]
-number = 10100
-name = "CURRENT LIABILITIES"
-[[category]]
-number = 10101
-name = "Credit Cards"
-[[group]]
-number = 20100
-name = "EARNED INCOME"
-[[category]]
-number = 20101
-name = "Salaries"
-[[group]]
+)",
+    desc::kCreditCards,
+    desc::kEarnedIncomeSalaries,
+    R"([[group]]
 number = 30100
 name = "HOUSING"
 [[category]]
@@ -120,7 +109,7 @@ category = 30103
 
 [[payee]]
 name = "CITY POWER"
-)";
+)"});
 
 const std::map<int, double> kStart = {{kEquity, 0}, {kChecking, 100000}, {kSavings, 50000}, {kVisa, -20000}};
 const std::set<int> kIncomeStatement = {kSalary, kGifts, kFood, kUtilities};

@@ -1,6 +1,5 @@
 // trialrpt tests: a headless machine with a small hand-made book.
 #include "tests/trialrpt/books_fixture.h"
-#include "tests/support/diskette.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +8,16 @@
 #include <sstream>
 
 #include "framework/files/records.h"
+#include "tests/support/descriptions.h"
+#include "tests/support/diskette.h"
 
 namespace tw::test {
 
 namespace fs = std::filesystem;
 
-const std::string_view kFixtureBook = R"(
+namespace {
+const std::string kFixtureBookText = desc::Join({
+    R"(
 owner = "PAT SAMPLE"
 first_month = 1
 year = 1986
@@ -28,55 +31,25 @@ batches = 10
 payees = 10
 accounts = 12
 
-[equity]
-name = "OWNERS EQUITY"
-number = 19998
-start = 0.00
-
-[[group]]
-number = 100
-name = "CASH"
-[[category]]
-number = 102
-name = "Checking"
-[[category]]
-number = 103
-name = "Savings"
-[[group]]
-number = 10100
-name = "CURRENT LIABILITIES"
-[[category]]
-number = 10101
-name = "Credit Cards"
-[[group]]
-number = 20100
-name = "EARNED INCOME"
-[[category]]
-number = 20101
-name = "Salaries"
-tax = 1
+)",
+    desc::kOwnersEquity,
+    "\n",
+    desc::kCashCheckingSavings,
+    desc::kCreditCards,
+    desc::kEarnedIncomeSalaries,
+    R"(tax = 1
 [[category]]
 number = 20102
 name = "Gifts"
-[[group]]
-number = 30100
-name = "HOUSING"
-[[category]]
-number = 30103
-name = "Utilities"
-[[category]]
+)",
+    desc::kHousingUtilities,
+    R"([[category]]
 number = 30104
 name = "Food"
 
-[[account]]
-name = "CHECKING"
-category = 102
-start = 1000.00
-[[account]]
-name = "SAVINGS"
-category = 103
-start = 0.00
-[[account]]
+)",
+    desc::kCheckingAndSavings,
+    R"([[account]]
 name = "VISA CARD"
 category = 10101
 start = 200.00
@@ -135,7 +108,10 @@ register = "CHECKING"
 transaction = [
   { date = "1986-03-03", check = 107, status = "V", payee = "CITY POWER", amount = 60.00, account = "UTILITIES" },
 ]
-)";
+)"});
+}  // namespace
+
+const std::string_view kFixtureBook = kFixtureBookText;
 
 TrialMachine::TrialMachine(std::string_view toml, bool printer_files)
     : HeadlessSession(Options{.fill_block = FillLauncherBlock, .printer_files = printer_files}) {

@@ -1,6 +1,5 @@
 // txnrpt tests: a headless machine with a small hand-made book.
 #include "tests/txnrpt/fixture.h"
-#include "tests/support/diskette.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +7,14 @@
 
 #include "framework/files/indexes.h"
 #include "framework/files/records.h"
+#include "tests/support/descriptions.h"
+#include "tests/support/diskette.h"
 
 namespace tw::test {
 
-const std::string_view kFixtureBook = R"(
+namespace {
+const std::string kFixtureBookText = desc::Join({
+    R"(
 owner = "PAT SAMPLE"
 first_month = 1
 year = 1986
@@ -24,54 +27,24 @@ batches = 10
 payees = 10
 accounts = 12
 
-[equity]
-name = "OWNERS EQUITY"
-number = 19998
-start = 0.00
-
-[[group]]
-number = 100
-name = "CASH"
-[[category]]
-number = 102
-name = "Checking"
-[[category]]
-number = 103
-name = "Savings"
-[[group]]
-number = 10100
-name = "CURRENT LIABILITIES"
-[[category]]
-number = 10101
-name = "Credit Cards"
-[[group]]
-number = 20100
-name = "EARNED INCOME"
-[[category]]
-number = 20101
-name = "Salaries"
-[[category]]
+)",
+    desc::kOwnersEquity,
+    "\n",
+    desc::kCashCheckingSavings,
+    desc::kCreditCards,
+    desc::kEarnedIncomeSalaries,
+    R"([[category]]
 number = 20102
 name = "Gifts"
-[[group]]
-number = 30100
-name = "HOUSING"
-[[category]]
-number = 30103
-name = "Utilities"
-[[category]]
+)",
+    desc::kHousingUtilities,
+    R"([[category]]
 number = 30104
 name = "Food"
 
-[[account]]
-name = "CHECKING"
-category = 102
-start = 1000.00
-[[account]]
-name = "SAVINGS"
-category = 103
-start = 0.00
-[[account]]
+)",
+    desc::kCheckingAndSavings,
+    R"([[account]]
 name = "VISA CARD"
 category = 10101
 start = 200.00
@@ -152,7 +125,10 @@ register = "FOOD"
 transaction = [
   { date = "1986-03-20", charge = true, status = "C", amount = 15.00, account = "GIFTS" },
 ]
-)";
+)"});
+}  // namespace
+
+const std::string_view kFixtureBook = kFixtureBookText;
 
 TxnMachine::TxnMachine(bool printer_files, std::string_view toml)
     : HeadlessSession(Options{.fill_block = FillLauncherBlock, .printer_files = printer_files}) {

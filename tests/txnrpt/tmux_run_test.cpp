@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/diskette.h"
 #include "tests/support/tmux_session.h"
 #include "tests/txnrpt/fixture.h"
-#include "tests/support/diskette.h"
 
 namespace tw::test {
 namespace {
