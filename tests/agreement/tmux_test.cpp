@@ -51,18 +51,7 @@ TEST(AgreementInTmux, ACheckWithTwoDistributionsThenTheTrialBalance) {
   ASSERT_TRUE(tmux.WaitFor("Credit Cards")) << tmux.Capture();
   tmux.Keys("Escape Escape");
   ASSERT_TRUE(tmux.WaitFor("Master Menu")) << tmux.Capture();
-  tmux.Keys("D Enter G Enter");  // Reports, Transactions by Account
-  ASSERT_TRUE(tmux.WaitFor("Trial Balance")) << tmux.Capture();
-  tmux.Keys("B Enter B Enter T B A L Enter");  // output to the disk file TBAL
-  ASSERT_TRUE(tmux.WaitFor("Trial Balance")) << tmux.Capture();
-  tmux.Keys("F Enter");
-  ASSERT_TRUE(tmux.WaitFor("Disk in and Ready")) << tmux.Capture();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("Trial Balance")) << tmux.Capture();
-  tmux.Keys("Escape Escape G Enter");
-  ASSERT_TRUE(tmux.WaitFor("Please make a backup copy")) << tmux.Capture();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("EXIT-STATUS=0")) << tmux.Capture();
+  ASSERT_TRUE(tmux.TrialBalanceToDiskThenExit());
 
   // The trial balance over January to April (the diskette's report range).
   const Lines lines = test::CrLfLines(test::ReadBytes(data / "TBAL.PRN"));

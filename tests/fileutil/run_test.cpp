@@ -110,18 +110,8 @@ TEST(RunInTmux, TestAndCorrectThenTheTrialBalanceThroughTheRealPrograms) {
   const std::string screen = tmux.Capture();
   tmux.Keys("Enter Escape Escape");  // the closing prompt, the menus, back to mainmenu
   ASSERT_TRUE(tmux.WaitFor("Reconfigure Your System")) << tmux.Capture();
-  tmux.Keys("Escape D Enter G Enter");  // Reports, Transactions by Account
-  ASSERT_TRUE(tmux.WaitFor("Trial Balance")) << tmux.Capture();
-  tmux.Keys("B Enter B Enter T B A L Enter");  // output to the disk file TBAL
-  ASSERT_TRUE(tmux.WaitFor("Trial Balance")) << tmux.Capture();
-  tmux.Keys("F Enter");
-  ASSERT_TRUE(tmux.WaitFor("Disk in and Ready")) << tmux.Capture();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("Trial Balance")) << tmux.Capture();
-  tmux.Keys("Escape Escape G Enter");
-  ASSERT_TRUE(tmux.WaitFor("Please make a backup copy")) << tmux.Capture();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("EXIT-STATUS=0")) << tmux.Capture();
+  tmux.Keys("Escape");  // the master menu
+  ASSERT_TRUE(tmux.TrialBalanceToDiskThenExit());
 
   // December's row (row 20) carries the mark at column 52.
   size_t start = 0;

@@ -170,10 +170,7 @@ TEST(RunInTmux, TheDialogueThroughTheRealProgramsWithLastMenuTwice) {
   tmux.Keys("Enter");  // back to the Utilities menu
   ASSERT_TRUE(tmux.WaitFor("Begin a New Year")) << tmux.Capture();
   ASSERT_TRUE(WaitGone(tmux, "Your diskette is now ready")) << tmux.Capture();
-  tmux.Keys("Escape G Enter");
-  ASSERT_TRUE(tmux.WaitFor("Please make a backup copy")) << tmux.Capture();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("EXIT-STATUS=0")) << tmux.Capture();
+  ASSERT_TRUE(tmux.ExitWithStatusZero("Escape G Enter"));
 
   const std::string usr = ReadBytes(data / "USR0.DAT");
   EXPECT_EQ(usr.substr(51, 40), "JanFebMarAprMayJunJulAugSepOctNovDec1987");

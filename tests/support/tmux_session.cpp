@@ -80,20 +80,35 @@ std::string TmuxSession::LauncherCommand(const fs::path& data, const std::string
   return command + " --data " + data.string();
 }
 
+::testing::AssertionResult TmuxSession::Steps(const std::vector<Step>& steps) {
+  for (const Step& step : steps) {
+    Keys(step.keys);
+    if (!WaitFor(step.wait_for))
+      return ::testing::AssertionFailure() << "no \"" << step.wait_for << "\" on the screen after \"" << step.keys
+                                           << "\":\n" << Capture();
+  }
+  return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult TmuxSession::StartAtMasterMenu(const fs::path& data, const std::string& clock,
                                                          const std::string& options) {
   Start(LauncherCommand(data, clock, options) + "; echo EXIT-STATUS=$?");
-  struct Step {
-    const char* wait_for;
-    const char* then;
-  };
-  for (const Step& step : {Step{"Please Enter Today's Date:", "Enter Enter Enter"}, Step{"Enter Operator ID", "O P Enter"},
-                           Step{"Master Menu", ""}}) {
-    if (!WaitFor(step.wait_for))
-      return ::testing::AssertionFailure() << "no \"" << step.wait_for << "\" on the screen:\n" << Capture();
-    Keys(step.then);
-  }
-  return ::testing::AssertionSuccess();
+  return Steps({{"", "Please Enter Today's Date:"}, {"Enter Enter Enter", "Enter Operator ID"}, {"O P Enter", "Master Menu"}});
+}
+
+::testing::AssertionResult TmuxSession::ExitWithStatusZero(const std::string& keys) {
+  return Steps({{keys, "Please make a backup copy"}, {"Enter", "EXIT-STATUS=0"}});
+}
+
+::testing::AssertionResult TmuxSession::TrialBalanceToDiskThenExit() {
+  const ::testing::AssertionResult printed = Steps({
+      {"D Enter G Enter", "Trial Balance"},              // Reports, Transactions by Account
+      {"B Enter B Enter T B A L Enter", "Trial Balance"},  // output to the disk file TBAL
+      {"F Enter", "Disk in and Ready"},
+      {"Enter", "Trial Balance"},
+  });
+  if (!printed) return printed;
+  return ExitWithStatusZero("Escape Escape G Enter");
 }
 
 }  // namespace tw::test

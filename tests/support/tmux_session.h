@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tw::test {
 
@@ -41,6 +42,14 @@ class TmuxSession {
   // are root()/xdg.
   std::string LauncherCommand(const std::filesystem::path& data, const std::string& clock = "03-15-1988 10:30:00",
                               const std::string& options = "") const;
+  // One step of a dialogue: the keys to type, then the text to wait for.
+  struct Step {
+    std::string keys;
+    std::string wait_for;
+  };
+  // Runs the steps in order; fails with the screen at the first text that
+  // does not come.
+  ::testing::AssertionResult Steps(const std::vector<Step>& steps);
   // Starts LauncherCommand(...), which echoes EXIT-STATUS=<status> when it
   // ends, takes the offered date (Enter three times), signs in as operator
   // OP and waits for the master menu. Fails with the screen where a step
@@ -48,6 +57,13 @@ class TmuxSession {
   ::testing::AssertionResult StartAtMasterMenu(const std::filesystem::path& data,
                                                const std::string& clock = "03-15-1988 10:30:00",
                                                const std::string& options = "");
+  // Types `keys`, which choose Exit, takes the backup reminder and waits for
+  // the run to end with status 0.
+  ::testing::AssertionResult ExitWithStatusZero(const std::string& keys);
+  // From the master menu: Reports, Transactions by Account, the trial
+  // balance to the disk file TBAL (TBAL.PRN on the data diskette), then back
+  // to the master menu and ExitWithStatusZero.
+  ::testing::AssertionResult TrialBalanceToDiskThenExit();
 
  private:
   std::string Tmux(const std::string& args);
