@@ -14,6 +14,7 @@
 #include "tests/support/descriptions.h"
 #include "tests/support/diskette.h"
 #include "tests/support/headless_session.h"
+#include "tests/support/records.h"
 
 namespace tw::test {
 namespace {
@@ -97,11 +98,6 @@ category = 10101
 kind = 33
 start = 3000.00
 )"});
-
-constexpr int kMenuReached = 42;
-
-// Stands in for mainmenu: the run ends where the master menu would start.
-void MenuReached(Session&) { throw RunEnd{kMenuReached}; }
 
 std::string TrimRight(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();

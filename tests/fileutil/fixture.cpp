@@ -13,36 +13,12 @@ namespace fs = std::filesystem;
 using tw::test::ReadBytes;
 using tw::test::WriteBytes;
 
-namespace {
-// Stands in for mainmenu: the run ends where the master menu would start.
-void MenuReached(Session&) { throw RunEnd{kMenuReached}; }
-}  // namespace
-
-files::AccountRecord Account(int number, std::string_view name) {
-  files::AccountRecord a;
-  a.number = static_cast<Int>(number);
-  a.name = std::string(name);
-  a.name.resize(26, ' ');
-  return a;
-}
-
-std::string Word(int value) {
-  std::string w(2, '\0');
-  files::PutWord(w, 0, value);
-  return w;
-}
-
-std::string IndexFile(const std::vector<int>& entries) {
-  std::string bytes = Word(static_cast<int>(entries.size()));
-  for (int e : entries) bytes += Word(e);
-  return bytes;
-}
 
 Machine::Machine(bool record_frames)
     : m(tw::test::HeadlessSession::Options{.fill_block = tw::test::FillLauncherBlock, .record_frames = record_frames}) {
   SharedState& st = m.state();
   registry.Add(st.ModuleTable[entry::kFileUtil], &FileUtil);
-  registry.Add(st.ModuleTable[entry::kMainMenu], &MenuReached);
+  registry.Add(st.ModuleTable[entry::kMainMenu], &tw::test::MenuReached);
   m.InstallProgram(entry::kFileUtil);
   m.InstallProgram(entry::kMainMenu);
   st.ItemCaption = "Reconfigure Your System";

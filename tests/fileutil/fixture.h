@@ -12,6 +12,7 @@
 #include "framework/files/outline.h"
 #include "framework/files/records.h"
 #include "tests/support/headless_session.h"
+#include "tests/support/records.h"
 
 namespace tw::fileutil::test {
 
@@ -19,9 +20,9 @@ namespace tw::fileutil::test {
 inline constexpr int kNetIncomeNumber = 9999;
 inline constexpr int kNetWorthNumber = 19999;
 
-// A run of the module that reached mainmenu ends with this status; one
+// A run of the module that reached mainmenu ends with kMenuReached; one
 // stopped by a simulated crash with kCrashed.
-inline constexpr int kMenuReached = 42;
+using tw::test::kMenuReached;
 inline constexpr int kCrashed = -9;
 
 // The account file: records 1 and 2 the totals records, account index k
@@ -32,9 +33,9 @@ struct AccountBook {
   int allocated = 20;
 };
 
-files::AccountRecord Account(int number, std::string_view name);
-std::string Word(int value);
-std::string IndexFile(const std::vector<int>& entries);
+using tw::test::Account;
+using tw::test::IndexFile;
+using tw::test::Word;
 
 class Machine {
  public:

@@ -110,8 +110,6 @@ const std::string_view kListBook = kListBookText;
 
 namespace {
 
-void MenuReached(Session&) { throw RunEnd{kMenuReached}; }
-
 // Account 3 becomes a free slot: "~" for a name, out of the account index
 // and the chart, as the account tailoring leaves a deleted account.
 void FreeAccountThree(const HeadlessSession& m) {

@@ -26,6 +26,7 @@
 
 #include "framework/state/session.h"
 #include "tests/support/headless_session.h"
+#include "tests/support/records.h"
 
 namespace tw::test {
 
@@ -47,8 +48,6 @@ class ListMachine : public HeadlessSession {
 
   ModuleRegistry registry;
 };
-
-inline constexpr int kMenuReached = 42;
 
 // A line from `pieces` {column, text}, trailing blanks removed: the
 // expected lines are written out by column as the layouts give them.

@@ -11,33 +11,9 @@
 namespace tw::newyear::test {
 
 namespace fs = std::filesystem;
+using tw::test::IndexFile;
 using tw::test::ReadBytes;
 using tw::test::WriteBytes;
-
-namespace {
-// Stands in for mainmenu: the run ends where the master menu would start.
-void MenuReached(Session&) { throw RunEnd{kMenuReached}; }
-
-std::string Word(int value) {
-  std::string w(2, '\0');
-  files::PutWord(w, 0, value);
-  return w;
-}
-
-std::string IndexFile(const std::vector<int>& entries) {
-  std::string bytes = Word(static_cast<int>(entries.size()));
-  for (int e : entries) bytes += Word(e);
-  return bytes;
-}
-}  // namespace
-
-files::AccountRecord Account(int number, std::string_view name) {
-  files::AccountRecord a;
-  a.number = static_cast<Int>(number);
-  a.name = std::string(name);
-  a.name.resize(26, ' ');
-  return a;
-}
 
 void Balances(files::AccountRecord& a, double start, double step) {
   a.balance[0] = start;
@@ -145,7 +121,7 @@ Book LastYear() {
 Machine::Machine() {
   SharedState& st = m.state();
   registry.Add(st.ModuleTable[entry::kNewYear], &NewYear);
-  registry.Add(st.ModuleTable[entry::kMainMenu], &MenuReached);
+  registry.Add(st.ModuleTable[entry::kMainMenu], &tw::test::MenuReached);
   m.InstallProgram(entry::kNewYear);
   m.InstallProgram(entry::kMainMenu);
   st.ItemCaption = "Begin a New Year";

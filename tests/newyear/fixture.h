@@ -12,11 +12,12 @@
 
 #include "framework/files/records.h"
 #include "tests/support/headless_session.h"
+#include "tests/support/records.h"
 
 namespace tw::newyear::test {
 
-// A run of the module that reached mainmenu ends with this status.
-inline constexpr int kMenuReached = 42;
+// A run of the module that reached mainmenu ends with kMenuReached.
+using tw::test::kMenuReached;
 
 inline constexpr int kNetIncomeNumber = 9999;
 inline constexpr int kNetWorthNumber = 19999;
@@ -24,7 +25,7 @@ inline constexpr int kNetWorthNumber = 19999;
 // Lengths of the months of 1987, calendar order.
 inline constexpr std::array<int, 12> k1987Days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-files::AccountRecord Account(int number, std::string_view name);
+using tw::test::Account;
 // Area B amounts: `start` at 0, then start + step * m (cumulative month-ends).
 void Balances(files::AccountRecord& a, double start, double step);
 

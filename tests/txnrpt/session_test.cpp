@@ -5,16 +5,12 @@
 #include "framework/report/autoreport.h"
 #include "framework/state/session.h"
 #include "outside/standins.h"
+#include "tests/support/records.h"
 #include "tests/txnrpt/fixture.h"
 #include "txnrpt/txnrpt.h"
 
 namespace tw::test {
 namespace {
-
-constexpr int kMenuReached = 42;
-
-// Stands in for mainmenu: the run ends where the master menu would start.
-void MenuReached(Session&) { throw RunEnd{kMenuReached}; }
 
 class TxnSession : public ::testing::Test {
  protected:
