@@ -66,11 +66,7 @@ TEST_P(DamagedBooks, ReportsAndStartUpEndNormally) {
     m.InstallAllPrograms();
     disktool::WriteDiskette(image, m.DataDir(), true);
     Damage(m.DataDir(), seed, kRates[seed % 4]);
-    platform::MachineConfig machine;
-    machine.drives['A'] = m.SystemDir();
-    machine.drives['B'] = m.DataDir();
-    machine.program_dir = m.ProgramDir();
-    machine.fixed_clock = "03-15-1988 10:30:00";
+    platform::MachineConfig machine = m.UnattendedMachine();
     std::vector<report::QueueEntry> list = {
         Entry(1, 2, 13, 12, 1, 12), Entry(1, 2, 8, 12, 1, 12),  Entry(1, 1, 4, 6, 1, 12),
         Entry(1, 1, 15, 12, 1, 12), Entry(1, 2, 5, 12, 1, 12),  Entry(4, 9, 1, 12, 1, 12),

@@ -44,11 +44,7 @@ TEST_P(DamagedLists, EveryListAndWorksheetEndsNormally) {
   m.InstallAllPrograms();
   MakeSampleBooks(m.DataDir());
   Damage(m.DataDir(), seed, kRates[seed % 4]);
-  platform::MachineConfig machine;
-  machine.drives['A'] = m.SystemDir();
-  machine.drives['B'] = m.DataDir();
-  machine.program_dir = m.ProgramDir();
-  machine.fixed_clock = "03-15-1988 10:30:00";
+  platform::MachineConfig machine = m.UnattendedMachine();
 
   // Menu codes 4 (accounts), 5 (payees and payors), 3 (income tax).
   std::vector<report::QueueEntry> list;

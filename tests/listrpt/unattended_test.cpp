@@ -30,11 +30,7 @@ TEST(ListUnattended, AccountAndPayeeListsOnTheDemoBooks) {
   HeadlessSession m;
   m.InstallAllPrograms();
   MakeSampleBooks(m.DataDir());
-  platform::MachineConfig machine;
-  machine.drives['A'] = m.SystemDir();
-  machine.drives['B'] = m.DataDir();
-  machine.program_dir = m.ProgramDir();
-  machine.fixed_clock = "03-15-1988 10:30:00";
+  platform::MachineConfig machine = m.UnattendedMachine();
 
   // Menu code 4 (account names) report 4, then menu code 5 (payee/payor
   // names) report 5: the module sets itself up again for the second menu.
@@ -61,11 +57,7 @@ TEST(ListUnattended, APrinterCommandThatFailsIsNotCountedAsPrinted) {
   MakeSampleBooks(m.DataDir());
   for (const std::string printer : {"|false", "|sh -c \"cat >/dev/null; exit 1\"", "|/no/such/printer"}) {
     SCOPED_TRACE(printer);
-    platform::MachineConfig machine;
-    machine.drives['A'] = m.SystemDir();
-    machine.drives['B'] = m.DataDir();
-    machine.program_dir = m.ProgramDir();
-    machine.fixed_clock = "03-15-1988 10:30:00";
+    platform::MachineConfig machine = m.UnattendedMachine();
     machine.printer1 = printer;
     std::string message;
     EXPECT_NE(outside::RunUnattended(m.state(), machine, {Entry(4, 4, 2)}, message), 0) << message;

@@ -271,11 +271,7 @@ TEST_F(ReportListFile, NamesTheFaultyEntry) {
 
 TEST(Unattended, RefusesADisketteWithoutReportsOrSetUp) {
   test::HeadlessSession m;
-  platform::MachineConfig machine;
-  machine.drives['A'] = m.SystemDir();
-  machine.drives['B'] = m.DataDir();
-  machine.program_dir = m.ProgramDir();
-  machine.fixed_clock = "03-15-1988 10:30:00";
+  platform::MachineConfig machine = m.UnattendedMachine();
   std::string message;
 
   EXPECT_EQ(RunUnattended(m.state(), machine, {}, message), 1);
@@ -301,11 +297,7 @@ TEST(Unattended, PrintsTheListAcrossModulesToTheDiskFileAndEnds) {
   test::HeadlessSession m;
   m.InstallAllPrograms();
   tw::test::MakeSampleBooks(m.DataDir());
-  platform::MachineConfig machine;
-  machine.drives['A'] = m.SystemDir();
-  machine.drives['B'] = m.DataDir();
-  machine.program_dir = m.ProgramDir();
-  machine.fixed_clock = "03-15-1988 10:30:00";
+  platform::MachineConfig machine = m.UnattendedMachine();
 
   QueueEntry analysis = Entry(1, 2, 13, 1);  // meant for the screen: goes to the disk file
   analysis.month = 12;
@@ -334,11 +326,7 @@ TEST(Unattended, PrintsTheAssetReportsBetweenOtherModules) {
   test::HeadlessSession m;
   m.InstallAllPrograms();
   tw::test::MakeSampleBooks(m.DataDir());
-  platform::MachineConfig machine;
-  machine.drives['A'] = m.SystemDir();
-  machine.drives['B'] = m.DataDir();
-  machine.program_dir = m.ProgramDir();
-  machine.fixed_clock = "03-15-1988 10:30:00";
+  platform::MachineConfig machine = m.UnattendedMachine();
 
   QueueEntry analysis = Entry(1, 2, 13, 3);
   QueueEntry information = Entry(4, 9, 1, 3);  // Asset & Liability Information
@@ -365,11 +353,7 @@ TEST(Unattended, PrintsTheTransactionListingsOfEveryEntryMode) {
   test::HeadlessSession m;
   m.InstallAllPrograms();
   tw::test::MakeSampleBooks(m.DataDir());
-  platform::MachineConfig machine;
-  machine.drives['A'] = m.SystemDir();
-  machine.drives['B'] = m.DataDir();
-  machine.program_dir = m.ProgramDir();
-  machine.fixed_clock = "03-15-1988 10:30:00";
+  platform::MachineConfig machine = m.UnattendedMachine();
 
   QueueEntry distributions = Entry(2, 6, 2, 3);  // "Transaction Entries": FIRST NATIONAL CHECKING,
   distributions.account = 3;                     // the second account of the description
@@ -434,10 +418,7 @@ class UnattendedSmallBook : public ::testing::Test {
   void SetUp() override {
     m.InstallAllPrograms();
     tw::test::MakeDiskette(kSmallBook, m.DataDir(), "small book");
-    machine.drives['A'] = m.SystemDir();
-    machine.drives['B'] = m.DataDir();
-    machine.program_dir = m.ProgramDir();
-    machine.fixed_clock = "03-15-1986 10:30:00";
+    machine = m.UnattendedMachine("03-15-1986 10:30:00");
   }
   std::string Report() const {
     std::ifstream in(m.DataDir() / "REPORT.PRN", std::ios::binary);

@@ -158,6 +158,15 @@ void HeadlessSession::InstallAllPrograms() {
     if (!state_.ModuleTable[static_cast<size_t>(e)].empty()) InstallProgram(e);
 }
 
+platform::MachineConfig HeadlessSession::UnattendedMachine(const std::string& clock) const {
+  platform::MachineConfig machine;
+  machine.drives['A'] = SystemDir();
+  machine.drives['B'] = DataDir();
+  machine.program_dir = ProgramDir();
+  machine.fixed_clock = clock;
+  return machine;
+}
+
 void HeadlessSession::Poke(const std::string& name, long offset, std::string_view bytes) const {
   const fs::path p = DataDir() / name;
   if (!fs::exists(p)) std::ofstream(p, std::ios::binary).close();

@@ -18,6 +18,7 @@
 
 #include "framework/state/session.h"
 #include "platform/headless.h"
+#include "platform/platform.h"
 
 namespace tw::test {
 
@@ -124,6 +125,10 @@ class HeadlessSession {
   // folder, so the loader's presence test finds it.
   void InstallProgram(int entry);
   void InstallAllPrograms();
+  // The machine of an unattended run over these folders: A: the system
+  // folder, B: the data diskette, the program folder, the clock pinned at
+  // `clock`.
+  platform::MachineConfig UnattendedMachine(const std::string& clock = "03-15-1988 10:30:00") const;
 
   // Writes `bytes` at `offset` of the data-diskette file `name` (created
   // when missing), and reads `length` bytes there (zeros past the end).
