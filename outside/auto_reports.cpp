@@ -9,8 +9,10 @@
 #include <span>
 #include <string_view>
 
+#include "framework/books/choosers.h"
 #include "framework/change/change.h"
 #include "framework/diskerr/diskerr.h"
+#include "framework/files/indexes.h"
 #include "framework/screen/basic.h"
 #include "framework/screen/input.h"
 #include "framework/screen/menu.h"
@@ -241,6 +243,51 @@ std::optional<int> AskNumber(Session& s, std::string_view label, const std::vect
   }
 }
 
+// Clears the rows of the choices and the prompt row.
+void ClearChoices(Session& s) {
+  Normal(s);
+  for (int row = 8; row <= 21; ++row) PrintAt(s, row, 1, std::string(79, ' '));
+}
+
+// The account by name, typed or scanned in the alphabetical account index
+// on the prompt row; nothing on Last Menu.
+std::optional<int> AskAccount(Session& s, const books::Books& books) {
+  if (files::ListCount(s.state.AccountList) == 0) files::LoadAccountList(s);
+  screen::IndexChooserTexts texts;
+  texts.row = 21;
+  texts.prompt_column = 5;
+  texts.prompt = "Account:";
+  texts.field_column = 14;
+  return books::ChooseAccount(s, books, texts);
+}
+
+// The payee (or, for `payors`, the payor) by name from the alphabetical
+// payee index; the payee number is what the list keeps. A name of the
+// other kind is refused, as the listing would print nothing for it.
+std::optional<int> AskPayee(Session& s, const books::Books& books, bool payors) {
+  if (files::ListCount(s.state.PayeeList) == 0) files::LoadPayeeList(s);
+  screen::IndexChooserTexts texts;
+  texts.row = 21;
+  texts.prompt_column = 5;
+  texts.prompt = payors ? "Payor:" : "Payee:";
+  texts.field_column = 14;
+  texts.not_found = " Name NOT found";
+  for (;;) {
+    const std::optional<int> entry = books::ChoosePayee(s, books, texts);
+    if (!entry) return std::nullopt;
+    const files::PayeeRecord* p = books.Payee(*entry, s.state.PayeeFlagOffset);
+    const int kind = p ? p->flags.kind : 0;
+    if (kind == 3 || kind == (payors ? 2 : 1)) {
+      PrintAt(s, 20, 1, std::string(79, ' '));
+      return files::PayeeOfEntry(*entry, s.state.PayeeFlagOffset);
+    }
+    Bright(s);
+    PrintAt(s, 20, 14, std::string("*** Not a") + (payors ? " Payor" : " Payee") + " ***");
+    Normal(s);
+    Beep(s);
+  }
+}
+
 std::optional<QueueEntry> AskEntry(Session& s, const QueueEntry& last) {
   QueueEntry e = last;
   // The month names of the data year, for the month prompts.
@@ -272,8 +319,28 @@ std::optional<QueueEntry> AskEntry(Session& s, const QueueEntry& last) {
   if (!ask("First month of the range", month_choices(1), 1, 12, e.range_first)) return std::nullopt;
   if (!ask("Last month of the range", month_choices(e.range_first), e.range_first, 12, e.range_last))
     return std::nullopt;
-  if (!ask("Account index (0 none)", {}, 0, 255, e.account)) return std::nullopt;
-  if (!ask("Payee number (0 none)", {}, 0, 999, e.payee)) return std::nullopt;
+  // The account or the payee/payor is chosen by name where the report reads
+  // one: txnrpt's account listings, its payee and payor listings and
+  // trialrpt's transactions by account (which keep the account index, no
+  // payee). Other reports keep neither.
+  const bool txn = e.module == report::module_code::kTxnRpt, trial = e.module == report::module_code::kTrialRpt;
+  const bool by_account = (txn && e.menu_code == 6) || (trial && e.menu_code == 7 && e.report == 8);
+  const bool by_name = txn && e.menu_code == 8;
+  e.account = 0;
+  e.payee = 0;
+  if (by_account || by_name) {
+    const books::Books books = books::LoadBooks(s, books::LoadOptions{.payees = by_name});
+    ClearChoices(s);
+    if (by_account) {
+      const std::optional<int> account = AskAccount(s, books);
+      if (!account) return std::nullopt;
+      e.account = *account;
+    } else {
+      const std::optional<int> payee = AskPayee(s, books, e.report == 4);
+      if (!payee) return std::nullopt;
+      e.payee = *payee;
+    }
+  }
   Normal(s);
   PrintAt(s, 21, 1, std::string(79, ' '));
   PrintAt(s, 21, 5, "Account qualifier (blank for none):");

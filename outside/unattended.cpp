@@ -2,6 +2,7 @@
 // keyboard.
 #include "outside/unattended.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -266,15 +267,23 @@ int RunUnattended(SharedState& block, const platform::MachineConfig& machine, st
     message = "a report module of the list is not installed";
     return 1;
   }
-  // Only reports that ran to their end count; an entry that names no
-  // report of its menu prints nothing, and the run says so.
+  // Only reports that printed count. A report that ran to its end without
+  // a line (a range without transactions) had nothing to print: said, but
+  // no fault. An entry that names no report of its menu never ran: an error.
   const size_t printed = static_cast<size_t>(session.reports_printed);
+  const size_t empty = std::min(session.reports_with_nothing.size(), list.size() - std::min(printed, list.size()));
+  const size_t unknown = list.size() - std::min(list.size(), printed + empty);
   message = undone + std::to_string(printed) + " report(s) printed";
   if (printed < list.size()) {
-    message += " of " + std::to_string(list.size()) + " (" + std::to_string(list.size() - printed) +
-               " printed nothing: no such report in its menu)";
-    status = 1;
+    std::string why;
+    if (unknown > 0) why = std::to_string(unknown) + " printed nothing: no such report in its menu";
+    if (empty > 0) why += (why.empty() ? "" : "; ") + std::to_string(empty) + " had nothing to print";
+    message += " of " + std::to_string(list.size()) + " (" + why + ")";
+    if (unknown > 0) status = 1;
   }
+  for (const int n : session.reports_with_nothing)
+    if (n >= 1 && static_cast<size_t>(n) <= list.size())
+      message += "; " + Describe(static_cast<size_t>(n), list[static_cast<size_t>(n) - 1]) + ": nothing to print";
   for (const std::string& note : session.report_notes) message += "; " + note;
   // The files written, by their real paths.
   std::vector<std::string> written;

@@ -381,19 +381,39 @@ void Report::Start(int page_width) {
     }
   }
 
+  printed_ = false;
   if (OnPaper()) {
     if (!Automatic()) ReadinessPrompt();
     ShowHaltingHint();
-    LineBuffer = SetupString(PageWidth == 132);
-    Output();
+    // The printer set-up string is the first line. An automatic report holds
+    // it back until its own first line, so one with nothing to print writes
+    // nothing; at the keyboard it goes out now (a key pressed is read there).
+    setup_pending_ = true;
+    if (!Automatic()) EmitPendingSetup();
   } else {
     ShowHaltingHint();
   }
 }
 
+void Report::EmitPendingSetup() {
+  if (!setup_pending_) return;
+  setup_pending_ = false;
+  const std::string line = std::move(LineBuffer);
+  const int keep = KeepLines;
+  const bool printed = printed_;  // the set-up string is not the report's own line
+  KeepLines = 0;
+  LineBuffer = SetupString(PageWidth == 132);
+  Output();
+  KeepLines = keep;
+  printed_ = printed;
+  LineBuffer = line;
+}
+
 // --- Headings ------------------------------------------------------------------------
 
 void Report::PrintHeading() {
+  EmitPendingSetup();
+  printed_ = true;
   JustHeaded = true;
   if (OnScreen()) {
     Normal(s_);
@@ -439,6 +459,8 @@ void Report::Output(std::string_view line, int keep) {
 }
 
 void Report::Output() {
+  EmitPendingSetup();
+  printed_ = true;
   PollForHalt();
   if (OnScreen()) {
     Locate(s_, LineOnPage, 1);
@@ -644,6 +666,7 @@ void Report::Abandon() {
     GiveUp();
     // The last page is finished with the terminated-report lines.
     abandoning_ = true;
+    EmitPendingSetup();
     EndOfPrintedPage();
     FinishFile();
     FlushKeys(s_);
@@ -656,7 +679,15 @@ void Report::Abandon() {
 
 void Report::End() {
   PageMode = Paging::kEnded;
-  if (OnPaper()) {
+  // An automatic report that printed no line leaves no empty page behind:
+  // nobody chose it at the keyboard, and its list says it had nothing.
+  const bool nothing = !printed_ && Automatic();
+  if (OnPaper() && nothing) {
+    FinishFile();
+    CloseFile();
+    FlushKeys(s_);
+  } else if (OnPaper()) {
+    EmitPendingSetup();
     EndOfPrintedPage();
     FinishFile();
     CloseFile();
@@ -666,7 +697,12 @@ void Report::End() {
     CloseFile();
   }
   // Whoever started a list of automatic reports counts what really printed.
-  if (Automatic()) ++s_.reports_printed;
+  if (nothing) {
+    const std::string& queue = s_.state.ReportQueue;
+    s_.reports_with_nothing.push_back(queue.empty() ? 0 : static_cast<unsigned char>(queue.back()));
+  } else if (Automatic()) {
+    ++s_.reports_printed;
+  }
 }
 
 }  // namespace tw::report

@@ -162,7 +162,9 @@ class Report {
   // on disk or in an automatic report. The Last Menu key abandons the report
   // as at a halt: the page is finished with the terminated-report footer.
   void AskPrinterReady();
-  // Finishes the last page (or the last screen page) and closes file 1.
+  // Finishes the last page (or the last screen page) and closes file 1. An
+  // automatic report that printed no line writes no page and is counted
+  // in Session::reports_with_nothing instead of reports_printed.
   void End();
   void CloseFile() noexcept;
   // Writes what file 1 still holds in memory and, on a printer, ends the
@@ -184,10 +186,14 @@ class Report {
   std::string SetupString(bool wide) const;
   std::string DiskFileStem() const;
 
+  void EmitPendingSetup();
+
   Session& s_;
   ReportOptions options_;
   int device_ = device::kScreen;
   bool abandoning_ = false;
+  bool setup_pending_ = false;  // the set-up string waits for the first line
+  bool printed_ = false;        // a heading or a body line went out
 };
 
 enum class ReportOutcome { kEnded, kBackToMenu };

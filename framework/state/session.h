@@ -50,6 +50,9 @@ struct Session {
   std::vector<std::string> report_notes{};
   // Automatic reports that ran to their end (the unattended run's count).
   int reports_printed = 0;
+  // Automatic reports that ran to their end without a line to print (a
+  // range without transactions), by their entry in the queue (from 1).
+  std::vector<int> reports_with_nothing{};
 
   platform::TextScreen& screen() { return platform.console.Screen(); }
   platform::Console& console() { return platform.console; }

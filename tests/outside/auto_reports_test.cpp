@@ -86,8 +86,8 @@ TEST(AutoReportSetup, AddsAReportKeepsItAndStartsTheQueue) {
   m.InstallAllPrograms();
   // Add: trial balance module, menu code 12, report 4 (the assets of the
   // all-accounts class menu), disk, month 3, range 1-3, no account, no
-  // payee, no qualifier; then print the list.
-  m.keys().Type("A5{Enter}12{Enter}4{Enter}3{Enter}3{Enter}1{Enter}3{Enter}0{Enter}0{Enter}{Enter}P");
+  // payee (the report reads neither), no qualifier; then print the list.
+  m.keys().Type("A5{Enter}12{Enter}4{Enter}3{Enter}3{Enter}1{Enter}3{Enter}{Enter}P");
   try {
     AutoReportSetup(m.session());
     FAIL() << "the queue did not start";
@@ -125,21 +125,6 @@ TEST(AutoReportSetup, RefusesAReportTheMenuDoesNotHold) {
   EXPECT_THROW(AutoReportSetup(m.session()), platform::ScriptEnded);
   EXPECT_EQ(m.Beeps(), 1u);
   EXPECT_NE(m.Row(21).find("Report number:"), std::string::npos) << m.Row(21);
-}
-
-TEST(AutoReportSetup, TransactionsByStatusAsksForTheStatus) {
-  test::HeadlessSession m;
-  // Transactions, Transaction Entries, Transactions by Status, status P
-  // (position 13), disk, month 3, range 1-3, account 3, no payee, no
-  // qualifier.
-  m.keys().Type("A2{Enter}6{Enter}10{Enter}13{Enter}3{Enter}3{Enter}1{Enter}3{Enter}3{Enter}0{Enter}{Enter}");
-  EXPECT_THROW(AutoReportSetup(m.session()), platform::ScriptEnded);
-  const auto kept = ReadAutoReportList(m.session());
-  ASSERT_EQ(kept.size(), 1u);
-  EXPECT_EQ(kept[0].report, 10);
-  EXPECT_EQ(kept[0].status, 13);
-  EXPECT_EQ(kept[0].device, 3);
-  EXPECT_EQ(kept[0].account, 3);
 }
 
 // The numbers to choose from are shown with their names while each is asked.
@@ -525,6 +510,154 @@ TEST_F(UnattendedSmallBook, NoActivityIsPrintedInTheFileAndNamedInTheSummary) {
   const size_t at = text.find("\r\n" + no_activity + "\r\n");
   ASSERT_NE(at, std::string::npos) << text.substr(0, 400);
   EXPECT_LT(at, text.find("BALANCE SHEET ANALYSIS")) << "in the order of the list";
+}
+
+// A report over a range without transactions: the set reports of trialrpt
+// list only accounts with a transaction in the range, so they can run to
+// their end without a line; they write no page and are named as having had
+// nothing to print, which is no fault. The listings of txnrpt and trialrpt's
+// single account print their "No Entries" or "No Activity" line and count as
+// printed. Each case is followed by the balance sheet analysis, which prints.
+// The book has one transaction, CHECKING to FOOD in January; no account
+// carries a tax code.
+TEST_F(UnattendedSmallBook, AReportWithNothingToPrintWritesNoPageAndIsNamed) {
+  const fs::path spool = m.root() / "lpt1.out";
+  struct Case {
+    std::string what;
+    int module, menu, report, device, first, last, account;
+    std::string message;  // before "; written: "
+    std::string listed;   // a text of the case's report in the file, or empty
+  };
+  const std::string apr_jun = "From:April 1986  To:June 1986";
+  const Case cases[] = {
+      {"all accounts, assets, April to June", 5, 12, 4, 3, 4, 6, 0,
+       "1 report(s) printed of 2 (1 had nothing to print); report 1 (trialrpt menu 12 report 4): nothing to print", ""},
+      {"all accounts, everything, April to June", 5, 12, 10, 3, 4, 6, 0,
+       "1 report(s) printed of 2 (1 had nothing to print); report 1 (trialrpt menu 12 report 10): nothing to print", ""},
+      {"all accounts, income, January to March: no income account", 5, 12, 6, 3, 1, 3, 0,
+       "1 report(s) printed of 2 (1 had nothing to print); report 1 (trialrpt menu 12 report 6): nothing to print", ""},
+      {"tax accounts, everything: no account has a tax code", 5, 11, 10, 3, 1, 3, 0,
+       "1 report(s) printed of 2 (1 had nothing to print); report 1 (trialrpt menu 11 report 10): nothing to print", ""},
+      {"all accounts, everything, April to June, on the printer", 5, 12, 10, 2, 4, 6, 0,
+       "1 report(s) printed of 2 (1 had nothing to print); report 1 (trialrpt menu 12 report 10): nothing to print", ""},
+      {"all accounts, expense, January to March: FOOD", 5, 12, 7, 3, 1, 3, 0, "2 report(s) printed", "FOOD"},
+      {"transactions by account, SAVINGS", 5, 7, 8, 3, 1, 3, 3,
+       "2 report(s) printed; Transactions by Account: No Activity From:January 1986  To:March 1986",
+       "No Activity From:January 1986  To:March 1986"},
+      {"txnrpt, every register, April to June", 2, 10, 1, 3, 4, 6, 0,
+       "2 report(s) printed; Transactions Register: No Entries " + apr_jun, "No Entries " + apr_jun},
+      {"txnrpt, CHECKING's register, April to June", 2, 6, 1, 3, 4, 6, 2,
+       "2 report(s) printed; Transactions Register: No Entries " + apr_jun, "No Entries " + apr_jun},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    fs::remove(m.DataDir() / "REPORT.PRN");
+    fs::remove(spool);
+    machine.printer1 = spool.string();
+    m.state().PrinterCount = 1;
+    QueueEntry e = Entry(c.module, c.menu, c.report, c.device);
+    e.range_first = c.first;
+    e.range_last = c.last;
+    e.account = c.account;
+    std::string message;
+    EXPECT_EQ(RunUnattended(m.state(), machine, {e, Entry(1, 2, 13, 3)}, message), 0) << message;
+    std::string written = "; written: " + (m.DataDir() / "REPORT.PRN").string();
+    if (c.device == 2) written += ", printer 1 " + spool.string();
+    EXPECT_EQ(message, c.message + written);
+    const std::string text = Report();
+    const size_t analysis = text.find("BALANCE SHEET ANALYSIS");
+    ASSERT_NE(analysis, std::string::npos) << "the other report printed";
+    if (c.listed.empty()) {
+      // No page of the empty report: the file's first page is the analysis.
+      EXPECT_LT(analysis, text.find("Page 1")) << text.substr(0, 400);
+      EXPECT_EQ(text.find("Transactions for"), std::string::npos);
+      EXPECT_TRUE(!fs::exists(spool) || fs::file_size(spool) == 0) << "nothing went to the printer";
+    } else {
+      const size_t at = text.find(c.listed);
+      ASSERT_NE(at, std::string::npos) << text.substr(0, 400);
+      EXPECT_LT(at, analysis) << "in the order of the list";
+    }
+  }
+}
+
+// An entry naming no report is still an error beside one with nothing to
+// print.
+TEST_F(UnattendedSmallBook, NothingToPrintAndNoSuchReportAreCountedApart) {
+  QueueEntry empty = Entry(5, 12, 10, 3);  // every account, April to June
+  empty.range_first = 4;
+  empty.range_last = 6;
+  QueueEntry nothing = Entry(5, 7, 1, 3);  // trialrpt's main menu holds no report 1
+  std::string message;
+  EXPECT_EQ(RunUnattended(m.state(), machine, {empty, nothing, Entry(1, 2, 13, 3)}, message), 1);
+  EXPECT_EQ(message, "1 report(s) printed of 3 (1 printed nothing: no such report in its menu; 1 had nothing to "
+                     "print); report 1 (trialrpt menu 12 report 10): nothing to print; written: " +
+                         (m.DataDir() / "REPORT.PRN").string());
+}
+
+TEST_F(UnattendedSmallBook, TransactionsByStatusAsksForTheStatus) {
+  // Transactions, Transaction Entries, Transactions by Status, status P
+  // (position 13), disk, month 3, range 1-3, the account SAVINGS by name
+  // (index 3), no qualifier.
+  m.keys().Type("A2{Enter}6{Enter}10{Enter}13{Enter}3{Enter}3{Enter}1{Enter}3{Enter}SAV{Enter}{Enter}");
+  EXPECT_THROW(AutoReportSetup(m.session()), platform::ScriptEnded);
+  const auto kept = ReadAutoReportList(m.session());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].report, 10);
+  EXPECT_EQ(kept[0].status, 13);
+  EXPECT_EQ(kept[0].device, 3);
+  EXPECT_EQ(kept[0].account, 3);
+}
+
+// The account or payee of a report is chosen by name from the alphabetical
+// index, typed or scanned; the list keeps the account index or the payee
+// number. The book's accounts by index: 1 OWNERS EQUITY, 2 CHECKING,
+// 3 SAVINGS, 4 FOOD (alphabetically CHECKING, FOOD, OWNERS EQUITY,
+// SAVINGS); its names: 1 CORNER MARKET (a payee), 2 ACME PAYROLL (a payor).
+TEST_F(UnattendedSmallBook, TheSetUpChoosesTheAccountOrPayeeByName) {
+  std::string book(kSmallBook);
+  book += "\n[[payee]]\nname = \"ACME PAYROLL\"\nkind = \"payor\"\n";
+  struct Case {
+    std::string what, keys;  // after the range months
+    std::string entry;       // module, menu code, report and any status
+    int account, payee;
+    size_t beeps;
+  };
+  const Case cases[] = {
+      {"trialrpt's account, typed", "SAV{Enter}", "5{Enter}7{Enter}8{Enter}", 3, 0, 0},
+      {"trialrpt's account, typed in small letters", "fo{Enter}", "5{Enter}7{Enter}8{Enter}", 4, 0, 0},
+      {"trialrpt's account, scanned right twice", "{Right}{Right}{Enter}", "5{Enter}7{Enter}8{Enter}", 4, 0, 0},
+      {"trialrpt's account, scanned left once: the last name", "{Left}{Enter}", "5{Enter}7{Enter}8{Enter}", 3, 0, 0},
+      {"a name not in the index, then one that is", "ZZ{Enter}CH{Enter}", "5{Enter}7{Enter}8{Enter}", 2, 0, 1},
+      {"txnrpt's register of one account", "FOOD{Enter}", "2{Enter}6{Enter}1{Enter}", 4, 0, 0},
+      {"transactions by payee", "CO{Enter}", "2{Enter}8{Enter}3{Enter}", 0, 1, 0},
+      {"transactions by payor", "AC{Enter}", "2{Enter}8{Enter}4{Enter}", 0, 2, 0},
+      {"a payor refused for transactions by payee", "AC{Enter}{Right}{Right}{Enter}", "2{Enter}8{Enter}3{Enter}",
+       0, 1, 1},
+      {"the trial balance reads neither", "", "5{Enter}7{Enter}9{Enter}", 0, 0, 0},
+      {"a set report reads neither", "", "5{Enter}12{Enter}10{Enter}", 0, 0, 0},
+      {"the balance sheet reads neither", "", "1{Enter}2{Enter}13{Enter}", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::HeadlessSession h;
+    tw::test::MakeDiskette(book, h.DataDir(), "small book");
+    test::SetScanKeys(h.state());  // as start-up sets them
+    // Disk, month 3, range 1 to 3; the choice; no qualifier.
+    h.keys().Type("A" + c.entry + "3{Enter}3{Enter}1{Enter}3{Enter}" + c.keys + "{Enter}");
+    EXPECT_THROW(AutoReportSetup(h.session()), platform::ScriptEnded);
+    const auto kept = ReadAutoReportList(h.session());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].account, c.account);
+    EXPECT_EQ(kept[0].payee, c.payee);
+    EXPECT_EQ(kept[0].range_last, 3);
+    EXPECT_EQ(h.Beeps(), c.beeps);
+    // The bytes the report modules read: byte 5 the account index, bytes 6
+    // and 7 the payee number.
+    const std::string rec = test::ReadBytes(h.DataDir() / "RPT0.DAT").substr(20, 20);
+    EXPECT_EQ(static_cast<unsigned char>(rec[4]), c.account);
+    EXPECT_EQ(static_cast<unsigned char>(rec[5]) * 256 + static_cast<unsigned char>(rec[6]), c.payee);
+  }
 }
 
 TEST_F(UnattendedSmallBook, WithTheClockNotSetTheHeadingsCarryTheDateOfLastUse) {
