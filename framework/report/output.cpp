@@ -403,7 +403,9 @@ void Report::EmitPendingSetup() {
   const bool printed = printed_;  // the set-up string is not the report's own line
   KeepLines = 0;
   LineBuffer = SetupString(PageWidth == 132);
+  raw_line_ = true;
   Output();
+  raw_line_ = false;
   KeepLines = keep;
   printed_ = printed;
   LineBuffer = line;
@@ -475,8 +477,10 @@ void Report::Output() {
   SkipRuleAtTop = false;
   if (skip) return;
   JustHeaded = false;
-  // Control bytes blanked, trailing blanks dropped, in one copy of the line.
-  std::string line = text::BlankControls(LineBuffer);
+  // Control bytes blanked, trailing blanks dropped, in one copy of the line;
+  // the printer set-up string is the user's own printer commands and goes
+  // out as it is.
+  std::string line = raw_line_ ? LineBuffer : text::BlankControls(LineBuffer);
   line.erase(line.find_last_not_of(' ') + 1);  // npos + 1 is 0: a blank line goes whole
   Emit(line);
   ShowBusy();

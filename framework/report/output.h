@@ -193,6 +193,7 @@ class Report {
   int device_ = device::kScreen;
   bool abandoning_ = false;
   bool setup_pending_ = false;  // the set-up string waits for the first line
+  bool raw_line_ = false;       // the line is the printer set-up string: its control bytes go out
   bool printed_ = false;        // a heading or a body line went out
 };
 

@@ -186,6 +186,26 @@ TEST_F(OutputTest, ControlBytesPrintAsBlanksAndALongFooterIsCut) {
     EXPECT_EQ(bytes.find(c), std::string::npos) << static_cast<int>(c);
 }
 
+// The printer set-up string is the user's own printer commands: its
+// control bytes reach the printer, while a name with an ESC in it still
+// prints a blank.
+TEST_F(OutputTest, PrinterSetUpStringKeepsItsControlBytes) {
+  m.state.TestMode = 1;
+  m.state.PrinterSetup1 = "\x1b" "E\x0f";
+  Report r(m.session);
+  SetUpHeadings(r);
+  m.keys.Type("{Enter}");
+  RunReport(r, 80, [&] {
+    r.PrintHeading();
+    r.Output("  ACME\x1b" "E LTD");
+  });
+  const std::string bytes = Machine::ReadBytes(m.PrinterPath(1));
+  ASSERT_GE(bytes.size(), 3u);
+  EXPECT_EQ(bytes.substr(0, 3), "\x1b" "E\x0f");
+  EXPECT_EQ(bytes.find('\x1b', 1), std::string::npos) << "only the set-up string's ESC goes out";
+  EXPECT_NE(bytes.find("  ACME E LTD"), std::string::npos);
+}
+
 TEST_F(OutputTest, BlankLineRuleAtTopAndProfessionalFooter) {
   m.state.TestMode = 1;
   ReportOptions options;
