@@ -239,7 +239,10 @@ void Report::ShowHaltingHint() {
 
 void Report::ShowBusy() {
   KeyLabel(s_);
-  PrintAt(s_, s_.state.StatusRow, 30, DeviceLabel + "Working  ");
+  // Two writes, one after the other from the cursor: no joined string for
+  // every line. The screen skips cells that already hold the same byte.
+  PrintAt(s_, s_.state.StatusRow, 30, DeviceLabel);
+  Print(s_, "Working  ");
   Normal(s_);
 }
 
@@ -428,7 +431,7 @@ void Report::PrintHeading() {
 // --- Body lines --------------------------------------------------------------------------
 
 void Report::Output(std::string_view line) {
-  LineBuffer = std::string(line);
+  LineBuffer.assign(line);
   Output();
 }
 
@@ -454,9 +457,10 @@ void Report::Output() {
   if (skip) return;
   JustHeaded = false;
   // Control bytes blanked, trailing blanks dropped, in one copy of the line.
-  std::string line = text::BlankControls(LineBuffer);
-  line.erase(line.find_last_not_of(' ') + 1);  // npos + 1 is 0: a blank line goes whole
-  Emit(line);
+  out_line_.assign(LineBuffer);
+  text::BlankControlsIn(out_line_);
+  out_line_.erase(out_line_.find_last_not_of(' ') + 1);  // npos + 1 is 0: a blank line goes whole
+  Emit(out_line_);
   ShowBusy();
   ++LineOnPage;
 }
