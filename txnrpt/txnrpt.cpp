@@ -200,7 +200,8 @@ class Module : public report::ReportModule {
     // Only the listings with distribution lines follow the chains.
     const bool chains = DistributionStyle(e);
     const books::Books books =
-        books::LoadBooks(s, books::LoadOptions{.payees = true, .distributions = chains, .memo_texts = chains});
+        books::LoadBooks(s, books::LoadOptions{
+            .payees = true, .distributions = chains, .memo_texts = chains, .memo_texts_when_walked = true});
     if (mode_ == Mode::kPayee) {
       const bool payors = e == listing::kByPayor;
       std::optional<int> entry;

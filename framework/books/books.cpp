@@ -94,7 +94,18 @@ void LoadTransactions(Session& s, const LoadOptions& options, Books& books) {
   if (!options.distributions) return;
   books.distributions = ReadFromOne<files::DistributionFile>(
       s, files::kMaxRecords, [](std::string_view rec, long) { return files::DecodeDistribution(rec); });
-  if (options.memo_texts)
+  if (options.memo_texts && options.memo_texts_when_walked) {
+    std::string& texts = books.memo_text_bytes;
+    texts.assign(files::kMemoTextLength, ' ');
+    books.memo_links = ReadFromOne<files::MemoFile>(s, files::kMaxRecords, [&](std::string_view rec, long r) {
+      if (r == 1) texts.assign(files::kMemoTextLength, ' ');  // a retried read starts again
+      // Each record's text at its place: bytes the record lacks read as blanks.
+      const std::string_view text = rec.size() > 2 ? rec.substr(2, files::kMemoTextLength) : std::string_view();
+      texts.append(text);
+      texts.append(files::kMemoTextLength - text.size(), ' ');
+      return files::GetWord(rec, 0);
+    });
+  } else if (options.memo_texts)
     books.memos = ReadFromOne<files::MemoFile>(s, files::kMaxRecords,
                                                [](std::string_view rec, long) { return files::DecodeMemo(rec); });
   else

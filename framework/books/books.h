@@ -30,6 +30,11 @@ struct Books {
   // Without the memo texts (LoadOptions::memo_texts): `memos` is empty and
   // this holds each memo record's link instead, by record number.
   std::vector<Int> memo_links;
+  // With the memo texts decoded when walked (LoadOptions::memo_texts_when_walked):
+  // `memos` is empty, `memo_links` holds the links and this the texts, the
+  // 26 bytes of record r at r * 26 (record 0 blank). ForEachInChain decodes a
+  // text when a chain reaches its record.
+  std::string memo_text_bytes;
   // Accounts by account index + 1 (element 0 the net-income record, 1 the
   // net-worth record, 2 the equity account): full values, stored signs.
   // Month 0 of an income-statement account reads as 0.
@@ -66,6 +71,10 @@ struct LoadOptions {
   // (`memo_links`: the chains walk the same, a memo item has no text), for
   // reports that print no memo.
   bool memo_texts = true;
+  // With memo_texts: keep the texts as the file's bytes (`memo_text_bytes`)
+  // and decode one only when a chain walk reaches it, for a listing that
+  // prints the chains of some transactions only. `memos` stays empty then.
+  bool memo_texts_when_walked = false;
 };
 
 // Reads the batch-index header and the account and outline files, the

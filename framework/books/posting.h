@@ -22,6 +22,7 @@
 // totals records and the batch-index header.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -42,6 +43,9 @@ struct Effect {
 
 // What a stored transaction posts, in chain order (register side first).
 std::vector<Effect> EffectsOf(const Books& books, const files::TransactionRecord& t);
+// The same effects handed on one by one without a list, the split lines
+// first and the register side after them: for a scan that only sums them.
+void ForEachEffect(const Books& books, const files::TransactionRecord& t, const std::function<void(const Effect&)>& visit);
 
 // The rule itself, for records not yet on a diskette: `t`'s register,
 // side, status, amount and single-distribution account, split over the

@@ -100,6 +100,8 @@ std::span<const files::TransactionRecord> TransactionsOf(const Books& books, con
 
 files::ChainEnd ForEachInChain(const Books& books, const files::TransactionRecord& t,
                                const std::function<bool(const files::ChainItem&)>& visit) {
+  if (books.memos.empty() && !books.memo_text_bytes.empty())
+    return files::WalkChain(books.distributions, books.memo_links, books.memo_text_bytes, t.link, visit);
   if (books.memos.empty() && !books.memo_links.empty())
     return files::WalkChain(books.distributions, books.memo_links, t.link, visit);
   return files::WalkChain(books.distributions, books.memos, t.link, visit);
@@ -155,7 +157,8 @@ std::optional<double> Activity::Of(int index) const {
 Activity ScanActivity(const Books& books, MonthRange months, const Poll& poll) {
   Activity activity;
   Walk(books, months).Where(NotDeleted()).Polling(poll).ForEach([&](const Posting& p) {
-    for (const Effect& e : EffectsOf(books, p.record)) activity.Add(e.account, e.amount);
+    // Whole cents in doubles add exactly in any order.
+    ForEachEffect(books, p.record, [&](const Effect& e) { activity.Add(e.account, e.amount); });
   });
   return activity;
 }

@@ -326,7 +326,7 @@ std::string EncodeDistribution(const DistributionRecord& d) {
 
 std::string BlankDistribution() { return Zeros(kDistributionLength); }
 
-MemoRecord DecodeMemo(std::string_view rec) { return MemoRecord{GetWord(rec, 0), GetText(rec, 2, 26)}; }
+MemoRecord DecodeMemo(std::string_view rec) { return MemoRecord{GetWord(rec, 0), GetText(rec, 2, kMemoTextLength)}; }
 
 std::string EncodeMemo(const MemoRecord& m) {
   std::string rec = Zeros(kMemoLength);

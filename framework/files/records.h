@@ -26,6 +26,7 @@ inline constexpr int kPayeeLength = 64;         // PAY0.DAT
 inline constexpr int kTransactionLength = 14;   // TRN0.DAT
 inline constexpr int kDistributionLength = 7;   // DIS0.DAT
 inline constexpr int kMemoLength = 28;          // MEM0.DAT
+inline constexpr size_t kMemoTextLength = 26;   // a memo record's text, after its link
 inline constexpr int kBatchLength = 4;          // BAT0.IDX batch records
 inline constexpr int kBatchHeaderLength = 32;   // BAT0.IDX header (records 1..8 of length 4)
 inline constexpr int kBatchHeaderStartupLength = 28;

@@ -123,7 +123,7 @@ ChainEnd Walk(long distribution_count, long memo_count, Int link, Distribution d
     if (!seen.Insert(item.record * 2 + (item.memo ? 1 : 0))) return ChainEnd::kLoop;
     if (item.memo) {
       item.distribution = {};
-      item.memo_record = memo(item.record);
+      memo(item.record, item.memo_record);
       next = item.memo_record.next;
     } else {
       item.memo_record.next = 0;
@@ -147,7 +147,7 @@ ChainEnd WalkChain(DistributionFile& distributions, MemoFile& memos, Int link,
   }
   return Walk(
       distributions.DataRecords(), memos.DataRecords(), link, [&](long r) { return distributions.Read(r); },
-      [&](long r) { return memos.Read(r); }, visit);
+      [&](long r, MemoRecord& m) { m = memos.Read(r); }, visit);
 }
 
 ChainEnd WalkChain(const std::vector<DistributionRecord>& distributions, const std::vector<MemoRecord>& memos,
@@ -156,7 +156,7 @@ ChainEnd WalkChain(const std::vector<DistributionRecord>& distributions, const s
   const long mc = memos.empty() ? 0 : static_cast<long>(memos.size()) - 1;
   return Walk(
       dc, mc, link, [&](long r) -> const DistributionRecord& { return distributions[static_cast<size_t>(r)]; },
-      [&](long r) -> const MemoRecord& { return memos[static_cast<size_t>(r)]; }, visit);
+      [&](long r, MemoRecord& m) { m = memos[static_cast<size_t>(r)]; }, visit);
 }
 
 ChainEnd WalkChain(const std::vector<DistributionRecord>& distributions, const std::vector<Int>& memo_links, Int link,
@@ -165,7 +165,27 @@ ChainEnd WalkChain(const std::vector<DistributionRecord>& distributions, const s
   const long mc = memo_links.empty() ? 0 : static_cast<long>(memo_links.size()) - 1;
   return Walk(
       dc, mc, link, [&](long r) -> const DistributionRecord& { return distributions[static_cast<size_t>(r)]; },
-      [&](long r) { return MemoRecord{memo_links[static_cast<size_t>(r)], std::string()}; }, visit);
+      [&](long r, MemoRecord& m) {
+        m.next = memo_links[static_cast<size_t>(r)];
+        m.text.clear();
+      },
+      visit);
+}
+
+ChainEnd WalkChain(const std::vector<DistributionRecord>& distributions, const std::vector<Int>& memo_links,
+                   std::string_view memo_texts, Int link, const std::function<bool(const ChainItem&)>& visit) {
+  const long dc = distributions.empty() ? 0 : static_cast<long>(distributions.size()) - 1;
+  const long mc = memo_links.empty() ? 0 : static_cast<long>(memo_links.size()) - 1;
+  return Walk(
+      dc, mc, link, [&](long r) -> const DistributionRecord& { return distributions[static_cast<size_t>(r)]; },
+      [&](long r, MemoRecord& m) {
+        m.next = memo_links[static_cast<size_t>(r)];
+        // The text of record r, decoded only now; blanks where the bytes stop short.
+        const size_t at = static_cast<size_t>(r) * kMemoTextLength;
+        m.text.assign(at < memo_texts.size() ? memo_texts.substr(at, kMemoTextLength) : std::string_view());
+        m.text.resize(kMemoTextLength, ' ');
+      },
+      visit);
 }
 
 std::vector<BatchSpan> BatchSpans(BatchFile& batches, const BatchHeader& header) {

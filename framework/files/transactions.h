@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "framework/files/data_file.h"
@@ -84,6 +85,11 @@ ChainEnd WalkChain(const std::vector<DistributionRecord>& distributions, const s
 // memo item then has its link and no text.
 ChainEnd WalkChain(const std::vector<DistributionRecord>& distributions, const std::vector<Int>& memo_links, Int link,
                    const std::function<bool(const ChainItem&)>& visit);
+// The same with the memo texts as one run of bytes, kMemoTextLength a record
+// from record 0 on (record 0 unused): a memo item's text is decoded when the
+// walk reaches it, so a report pays only for the memos of the chains it walks.
+ChainEnd WalkChain(const std::vector<DistributionRecord>& distributions, const std::vector<Int>& memo_links,
+                   std::string_view memo_texts, Int link, const std::function<bool(const ChainItem&)>& visit);
 
 // A batch and where its transactions are: the first transaction of batch b
 // follows those of batches 1 .. b - 1.

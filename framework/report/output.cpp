@@ -239,7 +239,10 @@ void Report::ShowHaltingHint() {
 
 void Report::ShowBusy() {
   KeyLabel(s_);
-  PrintAt(s_, s_.state.StatusRow, 30, DeviceLabel + "Working  ");
+  // Two writes, one after the other from the cursor: no joined string for
+  // every line. The screen skips cells that already hold the same byte.
+  PrintAt(s_, s_.state.StatusRow, 30, DeviceLabel);
+  Print(s_, "Working  ");
   Normal(s_);
 }
 
@@ -450,7 +453,7 @@ void Report::PrintHeading() {
 // --- Body lines --------------------------------------------------------------------------
 
 void Report::Output(std::string_view line) {
-  LineBuffer = std::string(line);
+  LineBuffer.assign(line);
   Output();
 }
 
@@ -480,9 +483,10 @@ void Report::Output() {
   // Control bytes blanked, trailing blanks dropped, in one copy of the line;
   // the printer set-up string is the user's own printer commands and goes
   // out as it is.
-  std::string line = raw_line_ ? LineBuffer : text::BlankControls(LineBuffer);
-  line.erase(line.find_last_not_of(' ') + 1);  // npos + 1 is 0: a blank line goes whole
-  Emit(line);
+  out_line_.assign(LineBuffer);
+  if (!raw_line_) text::BlankControlsIn(out_line_);
+  out_line_.erase(out_line_.find_last_not_of(' ') + 1);  // npos + 1 is 0: a blank line goes whole
+  Emit(out_line_);
   ShowBusy();
   ++LineOnPage;
 }

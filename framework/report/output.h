@@ -173,6 +173,9 @@ class Report {
   void FinishFile();
 
  private:
+  // The line Output hands on, kept from line to line so a line costs no
+  // allocation of its own.
+  std::string out_line_;
   void Emit(std::string_view text);
   void Trap(const platform::FileError& error);
   void EndOfPrintedPage();

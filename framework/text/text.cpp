@@ -13,12 +13,16 @@ std::string Trim(std::string_view text) {
   return begin == std::string_view::npos ? std::string() : TrimRight(text.substr(begin));
 }
 
-std::string BlankControls(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
+void BlankControlsIn(std::string& text) {
+  for (char& c : text) {
     const auto b = static_cast<unsigned char>(c);
     if (b == 0x00 || (b >= 0x07 && b <= 0x0D) || b == 0x1A || b == 0x1B || b == 0x7F) c = ' ';
   }
+}
+
+std::string BlankControls(std::string_view text) {
+  std::string out(text);
+  BlankControlsIn(out);
   return out;
 }
 

@@ -24,6 +24,8 @@ std::string Trim(std::string_view text);
 // ESC, DEL) become blanks: what a report line shows of outside text can
 // neither move a line nor command a printer.
 std::string BlankControls(std::string_view text);
+// The same in place, for a buffer used again line after line.
+void BlankControlsIn(std::string& text);
 
 // "a".."z" become "A".."Z"; every other byte is kept.
 std::string Upper(std::string_view text);

@@ -176,6 +176,48 @@ TEST(Chains, OrderKindsSharesAndDamagedLinks) {
   EXPECT_EQ(books::ForEachInChain(b, looping, [](const files::ChainItem&) { return true; }), files::ChainEnd::kOutside);
 }
 
+TEST(Chains, MemoTextsKeptAsBytesAreDecodedWhenTheWalkReachesThem) {
+  // The fixture's memos as a listing loads them: links apart, texts as 26
+  // bytes a record from record 0. M2's bytes stop after "SECOND": the rest
+  // of its text reads as blanks, as a short record does.
+  Books b = Fixture();
+  b.memos.clear();
+  b.memo_links = {0, 2, 0};
+  std::string m1(26, ' ');
+  m1.replace(0, 10, "FIRST MEMO");
+  b.memo_text_bytes = std::string(26, ' ') + m1 + "SECOND";
+
+  std::vector<std::string> seen;
+  auto walk = [&](const files::TransactionRecord& t) {
+    seen.clear();
+    return books::ForEachInChain(b, t, [&](const files::ChainItem& item) {
+      if (item.memo) {
+        EXPECT_EQ(item.memo_record.text.size(), 26u) << item.record;
+        seen.push_back("M" + std::to_string(item.record) + "=" + item.memo_record.text + "/" +
+                       std::to_string(item.memo_record.next));
+      } else {
+        EXPECT_TRUE(item.memo_record.text.empty()) << "a distribution item has no text";
+        seen.push_back("D" + std::to_string(item.record));
+      }
+      return true;
+    });
+  };
+  EXPECT_EQ(walk(b.transactions[3]), files::ChainEnd::kEnd);
+  EXPECT_EQ(seen, (std::vector<std::string>{"D1", "M1=FIRST MEMO                /2", "D2"}));
+  EXPECT_EQ(walk(b.transactions[4]), files::ChainEnd::kEnd);
+  EXPECT_EQ(seen, (std::vector<std::string>{"M2=SECOND                    /0"}));
+  EXPECT_TRUE(books::IsSplit(b, b.transactions[3]));
+  EXPECT_FALSE(books::IsSplit(b, b.transactions[4]));
+
+  // A link past the memo records is outside, a memo leading to itself a loop.
+  files::TransactionRecord t = b.transactions[4];
+  t.link = -3;
+  EXPECT_EQ(walk(t), files::ChainEnd::kOutside);
+  b.memo_links[2] = -2;
+  EXPECT_EQ(walk(b.transactions[4]), files::ChainEnd::kLoop);
+  EXPECT_EQ(seen.size(), 1u);
+}
+
 TEST(Chains, NegativeLinkLeadingOnToDistributionsIsASplit) {
   // T6, a payment of 80 in register 4 in February, links -1: memo M1, which
   // leads on to D2 (80 to account 6). Its single-distribution byte names

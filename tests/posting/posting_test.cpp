@@ -3,6 +3,7 @@
 // every writer the file test and the trial balance must agree with them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <functional>
@@ -382,6 +383,25 @@ TEST(PostingRule, WhatAStoredTransactionPosts) {
        {{kChecking, -100}, {kFood, 100}}},
   };
   for (const Case& c : cases) EXPECT_EQ(books::EffectsOf(b, c.t), c.effects) << c.what;
+  // The one-by-one form gives the same effects (the split lines first).
+  auto sorted = [](std::vector<books::Effect> e) {
+    std::sort(e.begin(), e.end(), [](const books::Effect& x, const books::Effect& y) {
+      return std::pair(x.account, x.amount) < std::pair(y.account, y.amount);
+    });
+    return e;
+  };
+  for (const Case& c : cases) {
+    std::vector<books::Effect> one_by_one;
+    books::ForEachEffect(b, c.t, [&](const books::Effect& e) { one_by_one.push_back(e); });
+    EXPECT_EQ(sorted(one_by_one), sorted(c.effects)) << c.what;
+  }
+  // A link past the distribution records: a split with no line posts as
+  // its single distribution, in both forms.
+  const files::TransactionRecord past = Txn(kChecking, 0, 108, 4, 0, 9, kFood, 500);
+  EXPECT_EQ(books::EffectsOf(b, past), (std::vector<books::Effect>{{kChecking, -500}, {kFood, 500}}));
+  std::vector<books::Effect> past_effects;
+  books::ForEachEffect(b, past, [&](const books::Effect& e) { past_effects.push_back(e); });
+  EXPECT_EQ(past_effects, (std::vector<books::Effect>{{kChecking, -500}, {kFood, 500}}));
 
   // Drafts: a split deposit's lines are credits; a draft of status 0 posts nothing.
   Draft deposit = Single(kSavings, 1, Date(1, 2), -2, 1000, kSalary);

@@ -266,6 +266,26 @@ TEST(TrialBalance, SplitWhoseChainStartsWithAMemoStaysInBalance) {
   const books::Activity jan_links = books::ScanActivity(links, {1, 1});
   for (int k : {kChecking, kSavings, kVisa, kSalary, kGifts, kUtilities, kFood})
     EXPECT_EQ(jan_links.Of(k), jan.Of(k)) << "account " << k;
+  // A listing keeps the texts as the file's bytes: every chain walks to the
+  // same items with the same texts as from the decoded records.
+  const Books lazy = books::LoadBooks(m.session(), books::LoadOptions{.memo_texts_when_walked = true});
+  EXPECT_TRUE(lazy.memos.empty());
+  EXPECT_EQ(lazy.memo_text_bytes.size(), books.memos.size() * files::kMemoTextLength);
+  auto chain = [](const Books& b, const files::TransactionRecord& t) {
+    std::vector<std::string> items;
+    books::ForEachInChain(b, t, [&](const files::ChainItem& item) {
+      items.push_back(std::to_string(item.memo) + ":" + std::to_string(item.record) + ":" + item.memo_record.text);
+      return true;
+    });
+    return items;
+  };
+  bool scale = false;
+  for (size_t r = 1; r < books.transactions.size(); ++r) {
+    const std::vector<std::string> items = chain(books, books.transactions[r]);
+    EXPECT_EQ(chain(lazy, lazy.transactions[r]), items) << "transaction " << r;
+    for (const std::string& i : items) scale = scale || i.find("NEW SCALE") != std::string::npos;
+  }
+  EXPECT_TRUE(scale) << "the memo's text is among the items";
   const std::vector<std::string> lines = TrialBalance(m, 1, 1);
   ExpectRows(lines,
              {
