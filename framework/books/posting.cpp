@@ -274,30 +274,22 @@ struct Plan {
     return record;
   }
 
+  // The changed records of one file, in record order, then the file closed.
+  template <class File, class Records>
+  void WriteEach(const Records& records) {
+    File f(s);
+    for (const auto& [number, record] : records) f.Write(number, record);
+    f.Close();
+  }
+
   void Write() {
     CheckFigures();
     change::Change change(s, {entry::kAccounts, entry::kTransactions, entry::kDistributions, entry::kMemos,
                               entry::kBatchIndex});
-    {
-      files::TransactionFile f(s);
-      for (const auto& [r, t] : transactions) f.Write(r, t);
-      f.Close();
-    }
-    {
-      files::DistributionFile f(s);
-      for (const auto& [r, d] : distributions) f.Write(r, d);
-      f.Close();
-    }
-    {
-      files::MemoFile f(s);
-      for (const auto& [r, m] : memos) f.Write(r, m);
-      f.Close();
-    }
-    {
-      files::BatchFile f(s);
-      for (const auto& [n, b] : batches) f.Write(n, b);
-      f.Close();
-    }
+    WriteEach<files::TransactionFile>(transactions);
+    WriteEach<files::DistributionFile>(distributions);
+    WriteEach<files::MemoFile>(memos);
+    WriteEach<files::BatchFile>(batches);
     {
       files::AccountFile f(s);
       for (const auto& [index, d] : delta) {
