@@ -755,7 +755,13 @@ void DosFiles::WriteDevice(Channel& ch, std::string_view bytes) {
   else WriteRaw(ch, out);
 }
 
-void DosFiles::Print(int channel, std::string_view text) {
+void DosFiles::Print(int channel, std::string_view text) { PrintText(channel, text, {}); }
+
+void DosFiles::PrintLine(int channel, std::string_view text) { PrintText(channel, text, "\r\n"); }
+
+// One PRINT: the text and its line end are one step of the file, one
+// write to an unbuffered device, and wait together in the buffer.
+void DosFiles::PrintText(int channel, std::string_view text, std::string_view end) {
   Channel* used = nullptr;
   try {
     used = &Use(channel, "PRINT");
@@ -769,14 +775,17 @@ void DosFiles::Print(int channel, std::string_view text) {
   if (ch.mode == Mode::kInput || ch.mode == Mode::kRandom) throw FileError(kBadFileMode, ch.name);
   // A full block is written before the text is taken, so a failed write
   // leaves the text for the retry of this Print and nothing twice.
-  if (!ch.pending.empty() && ch.pending.size() + text.size() > output_block_) FlushPending(ch);
-  WriteDevice(ch, text);
-}
-
-void DosFiles::PrintLine(int channel, std::string_view text) {
-  std::string line(text);
-  line += "\r\n";
-  Print(channel, line);
+  if (!ch.pending.empty() && ch.pending.size() + text.size() + end.size() > output_block_) FlushPending(ch);
+  if (end.empty()) {
+    WriteDevice(ch, text);
+  } else if (ch.buffered && output_block_ > 0 && (ch.width <= 0 || ch.width >= 255)) {
+    ch.pending.append(text).append(end);
+  } else {
+    std::string line;
+    line.reserve(text.size() + end.size());
+    line.append(text).append(end);
+    WriteDevice(ch, line);
+  }
 }
 
 std::optional<std::string> DosFiles::LineInput(int channel) {

@@ -245,6 +245,7 @@ class DosFiles {
   void Step(const std::string& key);
   void Step(const std::string& key, long n);
   void WriteDevice(Channel& ch, std::string_view bytes);
+  void PrintText(int channel, std::string_view text, std::string_view end);
   void WriteRaw(Channel& ch, std::string_view bytes);
   void FlushPending(Channel& ch);
   int WriteAllTimed(int fd, std::string_view bytes) const;

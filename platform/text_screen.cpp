@@ -38,6 +38,7 @@ Cell TextScreen::At(int page, int row, int col) const {
 }
 
 void TextScreen::Touch(int page, int row) {
+  ++changes_;
   if (page == displayed_) damaged_[static_cast<size_t>(row - 1)] = true;
 }
 
@@ -84,6 +85,7 @@ void TextScreen::WriteStream(std::string_view text) {
 }
 
 void TextScreen::ScrollUp() {
+  ++changes_;
   auto& page = pages_[static_cast<size_t>(written_)];
   std::move(page.begin() + kCols, page.end(), page.begin());
   std::fill(page.end() - kCols, page.end(), Cell{' ', attr_});
@@ -91,12 +93,14 @@ void TextScreen::ScrollUp() {
 }
 
 void TextScreen::Clear() {
+  ++changes_;
   pages_[static_cast<size_t>(written_)].fill(Cell{' ', attr_});
   if (written_ == displayed_) DamageAll();
   row_ = col_ = 1;
 }
 
 void TextScreen::SetPages(int displayed, int written) {
+  ++changes_;
   displayed = std::clamp(displayed, 0, kPages - 1);
   written_ = std::clamp(written, 0, kPages - 1);
   if (displayed != displayed_) {
@@ -139,7 +143,10 @@ bool TextScreen::AnyDamage() const {
   return std::any_of(damaged_.begin(), damaged_.end(), [](bool d) { return d; });
 }
 void TextScreen::ClearDamage() { damaged_.fill(false); }
-void TextScreen::DamageAll() { damaged_.fill(true); }
+void TextScreen::DamageAll() {
+  ++changes_;
+  damaged_.fill(true);
+}
 
 std::string TextScreen::Serialize() const {
   std::string out;

@@ -76,6 +76,11 @@ class TextScreen {
   void ClearDamage();
   void DamageAll();
 
+  // A count that moves whenever a cell of either page may have changed
+  // (a write that changed a cell, a clear, a scroll, a page switch or a
+  // restore). Equal counts mean both pages read as they did.
+  uint64_t Changes() const { return changes_; }
+
   // Whole state for a module hand-over (pages, cursor, colours).
   std::string Serialize() const;
   bool Deserialize(std::string_view bytes);
@@ -92,6 +97,7 @@ class TextScreen {
   uint8_t attr_ = 0x07;
   int border_ = 0;
   int displayed_ = 0, written_ = 0;
+  uint64_t changes_ = 0;
 };
 
 }  // namespace tw::platform

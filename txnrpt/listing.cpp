@@ -85,6 +85,8 @@ class Printer {
 
  private:
   void Out(const std::string& text, int keep) { r_.Output(text, keep); }
+  // The line being built, one buffer for all the lines of the listing.
+  Line line_;
 
   // --- Registers --------------------------------------------------------------------------
 
@@ -175,17 +177,18 @@ class Printer {
     Tally(t);
     const report::RegisterCaptions& captions = LineCaptions(t);
     const files::PayeeRecord* payee = PayeeOf(t);
-    Line line;
+    Line& line = line_.Reset();
     line.Put(1, captions.Reference(t.reference)).Put(6, files::DateText(t.date));
     if (payee) line.Put(16, payee->name);
-    if (sel_.mode != Mode::kPayee) line.Put(45, std::string(1, books::StatusLetterOf(s_.state, t.Status().status)));
+    if (sel_.mode != Mode::kPayee) line.Fill(45, 1, books::StatusLetterOf(s_.state, t.Status().status));
     line.Put(deposit ? 47 : 54, Amount8(t.amount));
     Out(line.Text(), 1);
-    if (payee && TrimRight(payee->for_text).size() > 0) {
+    if (payee && !text::TrimRightView(payee->for_text).empty()) {
       const int kind = std::clamp(payee->flags.kind, 1, 3);
-      Line second;
-      second.Put(16, kForLabels[static_cast<size_t>(kind)]).Put(kForTextColumns[static_cast<size_t>(kind)], payee->for_text);
-      Out(second.Text(), 1);
+      line.Reset()
+          .Put(16, kForLabels[static_cast<size_t>(kind)])
+          .Put(kForTextColumns[static_cast<size_t>(kind)], payee->for_text);
+      Out(line.Text(), 1);
     }
     if (payee) Distributions(t, captions);
   }
@@ -198,12 +201,12 @@ class Printer {
     };
     auto distribution = [&](int account, double amount) {
       const bool in = money_in(amount);
-      Line line;
+      Line& line = line_.Reset();
       line.Put(1, in ? captions.MoneyInMarker() : captions.MoneyOutMarker());
-      const std::string name = TrimRight(books_.Account(account).name);
-      line.Put(18, name + " ");
+      const std::string_view name = text::TrimRightView(books_.Account(account).name);
+      line.Put(18, name).Put(18 + static_cast<int>(name.size()), " ");
       const int dots = 18 + static_cast<int>(name.size()) + 1;  // dots from here to column 67
-      if (dots <= 67) line.Put(dots, std::string(static_cast<size_t>(67 - dots + 1), '.'));
+      if (dots <= 67) line.Fill(dots, static_cast<size_t>(67 - dots + 1), '.');
       line.Put(in ? 67 : 62, Amount8(std::fabs(amount)));
       Out(line.Text(), 1);
     };
@@ -215,7 +218,7 @@ class Printer {
     // a split: those records are its distributions, not the single one.
     if (link < 0 && t.account != t.register_account && !books::IsSplit(books_, t)) distribution(t.account, t.amount);
     books::ForEachInChain(books_, t, [&](const files::ChainItem& item) {
-      if (item.memo) Out(Line().Put(1, "memo").Put(18, item.memo_record.text).Text(), 1);
+      if (item.memo) Out(line_.Reset().Put(1, "memo").Put(18, item.memo_record.text).Text(), 1);
       else distribution(item.distribution.account, item.distribution.amount);
       return true;
     });

@@ -341,8 +341,10 @@ void ForEachEffect(const Books& books, const files::TransactionRecord& t, const 
   if (t.Status().status == 0) return;
   // The rule of EffectsOf(t, split): a split (one distribution at least)
   // posts its register side and its lines; otherwise the single distribution.
+  // One walk of the chain: a chain with no distribution record in it (memos
+  // only, or a link outside the file) is no split.
   bool split = false;
-  if (IsSplit(books, t))
+  if (t.DistributionLink() != 0)
     ForEachDistribution(books, t, [&](const files::DistributionRecord& dist) {
       split = true;
       visit({dist.account, dist.amount});

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <unordered_set>
 
 #include "framework/change/change.h"
@@ -91,22 +92,23 @@ class Visited {
  public:
   // False when `key` was there already.
   bool Insert(long key) {
-    if (set_.empty()) {
+    if (!set_) {
       for (size_t i = 0; i < n_; ++i)
         if (few_[i] == key) return false;
       if (n_ < few_.size()) {
         few_[n_++] = key;
         return true;
       }
-      set_.insert(few_.begin(), few_.end());
+      set_ = std::make_unique<std::unordered_set<long>>(few_.begin(), few_.end());
     }
-    return set_.insert(key).second;
+    return set_->insert(key).second;
   }
 
  private:
-  std::array<long, 32> few_{};
+  // Only the first n_ entries are ever read, so the list is left unfilled.
+  std::array<long, 32> few_;
   size_t n_ = 0;
-  std::unordered_set<long> set_;
+  std::unique_ptr<std::unordered_set<long>> set_;
 };
 
 template <class Distribution, class Memo>

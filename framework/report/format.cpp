@@ -57,12 +57,31 @@ std::string Money(double cents, int n) {
   if (!std::isfinite(cents)) return std::string(width + 3, '*');
   const int64_t whole = WholeCents(cents);
   const uint64_t magnitude = whole < 0 ? static_cast<uint64_t>(-whole) : static_cast<uint64_t>(whole);
-  const std::string digits = std::to_string(magnitude);
-  std::string dollars = magnitude >= 100 ? digits.substr(0, digits.size() - 2) : std::string();
-  if (whole < 0) dollars = "-" + dollars;
-  if (dollars.size() > width) dollars.erase(0, dollars.size() - width);
-  std::string cents_part = digits.size() >= 2 ? digits.substr(digits.size() - 2) : "0" + digits;
-  return PadLeft(dollars, width) + "." + cents_part;
+  // Built in place: every report line has amounts, so no piece of one is a
+  // string of its own.
+  char digits[24];
+  const size_t count = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+  char dollar_bytes[32];
+  size_t dollar_count = 0;
+  if (whole < 0) dollar_bytes[dollar_count++] = '-';
+  if (magnitude >= 100) {
+    std::copy(digits, digits + count - 2, dollar_bytes + dollar_count);
+    dollar_count += count - 2;
+  }
+  std::string_view dollars(dollar_bytes, dollar_count);
+  if (dollars.size() > width) dollars.remove_prefix(dollars.size() - width);  // the rightmost digits stay
+  std::string out;
+  out.reserve(width + 3);
+  out.assign(width - dollars.size(), ' ');
+  out.append(dollars);
+  out.push_back('.');
+  if (count >= 2) {
+    out.append(digits + count - 2, 2);
+  } else {
+    out.push_back('0');
+    out.push_back(digits[0]);
+  }
+  return out;
 }
 
 std::string Commas(std::string_view field) {
@@ -72,14 +91,20 @@ std::string Commas(std::string_view field) {
   uint64_t dollars = 0;
   for (size_t i = 0; i + 3 < len; ++i)
     if (field[i] >= '0' && field[i] <= '9') dollars = dollars * 10 + static_cast<uint64_t>(field[i] - '0');
-  const std::string s(field);
+  std::string out;
+  out.reserve(len);
   switch (CommasFor(dollars)) {
-    case 0: return s;
-    case 1: return s.substr(1, len - 7) + "," + s.substr(len - 6);
+    case 0: out.assign(field); break;
+    case 1: out.append(field.substr(1, len - 7)).append(",").append(field.substr(len - 6)); break;
     default:
-      if (len < 11) return s;
-      return s.substr(2, len - 11) + "," + s.substr(len - 9, 3) + "," + s.substr(len - 6);
+      if (len < 11) {
+        out.assign(field);
+        break;
+      }
+      out.append(field.substr(2, len - 11)).append(",").append(field.substr(len - 9, 3)).append(",").append(
+          field.substr(len - 6));
   }
+  return out;
 }
 
 std::string MoneyCommas(double cents, int n) {

@@ -17,6 +17,19 @@ void Overwrite(std::string& line, int column, std::string_view text) {
   line.replace(at, text.size(), text);
 }
 
+Line& Line::Fill(int column, size_t count, char c) {
+  if (column < 1) {
+    const size_t cut = static_cast<size_t>(1 - static_cast<long>(column));
+    if (cut >= count) return *this;
+    count -= cut;
+    column = 1;
+  }
+  const size_t at = static_cast<size_t>(column - 1);
+  if (text_.size() < at + count) text_.resize(at + count, ' ');
+  text_.replace(at, count, count, c);
+  return *this;
+}
+
 void LineLayout::Put(Line& line, size_t i, std::string_view text) const {
   if (i >= columns_.size()) return;
   const Column& c = columns_[i];

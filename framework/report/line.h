@@ -24,6 +24,14 @@ class Line {
     Overwrite(text_, column, text);
     return *this;
   }
+  // `count` copies of `c` from `column` on.
+  Line& Fill(int column, size_t count, char c);
+  // Blanks again, `width` of them, keeping the room the line had: a line
+  // built again and again for a long report allocates once.
+  Line& Reset(int width = 0) {
+    text_.assign(static_cast<size_t>(width > 0 ? width : 0), ' ');
+    return *this;
+  }
   const std::string& Text() const { return text_; }
 
  private:

@@ -237,13 +237,24 @@ void Report::ShowHaltingHint() {
   ShowKeyAt(s_, lower, 4, kSpaceBarLabel, " Halt");
 }
 
+Report::BusyMark Report::BusyNow() const {
+  const platform::TextScreen& screen = s_.screen();
+  const SharedState& st = s_.state;
+  return {screen.Changes(), screen.Row(), screen.Col(), screen.Attribute(), screen.Border(),
+          screen.WrittenPage(), st.StatusRow, st.KeyLabelFore, st.KeyLabelBack, st.TextColor,
+          st.BackColor, st.BorderColor};
+}
+
 void Report::ShowBusy() {
+  if (busy_ && *busy_ == BusyNow() && busy_label_ == DeviceLabel) return;
   KeyLabel(s_);
   // Two writes, one after the other from the cursor: no joined string for
   // every line. The screen skips cells that already hold the same byte.
   PrintAt(s_, s_.state.StatusRow, 30, DeviceLabel);
   Print(s_, "Working  ");
   Normal(s_);
+  busy_ = BusyNow();
+  busy_label_ = DeviceLabel;
 }
 
 // --- Writing to file 1 ------------------------------------------------------------

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -186,6 +188,18 @@ class Report {
   void ReadinessPrompt();
   void ShowHaltingHint();
   void ShowBusy();
+  // What the screen and the colours were right after the status line last
+  // said "Working": while all of it is the same, the line still stands as
+  // written and is not written again for every report line.
+  struct BusyMark {
+    uint64_t changes = 0;
+    int row = 0, col = 0, attr = 0, border = 0, page = 0, status_row = 0;
+    int key_fore = 0, key_back = 0, text = 0, back = 0, border_colour = 0;
+    bool operator==(const BusyMark&) const = default;
+  };
+  BusyMark BusyNow() const;
+  std::optional<BusyMark> busy_;
+  std::string busy_label_;
   std::string SetupString(bool wide) const;
   std::string DiskFileStem() const;
 

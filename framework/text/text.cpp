@@ -8,15 +8,23 @@ std::string TrimRight(std::string_view text, std::string_view pad) {
   return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
 }
 
+std::string_view TrimRightView(std::string_view text, std::string_view pad) {
+  const size_t end = text.find_last_not_of(pad);
+  return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
 std::string Trim(std::string_view text) {
   const size_t begin = text.find_first_not_of(' ');
   return begin == std::string_view::npos ? std::string() : TrimRight(text.substr(begin));
 }
 
 void BlankControlsIn(std::string& text) {
+  // Every byte is written back, blank or not: a loop without a branch, which
+  // the compiler turns into whole-register steps over a report line.
   for (char& c : text) {
     const auto b = static_cast<unsigned char>(c);
-    if (b == 0x00 || (b >= 0x07 && b <= 0x0D) || b == 0x1A || b == 0x1B || b == 0x7F) c = ' ';
+    const bool control = b == 0x00 || static_cast<unsigned char>(b - 0x07) <= 0x06 || b == 0x1A || b == 0x1B || b == 0x7F;
+    c = control ? ' ' : c;
   }
 }
 

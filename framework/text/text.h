@@ -16,6 +16,8 @@ inline constexpr std::string_view kBlankOrNul = std::string_view(" \0", 2);
 
 // `text` without the trailing characters of `pad`.
 std::string TrimRight(std::string_view text, std::string_view pad = kBlank);
+// The same as a view into `text`, for a caller that only reads it.
+std::string_view TrimRightView(std::string_view text, std::string_view pad = kBlank);
 // `text` without leading and trailing blanks.
 std::string Trim(std::string_view text);
 
