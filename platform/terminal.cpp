@@ -157,6 +157,9 @@ struct Terminal::Impl {
   bool cursor_visible = false;
   int cursor_start = 6, cursor_stop = 7;
   std::deque<Input> pending;  // read ahead while looking for Alt
+  // A poll that found no key asks the terminal again only after this: a
+  // report polls for a halt key after every line it writes.
+  std::chrono::steady_clock::time_point quiet_until{};
 
   short PairFor(int fg, int bg) {
     short& pair = pairs[static_cast<size_t>(fg)][static_cast<size_t>(bg)];
@@ -448,6 +451,13 @@ void Terminal::Present(TextScreen& screen) {
   // tone lasts; a screen without changes (as before a key wait) goes at once.
   bool damaged = false;
   for (int row = 1; row <= TextScreen::kRows && !damaged; ++row) damaged = screen.RowDamaged(row);
+  // Nothing to draw and the cursor where it was: curses has nothing to do
+  // either (and its update looks at the keyboard and the signals each time,
+  // which a report that polls after every line would pay for every line).
+  if (!damaged && !was_small && t.cursor_row == screen.Row() && t.cursor_col == screen.Col() &&
+      t.cursor_visible == screen.CursorVisible() && t.cursor_start == screen.CursorStart() &&
+      t.cursor_stop == screen.CursorStop())
+    return;
   if (damaged) std::this_thread::sleep_until(t.tone_end);
   for (int row = 1; row <= TextScreen::kRows; ++row) {
     if (!screen.RowDamaged(row)) continue;
@@ -469,9 +479,18 @@ void Terminal::Present(TextScreen& screen) {
 
 Key Terminal::Poll() {
   impl_->Resume();
+  // Asking the terminal is a curses update and a system call; a long report
+  // to the disk would spend most of its time there. After a poll that found
+  // nothing the next ones answer "no key" for a few milliseconds, so a key
+  // is still seen at once as a person reckons it.
+  constexpr auto kQuiet = std::chrono::milliseconds(4);
+  if (impl_->pending.empty() && std::chrono::steady_clock::now() < impl_->quiet_until) return {};
   for (;;) {
     const Input in = impl_->Read(false);
-    if (in.status == ERR) return {};
+    if (in.status == ERR) {
+      impl_->quiet_until = std::chrono::steady_clock::now() + kQuiet;
+      return {};
+    }
     Key key = impl_->Translate(in);
     if (!key.empty() && !impl_->too_small) return key;
   }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 #include "framework/dates/dates.h"
 #include "framework/files/transactions.h"
@@ -137,21 +139,32 @@ class Listing {
 
  private:
 
-  std::string EntryLine(const ListingEntry& e) const {
+  // One line buffer for every entry, and the captions of the register the
+  // last entry came from (entries of one register follow one another).
+  const std::string& EntryLine(const ListingEntry& e) {
     const files::TransactionRecord& t = *e.transaction;
-    const report::RegisterCaptions captions(b_.AccountNumber(t.register_account));
-    report::Line line(kLineWidth);
+    const int number = b_.AccountNumber(t.register_account);
+    if (!captions_ || captions_number_ != number) {
+      captions_.emplace(number);
+      captions_number_ = number;
+    }
+    const report::RegisterCaptions& captions = *captions_;
+    report::Line& line = line_.Reset(kLineWidth);
     if (e.share) line.Put(1, e.signed_share > 0 ? captions.ChargeMarker() : captions.DepositMarker());
     else line.Put(1, captions.Reference(t.reference));
     line.Put(6, files::DateText(t.date));
     if (const files::PayeeRecord* p = b_.Payee(t.Status().payee, s_.state.PayeeFlagOffset)) {
-      line.Put(16, p->name.substr(0, 26));
-      line.Put(43, p->for_text.substr(0, 13));
+      line.Put(16, std::string_view(p->name).substr(0, 26));
+      line.Put(43, std::string_view(p->for_text).substr(0, 13));
     }
     if (e.share) line.Put(56, "*");
     line.Put(e.column == 0 ? kFirstAmount : kSecondAmount, MoneyCommas(e.amount, 8));
     return line.Text();
   }
+
+  report::Line line_;
+  std::optional<report::RegisterCaptions> captions_;
+  int captions_number_ = 0;
 
   Session& s_;
   report::Report& r_;

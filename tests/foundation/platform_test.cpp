@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,44 @@ TEST(TextScreen, WritesWrapsSavesAndTracksDamage) {
   ASSERT_TRUE(copy.Deserialize(s.Serialize()));
   EXPECT_EQ(copy.DumpUtf8(), s.DumpUtf8());
   EXPECT_EQ(copy.DisplayedPage(), 1);
+}
+
+// The change count: equal counts must mean both pages read the same, so
+// every way a cell can change moves it, and cursor moves, colour changes
+// and writes of the bytes already there do not.
+TEST(TextScreen, TheChangeCountMovesWhenACellMayHaveChanged) {
+  TextScreen s;
+  s.Locate(2, 1);
+  s.Write("same");
+  TextScreen::PageBytes saved{};
+  s.SavePage(saved);
+  const std::string state = s.Serialize();
+  struct Case {
+    const char* what;
+    std::function<void(TextScreen&)> act;
+    bool moves;
+  };
+  const std::vector<Case> cases = {
+      {"locate", [](TextScreen& t) { t.Locate(9, 9); }, false},
+      {"colour", [](TextScreen& t) { t.SetColor(14, 1); }, false},
+      {"the same bytes again", [](TextScreen& t) { t.Locate(2, 1); t.Write("same"); }, false},
+      {"a changed byte", [](TextScreen& t) { t.Locate(2, 1); t.Write("sane"); }, true},
+      {"the same byte in another colour", [](TextScreen& t) { t.SetColor(14, 1); t.Locate(2, 1); t.Write("s"); }, true},
+      {"the hidden page", [](TextScreen& t) { t.SetPages(0, 1); const auto c = t.Changes(); t.Write("x"); ASSERT_NE(t.Changes(), c); }, true},
+      {"stream output", [](TextScreen& t) { t.WriteStream("x"); }, true},
+      {"clear", [](TextScreen& t) { t.Clear(); }, true},
+      {"scroll", [](TextScreen& t) { t.ScrollUp(); }, true},
+      {"page switch", [](TextScreen& t) { t.SetPages(1, 1); }, true},
+      {"restore", [&](TextScreen& t) { t.RestorePage(saved); }, true},
+      {"hand-over state", [&](TextScreen& t) { ASSERT_TRUE(t.Deserialize(state)); }, true},
+  };
+  for (const Case& c : cases) {
+    TextScreen t;
+    ASSERT_TRUE(t.Deserialize(state));
+    const uint64_t before = t.Changes();
+    c.act(t);
+    EXPECT_EQ(t.Changes() != before, c.moves) << c.what;
+  }
 }
 
 TEST(DosErrors, MapErrnoToDosNumbers) {

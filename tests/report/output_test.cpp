@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 
+#include "framework/screen/basic.h"
 #include "platform/headless.h"
 #include "tests/report/fixture.h"
 
@@ -284,6 +285,27 @@ TEST_F(OutputTest, HaltAndContinueLosesNothing) {
   });
   EXPECT_EQ(m.Printed(1), Page(FirstPage(40), 1));
   EXPECT_EQ(m.Beeps(), 1u);
+}
+
+// The status line is written again only when the screen changed: after
+// anything else wrote over it, the next line puts "Working" back.
+TEST_F(OutputTest, TheStatusLineSaysWorkingAgainAfterAnythingWroteOverIt) {
+  Report r(m.session);
+  SetUpHeadings(r);
+  m.keys.Type("{Enter}");
+  std::vector<std::string> seen;
+  RunLines(r, 40, 80, [&](int i) {
+    if (i == 5 || i == 11 || i == 21 || i == 31) seen.push_back(m.TextAt(25, 30, 17));
+    if (i == 10) screen::PrintAt(m.session, 25, 30, "overwritten here ");
+    if (i == 20) m.keys.Type("{Busy}  ");  // halted and continued
+    if (i == 30) {
+      m.session.screen().Clear();
+      screen::PrintAt(m.session, 25, 30, std::string(17, ' '));
+    }
+  });
+  const std::string working = " Printer Working ";
+  EXPECT_EQ(seen, (std::vector<std::string>{working, working, working, working}));
+  EXPECT_EQ(m.Printed(1), Page(FirstPage(40), 1));
 }
 
 TEST_F(OutputTest, HaltPromptShowsDeviceHalted) {
