@@ -1,5 +1,8 @@
 # Small helpers that keep the per-folder CMake files short.
 
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" TALLYWICK_PACKED_RELOCS)
+
 # tallywick_library(name SOURCES... DEPS ...): a static library whose headers
 # are included as "folder/header.h" from the source root.
 function(tallywick_library name)
@@ -14,6 +17,13 @@ endfunction()
 # C library and the terminal library, not libstdc++ and libgcc_s as well.
 function(tallywick_static_runtime name)
   target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
+  # Relative relocations packed (where the linker and C library know the
+  # form): the loader then has a few hundred words to apply at each start
+  # instead of some thousands of entries, and the program stays
+  # position-independent.
+  if(TALLYWICK_PACKED_RELOCS)
+    target_link_options(${name} PRIVATE -Wl,-z,pack-relative-relocs)
+  endif()
 endfunction()
 
 # tallywick_program(name ENTRY lib): a thin executable over a module library.

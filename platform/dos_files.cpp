@@ -472,56 +472,79 @@ void DosFiles::Get(int channel, long record, std::span<uint8_t> out) {
 
 void DosFiles::GetRecords(int channel, long first, long count,
                           const std::function<void(long, std::span<const uint8_t>)>& visit) {
+  GetRecordRuns(channel, first, count, [&](long record, long records, std::span<const uint8_t> bytes) {
+    const size_t len = bytes.size() / static_cast<size_t>(records);
+    for (long i = 0; i < records; ++i) visit(record + i, bytes.subspan(static_cast<size_t>(i) * len, len));
+  });
+}
+
+void DosFiles::GetRecordRuns(int channel, long first, long count,
+                             const std::function<void(long, long, std::span<const uint8_t>)>& visit) {
   if (count <= 0) return;
-  Channel& ch = Use(channel, "GET");
+  Channel& ch = Use(channel, "GET");  // the first record's operation
   if (ch.mode != Mode::kRandom) throw FileError(kBadFileMode, ch.name);
   if (first < 1) throw FileError(kBadRecordNumber, ch.name);
   const size_t len = static_cast<size_t>(ch.record_length);
-  std::vector<uint8_t> rec(len, 0);
-  // Blocks of whole records read from the disk when no image is loaded.
-  const size_t per_block = std::max<size_t>(1, kReadBlock / len);
-  std::vector<uint8_t> block;
-  long block_first = 0, block_records = 0;
-  size_t block_bytes = 0;
-  for (long r = first; r < first + count; ++r) {
+  const long end = first + count;
+  auto step = [&](long r) {
     if (r > first) {
       Alive();
       Step(ch.key, ++*ch.count);
     }
-    const size_t offset = static_cast<size_t>(r - 1) * len;
-    if (ch.loaded) {
-      if (offset + len <= ch.image.size()) {
-        visit(r, std::span<const uint8_t>(ch.image.data() + offset, len));
-        continue;
-      }
-      std::fill(rec.begin(), rec.end(), 0);
-      if (offset < ch.image.size()) std::memcpy(rec.data(), ch.image.data() + offset, ch.image.size() - offset);
-    } else {
-      if (r >= block_first + block_records) {
-        block_first = r;
-        block_records = std::min<long>(static_cast<long>(per_block), first + count - r);
-        block.resize(static_cast<size_t>(block_records) * len);
-        block_bytes = 0;
-        while (block_bytes < block.size()) {
-          const ssize_t n = ::pread(ch.fd, block.data() + block_bytes, block.size() - block_bytes,
-                                    static_cast<off_t>(offset + block_bytes));
-          if (n < 0) {
-            if (errno == EINTR) continue;
-            throw FileError(DosErrorFromErrno(errno), ch.name);
-          }
-          if (n == 0) break;  // past the end: the rest stays zero
-          block_bytes += static_cast<size_t>(n);
-        }
-      }
-      const size_t at = static_cast<size_t>(r - block_first) * len;
-      if (at + len <= block_bytes) {
-        visit(r, std::span<const uint8_t>(block.data() + at, len));
-        continue;
-      }
-      std::fill(rec.begin(), rec.end(), 0);
-      if (at < block_bytes) std::memcpy(rec.data(), block.data() + at, block_bytes - at);
+  };
+  // Whole records from `base` on, each one operation; a failing one hands
+  // on those before it first.
+  auto run = [&](long r, long n, const uint8_t* base) {
+    long stepped = 0;
+    try {
+      for (; stepped < n; ++stepped) step(r + stepped);
+    } catch (...) {
+      if (stepped > 0) visit(r, stepped, std::span<const uint8_t>(base, static_cast<size_t>(stepped) * len));
+      throw;
     }
-    visit(r, rec);
+    if (n > 0) visit(r, n, std::span<const uint8_t>(base, static_cast<size_t>(n) * len));
+  };
+  std::vector<uint8_t> rec(len, 0);
+  // Blocks of whole records read from the disk when no image is loaded.
+  const size_t per_block = std::max<size_t>(1, kReadBlock / len);
+  std::vector<uint8_t> block;
+  for (long r = first; r < end;) {
+    const size_t offset = static_cast<size_t>(r - 1) * len;
+    const uint8_t* base = nullptr;
+    size_t have = 0;  // bytes of the file from record r on, within this pass
+    long span_records = 0;
+    if (ch.loaded) {
+      span_records = end - r;
+      if (offset < ch.image.size()) {
+        base = ch.image.data() + offset;
+        have = ch.image.size() - offset;
+      }
+    } else {
+      span_records = std::min<long>(static_cast<long>(per_block), end - r);
+      block.resize(static_cast<size_t>(span_records) * len);
+      while (have < block.size()) {
+        const ssize_t n = ::pread(ch.fd, block.data() + have, block.size() - have, static_cast<off_t>(offset + have));
+        if (n < 0) {
+          if (errno == EINTR) continue;
+          throw FileError(DosErrorFromErrno(errno), ch.name);
+        }
+        if (n == 0) break;  // past the end: the rest stays zero
+        have += static_cast<size_t>(n);
+      }
+      base = block.data();
+    }
+    const long whole = std::min<long>(span_records, static_cast<long>(have / len));
+    run(r, whole, base);
+    // A record the file cuts short, then records past its end: zeros after
+    // whatever bytes there are.
+    for (long k = r + whole; k < r + span_records; ++k) {
+      std::fill(rec.begin(), rec.end(), 0);
+      const size_t at = static_cast<size_t>(k - r) * len;
+      if (at < have) std::memcpy(rec.data(), base + at, std::min(len, have - at));
+      step(k);
+      visit(k, 1, rec);
+    }
+    r += span_records;
   }
   // A read after this one loads the image, as after any first read.
   ch.read_once = true;

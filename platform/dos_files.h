@@ -141,6 +141,12 @@ class DosFiles {
   static constexpr size_t kReadBlock = 64 * 1024;
   void GetRecords(int channel, long first, long count,
                   const std::function<void(long record, std::span<const uint8_t> bytes)>& visit);
+  // The same handed on in runs: `records` records from `record` on, their
+  // bytes one after the other, so a caller decodes a block with one call.
+  // Each record is still one operation: when one fails, the records before
+  // it are handed on first.
+  void GetRecordRuns(int channel, long first, long count,
+                     const std::function<void(long record, long records, std::span<const uint8_t> bytes)>& visit);
   void Put(int channel, long record, std::span<const uint8_t> data);
   void Put(int channel, long record, std::string_view data);
   long Lof(int channel);  // length in bytes

@@ -35,7 +35,10 @@ class WholeFile : public File {
       std::vector<Record> out;
       out.reserve(lead + static_cast<size_t>(std::max(0L, last - first + 1)));
       out.resize(lead);
-      this->ReadInsideRange(first, last, [&](long r, std::string_view rec) { out.push_back(decode(rec, r)); });
+      this->ReadInsideRuns(first, last, [&](long r, long n, std::string_view bytes) {
+        const size_t len = bytes.size() / static_cast<size_t>(n);
+        for (long i = 0; i < n; ++i) out.push_back(decode(bytes.substr(static_cast<size_t>(i) * len, len), r + i));
+      });
       return out;
     });
   }

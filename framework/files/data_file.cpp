@@ -72,13 +72,20 @@ void DataFile::ReadInside(long record, std::string& rec) {
 }
 
 void DataFile::ReadInsideRange(long first, long last, const std::function<void(long, std::string_view)>& visit) {
+  ReadInsideRuns(first, last, [&](long r, long n, std::string_view bytes) {
+    const size_t len = bytes.size() / static_cast<size_t>(n);
+    for (long i = 0; i < n; ++i) visit(r + i, bytes.substr(static_cast<size_t>(i) * len, len));
+  });
+}
+
+void DataFile::ReadInsideRuns(long first, long last, const std::function<void(long, long, std::string_view)>& visit) {
   const long from = std::max(first, 1L), in_file = std::min(last, RecordCount());
-  for (long r = first; r < from && r <= last; ++r) visit(r, blank_);
+  for (long r = first; r < from && r <= last; ++r) visit(r, 1, blank_);
   if (in_file >= from)
-    s_.files().GetRecords(channel_, from, in_file - from + 1, [&](long r, std::span<const uint8_t> bytes) {
-      visit(r, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    s_.files().GetRecordRuns(channel_, from, in_file - from + 1, [&](long r, long n, std::span<const uint8_t> bytes) {
+      visit(r, n, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     });
-  for (long r = std::max(from, in_file + 1); r <= last; ++r) visit(r, blank_);
+  for (long r = std::max(from, in_file + 1); r <= last; ++r) visit(r, 1, blank_);
 }
 
 void DataFile::WriteInside(long record, std::string_view bytes, bool extend) {

@@ -108,6 +108,9 @@ class DataFile {
   // and bytes, valid for the call only), read in blocks without the whole
   // file in memory.
   void ReadInsideRange(long first, long last, const std::function<void(long, std::string_view)>& visit);
+  // The same in runs of records (first record, count, their bytes one after
+  // the other), for a pass that decodes many records per call.
+  void ReadInsideRuns(long first, long last, const std::function<void(long, long, std::string_view)>& visit);
   void WriteInside(long record, std::string_view bytes, bool extend);
   void EnsureOpen();
   // Runs `write` as the write routine (operation 3); a retry opens the

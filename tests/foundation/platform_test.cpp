@@ -374,6 +374,22 @@ TEST_F(DosFilesTest, ARunOfRecordsReadsWhatGetReadsOneOperationEach) {
     EXPECT_EQ(numbers.back(), 5005) << "records 5003..5005 lie past the end";
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(files.OperationCount("MEM0.DAT") - before, 5003);
+    // In runs: the same records in order, the whole ones of a block in one
+    // call, each still one operation.
+    const long runs_before = files.OperationCount("MEM0.DAT");
+    long next = 3, calls = 0;
+    wrong = 0;
+    files.GetRecordRuns(5, 3, 5003, [&](long r, long n, std::span<const uint8_t> run) {
+      ++calls;
+      if (r != next || run.size() != static_cast<size_t>(n) * 28) ++wrong;
+      for (long i = 0; i < n; ++i)
+        if (std::string(reinterpret_cast<const char*>(run.data()) + i * 28, 28) != expected(r + i)) ++wrong;
+      next = r + n;
+    });
+    EXPECT_EQ(next, 5006);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_LE(calls, loaded ? 5 : 8) << "a call per block, and one per record cut short or past the end";
+    EXPECT_EQ(files.OperationCount("MEM0.DAT") - runs_before, 5003);
     files.Close(5);
   }
 
