@@ -495,6 +495,14 @@ void DosFiles::GetRecordRuns(int channel, long first, long count,
   // Whole records from `base` on, each one operation; a failing one hands
   // on those before it first.
   auto run = [&](long r, long n, const uint8_t* base) {
+    if (n <= 0) return;
+    // No fault armed and no crash to come (reads never bring one): the
+    // run's operations are counted at once.
+    if (faults_.empty() && !crashed_) {
+      *ch.count += r == first ? n - 1 : n;
+      visit(r, n, std::span<const uint8_t>(base, static_cast<size_t>(n) * len));
+      return;
+    }
     long stepped = 0;
     try {
       for (; stepped < n; ++stepped) step(r + stepped);

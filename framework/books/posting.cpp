@@ -338,22 +338,7 @@ std::vector<Effect> EffectsOf(const Books& books, const files::TransactionRecord
 }
 
 void ForEachEffect(const Books& books, const files::TransactionRecord& t, const std::function<void(const Effect&)>& visit) {
-  if (t.Status().status == 0) return;
-  // The rule of EffectsOf(t, split): a split (one distribution at least)
-  // posts its register side and its lines; otherwise the single distribution.
-  // One walk of the chain: a chain with no distribution record in it (memos
-  // only, or a link outside the file) is no split.
-  bool split = false;
-  if (t.DistributionLink() != 0)
-    ForEachDistribution(books, t, [&](const files::DistributionRecord& dist) {
-      split = true;
-      visit({dist.account, dist.amount});
-    });
-  const int r = t.register_account;
-  const int d = split ? r : t.account;
-  const double sign = t.IsDeposit() ? 1.0 : -1.0;
-  visit({r, sign * t.amount});
-  if (d != r) visit({d, -sign * t.amount});
+  ForEachEffectOf(books, t, visit);
 }
 
 std::vector<Effect> EffectsOf(const Draft& d) {

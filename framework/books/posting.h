@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "framework/books/books.h"
+#include "framework/books/walk.h"
 #include "framework/files/records.h"
 #include "framework/state/session.h"
 
@@ -46,6 +47,26 @@ std::vector<Effect> EffectsOf(const Books& books, const files::TransactionRecord
 // The same effects handed on one by one without a list, the split lines
 // first and the register side after them: for a scan that only sums them.
 void ForEachEffect(const Books& books, const files::TransactionRecord& t, const std::function<void(const Effect&)>& visit);
+// The same as a template, for a scan over every transaction.
+template <class Visit>
+void ForEachEffectOf(const Books& books, const files::TransactionRecord& t, Visit&& visit) {
+  if (t.Status().status == 0) return;
+  // The rule of EffectsOf(t, split): a split (one distribution at least)
+  // posts its register side and its lines; otherwise the single distribution.
+  // One walk of the chain: a chain with no distribution record in it (memos
+  // only, or a link outside the file) is no split.
+  bool split = false;
+  if (t.DistributionLink() != 0)
+    ForEachDistributionOf(books, t, [&](const files::DistributionRecord& dist) {
+      split = true;
+      visit(Effect{dist.account, dist.amount});
+    });
+  const int r = t.register_account;
+  const int d = split ? r : t.account;
+  const double sign = t.IsDeposit() ? 1.0 : -1.0;
+  visit(Effect{r, sign * t.amount});
+  if (d != r) visit(Effect{d, -sign * t.amount});
+}
 
 // The rule itself, for records not yet on a diskette: `t`'s register,
 // side, status, amount and single-distribution account, split over the

@@ -109,10 +109,7 @@ files::ChainEnd ForEachInChain(const Books& books, const files::TransactionRecor
 
 void ForEachDistribution(const Books& books, const files::TransactionRecord& t,
                          const std::function<void(const files::DistributionRecord&)>& visit) {
-  ForEachInChain(books, t, [&](const files::ChainItem& item) {
-    if (!item.memo) visit(item.distribution);
-    return true;
-  });
+  ForEachDistributionOf(books, t, visit);
 }
 
 void ForEachMemo(const Books& books, const files::TransactionRecord& t,
@@ -158,7 +155,7 @@ Activity ScanActivity(const Books& books, MonthRange months, const Poll& poll) {
   Activity activity;
   Walk(books, months).Where(NotDeleted()).Polling(poll).ForEach([&](const Posting& p) {
     // Whole cents in doubles add exactly in any order.
-    ForEachEffect(books, p.record, [&](const Effect& e) { activity.Add(e.account, e.amount); });
+    ForEachEffectOf(books, p.record, [&](const Effect& e) { activity.Add(e.account, e.amount); });
   });
   return activity;
 }

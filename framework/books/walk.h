@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "framework/books/books.h"
+#include "framework/files/chain_walk.h"
 #include "framework/files/transactions.h"
 
 namespace tw::books {
@@ -113,6 +114,24 @@ files::ChainEnd ForEachInChain(const Books& books, const files::TransactionRecor
 // Only the distribution records of the chain (memo records passed over).
 void ForEachDistribution(const Books& books, const files::TransactionRecord& t,
                          const std::function<void(const files::DistributionRecord&)>& visit);
+// The same as a template, for a scan over every transaction: the chain
+// walk is called directly, with no function object per record.
+template <class Visit>
+void ForEachDistributionOf(const Books& books, const files::TransactionRecord& t, Visit&& visit) {
+  const auto last = [](const auto& v) { return v.empty() ? 0L : static_cast<long>(v.size()) - 1; };
+  // The memo records matter here only for their links.
+  const bool links = books.memos.empty();
+  files::WalkChainWith(
+      last(books.distributions), links ? last(books.memo_links) : last(books.memos), t.link,
+      [&](long r) -> const files::DistributionRecord& { return books.distributions[static_cast<size_t>(r)]; },
+      [&](long r, files::MemoRecord& m) {
+        m.next = links ? books.memo_links[static_cast<size_t>(r)] : books.memos[static_cast<size_t>(r)].next;
+      },
+      [&](const files::ChainItem& item) {
+        if (!item.memo) visit(item.distribution);
+        return true;
+      });
+}
 // Only the memo records of the chain.
 void ForEachMemo(const Books& books, const files::TransactionRecord& t,
                  const std::function<void(const files::MemoRecord&)>& visit);

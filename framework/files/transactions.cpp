@@ -2,12 +2,10 @@
 #include "framework/files/transactions.h"
 
 #include <algorithm>
-#include <array>
-#include <memory>
-#include <unordered_set>
 
 #include "framework/change/change.h"
 #include "framework/diskerr/diskerr.h"
+#include "framework/files/chain_walk.h"
 
 namespace tw::files {
 
@@ -83,63 +81,6 @@ BatchHeader HeaderFromState(const SharedState& st, const BatchHeader& rest) {
   return h;
 }
 
-namespace {
-
-// The records a walk has been to (record * 2 + 1 for a memo record). A
-// chain is a handful of records: those are looked up in a short list, and
-// only a chain longer than that (damaged links) goes on in a hash set.
-class Visited {
- public:
-  // False when `key` was there already.
-  bool Insert(long key) {
-    if (!set_) {
-      for (size_t i = 0; i < n_; ++i)
-        if (few_[i] == key) return false;
-      if (n_ < few_.size()) {
-        few_[n_++] = key;
-        return true;
-      }
-      set_ = std::make_unique<std::unordered_set<long>>(few_.begin(), few_.end());
-    }
-    return set_->insert(key).second;
-  }
-
- private:
-  // Only the first n_ entries are ever read, so the list is left unfilled.
-  std::array<long, 32> few_;
-  size_t n_ = 0;
-  std::unique_ptr<std::unordered_set<long>> set_;
-};
-
-template <class Distribution, class Memo>
-ChainEnd Walk(long distribution_count, long memo_count, Int link, Distribution distribution, Memo memo,
-              const std::function<bool(const ChainItem&)>& visit) {
-  Visited seen;
-  // One item serves the whole walk, so a walk allocates nothing of its own.
-  ChainItem item{false, 0, {}, MemoRecord{0, std::string()}};
-  long next = link == kLinkMarker ? 0 : link;
-  while (next != 0) {
-    item.memo = next < 0;
-    item.record = item.memo ? -next : next;
-    if (item.record > (item.memo ? memo_count : distribution_count)) return ChainEnd::kOutside;
-    if (!seen.Insert(item.record * 2 + (item.memo ? 1 : 0))) return ChainEnd::kLoop;
-    if (item.memo) {
-      item.distribution = {};
-      memo(item.record, item.memo_record);
-      next = item.memo_record.next;
-    } else {
-      item.memo_record.next = 0;
-      item.memo_record.text.clear();
-      item.distribution = distribution(item.record);
-      next = item.distribution.next;
-    }
-    if (!visit(item)) return ChainEnd::kStopped;
-  }
-  return ChainEnd::kEnd;
-}
-
-}  // namespace
-
 ChainEnd WalkChain(DistributionFile& distributions, MemoFile& memos, Int link,
                    const std::function<bool(const ChainItem&)>& visit) {
   if (link != 0 && link != kLinkMarker) {
@@ -147,7 +88,7 @@ ChainEnd WalkChain(DistributionFile& distributions, MemoFile& memos, Int link,
     if (!distributions.IsOpen()) distributions.Open();
     if (!memos.IsOpen()) memos.Open();
   }
-  return Walk(
+  return WalkChainWith(
       distributions.DataRecords(), memos.DataRecords(), link, [&](long r) { return distributions.Read(r); },
       [&](long r, MemoRecord& m) { m = memos.Read(r); }, visit);
 }
@@ -156,7 +97,7 @@ ChainEnd WalkChain(const std::vector<DistributionRecord>& distributions, const s
                    Int link, const std::function<bool(const ChainItem&)>& visit) {
   const long dc = distributions.empty() ? 0 : static_cast<long>(distributions.size()) - 1;
   const long mc = memos.empty() ? 0 : static_cast<long>(memos.size()) - 1;
-  return Walk(
+  return WalkChainWith(
       dc, mc, link, [&](long r) -> const DistributionRecord& { return distributions[static_cast<size_t>(r)]; },
       [&](long r, MemoRecord& m) { m = memos[static_cast<size_t>(r)]; }, visit);
 }
@@ -165,7 +106,7 @@ ChainEnd WalkChain(const std::vector<DistributionRecord>& distributions, const s
                    const std::function<bool(const ChainItem&)>& visit) {
   const long dc = distributions.empty() ? 0 : static_cast<long>(distributions.size()) - 1;
   const long mc = memo_links.empty() ? 0 : static_cast<long>(memo_links.size()) - 1;
-  return Walk(
+  return WalkChainWith(
       dc, mc, link, [&](long r) -> const DistributionRecord& { return distributions[static_cast<size_t>(r)]; },
       [&](long r, MemoRecord& m) {
         m.next = memo_links[static_cast<size_t>(r)];
@@ -178,7 +119,7 @@ ChainEnd WalkChain(const std::vector<DistributionRecord>& distributions, const s
                    std::string_view memo_texts, Int link, const std::function<bool(const ChainItem&)>& visit) {
   const long dc = distributions.empty() ? 0 : static_cast<long>(distributions.size()) - 1;
   const long mc = memo_links.empty() ? 0 : static_cast<long>(memo_links.size()) - 1;
-  return Walk(
+  return WalkChainWith(
       dc, mc, link, [&](long r) -> const DistributionRecord& { return distributions[static_cast<size_t>(r)]; },
       [&](long r, MemoRecord& m) {
         m.next = memo_links[static_cast<size_t>(r)];
