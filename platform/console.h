@@ -19,6 +19,10 @@ class Display {
   virtual ~Display() = default;
   // Brings the visible picture up to date with the screen (changed rows only).
   virtual void Present(TextScreen& screen) = 0;
+  // The same before a poll for a key, which a long report makes after every
+  // line: a display may draw then at a pace the eye can follow, as long as
+  // the picture is whole again at the next Present.
+  virtual void PresentWhilePolling(TextScreen& screen) { Present(screen); }
 };
 
 class Keyboard {
@@ -53,7 +57,10 @@ class Console {
   TextScreen& Screen() { return screen_; }
   const TextScreen& Screen() const { return screen_; }
 
-  Key PollKey() { Present(); return keyboard_.Poll(); }
+  Key PollKey() {
+    display_.PresentWhilePolling(screen_);
+    return keyboard_.Poll();
+  }
   Key WaitKey() { Present(); return keyboard_.Wait(); }
   void Present() { display_.Present(screen_); }
   void Tone(int frequency, int duration) { sound_.Tone(frequency, duration); }

@@ -160,6 +160,8 @@ struct Terminal::Impl {
   // A poll that found no key asks the terminal again only after this: a
   // report polls for a halt key after every line it writes.
   std::chrono::steady_clock::time_point quiet_until{};
+  // The next picture drawn while polling is not drawn before this.
+  std::chrono::steady_clock::time_point next_polled_picture{};
 
   short PairFor(int fg, int bg) {
     short& pair = pairs[static_cast<size_t>(fg)][static_cast<size_t>(bg)];
@@ -475,6 +477,17 @@ void Terminal::Present(TextScreen& screen) {
   // redraws the whole page.
   t.PlaceCursor();
   refresh();
+}
+
+void Terminal::PresentWhilePolling(TextScreen& screen) {
+  // A report to the disk changes its status row once a page, hundreds of
+  // times a second; drawing each change would cost a curses update and a
+  // terminal write every time.
+  constexpr auto kPace = std::chrono::milliseconds(10);
+  const auto now = std::chrono::steady_clock::now();
+  if (now < impl_->next_polled_picture) return;
+  Present(screen);
+  impl_->next_polled_picture = now + kPace;
 }
 
 Key Terminal::Poll() {

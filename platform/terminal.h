@@ -20,6 +20,9 @@ class Terminal : public Display, public Keyboard, public Sound {
   Terminal& operator=(const Terminal&) = delete;
 
   void Present(TextScreen& screen) override;
+  // At most one picture every 10 ms: changes in between wait, with their
+  // rows still marked, for the next picture.
+  void PresentWhilePolling(TextScreen& screen) override;
   Key Poll() override;
   Key Wait() override;
   void Tone(int frequency, int duration) override;

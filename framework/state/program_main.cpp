@@ -67,6 +67,7 @@ int ProgramMain(ModuleEntry module) {
       try {
         program = files.Resolve(state.ModuleTable[static_cast<size_t>(next->entry)] + state.ModuleExtension);
         screen_bytes = console.Screen().Serialize();
+        console.Present();  // the picture whole before the next program takes over
         terminal.HandOver();
         handover->block = EncodeBlock(state);
         handover->screen = screen_bytes;
