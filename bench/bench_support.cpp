@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 double MedianMs(int repetitions, const std::function<void()>& f) {
   std::vector<double> ms;
-  for (int i = 0; i < std::max(1, repetitions); ++i) {
+  for (int i = 0; i < Odd(repetitions); ++i) {
     const auto t0 = std::chrono::steady_clock::now();
     f();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());

@@ -14,6 +14,10 @@
 namespace tw::bench {
 
 // The median of `repetitions` runs of `f`, in milliseconds.
+// The number of runs taken for `n` asked: at least one and odd, so that a
+// median is the middle run.
+inline int Odd(int n) { return n < 1 ? 1 : (n | 1); }
+// Runs `f` Odd(repetitions) times; the middle time in ms.
 double MedianMs(int repetitions, const std::function<void()>& f);
 
 // Every transaction that is not deleted as one ledger entry: the register

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 using tw::bench::MedianMs;
 
 int main(int argc, char** argv) {
-  const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+  const int repetitions = argc > 1 ? tw::bench::Odd(std::atoi(argv[1])) : 11;
   const fs::path root = fs::temp_directory_path() / ("tallywick-export-bench-" + std::to_string(::getpid()));
   fs::create_directories(root);
   const fs::path disk = root / "books", journal = root / "books.journal";
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   });
   std::printf("export of a max-size diskette (%zu entries): %9.2f ms (median of %d)\n", entries, export_ms,
               repetitions);
-  if (const auto ledger_ms = tw::bench::LedgerBalanceMs(journal, std::max(1, repetitions / 2))) {
+  if (const auto ledger_ms = tw::bench::LedgerBalanceMs(journal, tw::bench::Odd(repetitions / 2))) {
     std::printf("ledger balance over the export:             %9.2f ms\n", *ledger_ms);
     std::printf("export / ledger balance:                    %9.4f (target below 1)\n", export_ms / *ledger_ms);
   } else {

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using tw::bench::MedianMs;
 
 int main(int argc, char** argv) {
-  const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+  const int repetitions = argc > 1 ? tw::bench::Odd(std::atoi(argv[1])) : 21;
   tw::bench::BenchDiskette bench("stmtrpt-bench");
   const tw::disktool::Description& d = bench.description();
   tw::Session& s = bench.session();
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   std::printf("twelve month income statement to disk:  %9.3f ms (median of %d, %ld lines)\n", twelve_ms,
               repetitions, report_lines);
 
-  if (const auto ledger_ms = tw::bench::LedgerBalanceMs(bench.journal(), std::max(3, repetitions / 4))) {
+  if (const auto ledger_ms = tw::bench::LedgerBalanceMs(bench.journal(), tw::bench::Odd(std::max(3, repetitions / 4)))) {
     std::printf("ledger balance (same transactions):     %9.3f ms\n", *ledger_ms);
     std::printf("analysis / ledger balance:              %9.4f (target below 0.1)\n", analysis_ms / *ledger_ms);
     std::printf("twelve month / ledger balance:          %9.4f (target below 0.1)\n", twelve_ms / *ledger_ms);

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using tw::bench::MedianMs;
 
 int main(int argc, char** argv) {
-  const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+  const int repetitions = argc > 1 ? tw::bench::Odd(std::atoi(argv[1])) : 11;
   tw::bench::BenchDiskette bench("trialrpt-bench");
   const tw::disktool::Description& d = bench.description();
   tw::Session& s = bench.session();
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
       tw::trialrpt::PrintTrialBalance(s, r, books, a, first, last);
     });
   });
-  const double all_ms = MedianMs(std::max(1, repetitions / 5), [&] {
+  const double all_ms = MedianMs(tw::bench::Odd(repetitions / 5), [&] {
     fs::remove(bench.ReportFile());
     const tw::books::Books books = tw::books::LoadBooks(s, tw::books::LoadOptions{.payees = true});
     tw::trialrpt::BuildListingHeadings(s, r, first, last, "Transactions for All Accounts");
@@ -52,10 +52,10 @@ int main(int argc, char** argv) {
 
   std::printf("diskette: %ld transactions, %zu accounts\n", transactions, d.accounts.size() + 1);
   std::printf("trial balance to disk:                 %9.2f ms (median of %d)\n", trial_ms, repetitions);
-  std::printf("transactions for all accounts to disk: %9.2f ms (median of %d)\n", all_ms, std::max(1, repetitions / 5));
-  if (const auto ledger_ms = tw::bench::LedgerBalanceMs(bench.journal(), std::max(1, repetitions / 2))) {
+  std::printf("transactions for all accounts to disk: %9.2f ms (median of %d)\n", all_ms, tw::bench::Odd(repetitions / 5));
+  if (const auto ledger_ms = tw::bench::LedgerBalanceMs(bench.journal(), tw::bench::Odd(repetitions / 2))) {
     std::printf("ledger balance (same transactions):    %9.2f ms (median of %d)\n", *ledger_ms,
-                std::max(1, repetitions / 2));
+                tw::bench::Odd(repetitions / 2));
     std::printf("trial balance / ledger balance:        %9.4f (target below 0.1)\n", trial_ms / *ledger_ms);
   } else {
     std::printf("ledger not installed: the ledger half is skipped\n");

@@ -23,7 +23,7 @@ using tw::bench::MedianMs;
 namespace txnrpt = tw::txnrpt;
 
 int main(int argc, char** argv) {
-  const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const int repetitions = argc > 1 ? tw::bench::Odd(std::atoi(argv[1])) : 5;
   tw::bench::BenchDiskette bench("txnrpt-bench");
   tw::Session& s = bench.session();
   if (tw::files::ListCount(s.state.AccountList) == 0) tw::files::LoadAccountList(s);
@@ -68,9 +68,9 @@ int main(int argc, char** argv) {
   std::printf("register of all accounts to disk:          %9.2f ms (median of %d, %ld bytes)\n", register_ms,
               repetitions, register_bytes);
   std::printf("distributions of the busiest account:      %9.2f ms (median of %d)\n", distributions_ms, repetitions);
-  if (const auto ledger_ms = tw::bench::LedgerMs(bench.journal(), "register", std::max(1, repetitions / 2))) {
+  if (const auto ledger_ms = tw::bench::LedgerMs(bench.journal(), "register", tw::bench::Odd(repetitions / 2))) {
     std::printf("ledger register (same transactions):       %9.2f ms (median of %d)\n", *ledger_ms,
-                std::max(1, repetitions / 2));
+                tw::bench::Odd(repetitions / 2));
     std::printf("register of all accounts / ledger register: %8.4f (target at most 0.05)\n", register_ms / *ledger_ms);
     std::printf("distributions / ledger register:            %8.4f (target at most 0.05)\n", distributions_ms / *ledger_ms);
   } else {
