@@ -15,6 +15,7 @@
 #include "framework/files/records.h"
 #include "newyear/newyear.h"
 #include "outside/standins.h"
+#include "tests/support/descriptions.h"
 #include "tests/support/headless_session.h"
 #include "tools/disktool/builder.h"
 #include "tools/disktool/description.h"
@@ -39,7 +40,7 @@ void MenuReached(Session&) { throw RunEnd{kMenuReached}; }
 //  11 check 107 O 70.00 (March: after the active month, not listed)
 //  12 VISA CARD charge O 30.00 (Feb; another account)
 // Outstanding, month by month and by date: 3, 4, 8, 5, 9, 10.
-constexpr std::string_view kBook = R"(
+const std::string kBook = desc::Join({R"(
 owner = "PAT SAMPLE"
 first_month = 1
 year = 1986
@@ -51,40 +52,9 @@ memos = 10
 batches = 10
 payees = 10
 accounts = 12
-
-[equity]
-name = "OWNERS EQUITY"
-number = 19998
-start = 0.00
-
-[[group]]
-number = 100
-name = "CASH"
-[[category]]
-number = 102
-name = "Checking"
-[[category]]
-number = 103
-name = "Savings"
-[[group]]
-number = 10100
-name = "CURRENT LIABILITIES"
-[[category]]
-number = 10101
-name = "Credit Cards"
-[[group]]
-number = 20100
-name = "EARNED INCOME"
-[[category]]
-number = 20101
-name = "Salaries"
-[[group]]
-number = 30100
-name = "HOUSING"
-[[category]]
-number = 30103
-name = "Utilities"
-[[category]]
+)",
+    desc::kOwnersEquity, desc::kCashCheckingSavings, desc::kCreditCards, desc::kEarnedIncomeSalaries,
+    desc::kHousingUtilities, R"([[category]]
 number = 30104
 name = "Food"
 
@@ -155,7 +125,7 @@ register = "VISA CARD"
 transaction = [
   { date = "1986-02-10", charge = true, status = "O", amount = 30.00, account = "FOOD" },
 ]
-)";
+)"});
 
 constexpr int kChecking = 2;
 const std::vector<std::string> kFiles = {"ACT0.DAT", "TRN0.DAT", "DIS0.DAT", "MEM0.DAT", "BAT0.IDX",

@@ -3,12 +3,13 @@
 
 #include "outside/programs.h"
 #include "platform/headless.h"
+#include "tests/support/descriptions.h"
 #include "tools/disktool/builder.h"
 #include "tools/disktool/description.h"
 
 namespace tw::test {
 
-const std::string_view kHouseholdBook = R"(
+const std::string kHouseholdBook = desc::Join({R"(
 owner = "PAT SAMPLE"
 first_month = 1
 year = 1988
@@ -21,40 +22,9 @@ memos = 8
 batches = 6
 payees = 10
 accounts = 12
-
-[equity]
-name = "OWNERS EQUITY"
-number = 19998
-start = 0.00
-
-[[group]]
-number = 100
-name = "CASH"
-[[category]]
-number = 102
-name = "Checking"
-[[category]]
-number = 103
-name = "Savings"
-[[group]]
-number = 10100
-name = "CURRENT LIABILITIES"
-[[category]]
-number = 10101
-name = "Credit Cards"
-[[group]]
-number = 20100
-name = "EARNED INCOME"
-[[category]]
-number = 20101
-name = "Salaries"
-[[group]]
-number = 30100
-name = "HOUSING"
-[[category]]
-number = 30103
-name = "Utilities"
-[[category]]
+)",
+    desc::kOwnersEquity, desc::kCashCheckingSavings, desc::kCreditCards, desc::kEarnedIncomeSalaries,
+    desc::kHousingUtilities, R"([[category]]
 number = 30104
 name = "Food"
 [[category]]
@@ -117,7 +87,7 @@ register = "CHECKING"
 transaction = [
   { date = "1988-03-02", check = 1041, status = "C", payee = "CITY POWER", amount = 60.00, account = "UTILITIES" },
 ]
-)";
+)"});
 
 std::string HouseholdWithRoomFor(int records, std::string_view file) {
   std::string book(kHouseholdBook);

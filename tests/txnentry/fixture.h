@@ -28,7 +28,7 @@ inline constexpr int kCityPower = 1, kAcmePayroll = 2, kCornerMarket = 3, kWater
 // Batch 2, Mar, CHECKING: check 1041 C CITY POWER 60.00 -> UTILITIES
 // So CHECKING begins March at 3,000.00 and stands at 2,940.00.
 // Capacity: 8 transactions, 8 distributions, 8 memos, 6 batches.
-extern const std::string_view kHouseholdBook;
+extern const std::string kHouseholdBook;
 
 // The household book with `records` allocated in one of its [capacity]
 // lines (transactions, distributions, memos) instead of 8.
