@@ -83,7 +83,7 @@ class CheckRun {
   size_t layout_ = 0;
   std::string account_name_;
   std::string month_name_;
-  bool printed_ = false;  // the chosen checks went out once at least
+  bool keep_note_ = false;  // the next ClearAsk leaves the note on view
 };
 
 void CheckRun::Frame() {
@@ -93,7 +93,15 @@ void CheckRun::Frame() {
   PrintAt(s_, 2, 40 - static_cast<int>(title.size()) / 2, title);
   const std::string sub = "Checks to be printed (P) in " + month_name_;
   PrintAt(s_, 4, 40 - static_cast<int>(sub.size()) / 2, sub);
-  PrintAt(s_, kHeadRow, 3, " CHECK  DATE        PAYEE                          AMOUNT    PRINT");
+  // Over the list's columns: number 3-8, date 11, payee 23, amount 50-61,
+  // what is done with the check 64.
+  std::string head(62, ' ');
+  head.replace(3, 5, "CHECK");
+  head.replace(10, 4, "DATE");
+  head.replace(22, 11, "PAYEE/PAYOR");
+  head.replace(55, 6, "AMOUNT");
+  head += "  PRINT";
+  PrintAt(s_, kHeadRow, 1, head);
   PrintAt(s_, kHeadRow + 1, 3, std::string(72, static_cast<char>(196)));
   DoubleRule(s_);
 }
@@ -132,7 +140,9 @@ void CheckRun::ShowPage(size_t focus) {
 
 void CheckRun::ClearAsk() {
   Normal(s_);
-  for (int r = kAskRow; r <= 22; ++r) PrintAt(s_, r, 1, std::string(79, ' '));
+  for (int r = kAskRow; r <= 22; ++r)
+    if (r != kNoteRow || !keep_note_) PrintAt(s_, r, 1, std::string(79, ' '));
+  keep_note_ = false;
   ClearStatusRows(s_);
 }
 
@@ -144,6 +154,7 @@ void CheckRun::Note(std::string_view text) {
   PrintAt(s_, kNoteRow, 40 - static_cast<int>(text.size()) / 2, text);
   Normal(s_);
   Beep(s_);
+  keep_note_ = true;  // stays under the next question
 }
 
 void CheckRun::Notice(std::string_view text) {
@@ -276,7 +287,6 @@ CheckRun::Step CheckRun::Print(size_t from) {
     Note(" Printing Stopped: No Check Was Marked Printed ");
     return Step::kPattern;
   }
-  printed_ = true;
   return Step::kDone;
 }
 
@@ -337,7 +347,6 @@ bool CheckRun::Pass() {
   month_name_ = text::TrimRight(dates::FullMonthName(st.MonthNames, st.ActiveMonth));
   items_ = GatherChecks(books_, st, st.CurrentAccount, st.ActiveMonth);
   chosen_.assign(items_.size(), false);
-  printed_ = false;
   Frame();
   if (items_.empty()) {
     Notice(" No Checks To Print For " + account_name_ + " In " + month_name_ + " ");
