@@ -29,6 +29,8 @@
 #include <vector>
 
 #include "framework/books/books.h"
+#include "framework/change/change.h"
+#include "framework/diskerr/diskerr.h"
 #include "framework/books/register.h"
 #include "framework/files/indexes.h"
 #include "interchange/interchange.h"
@@ -381,6 +383,65 @@ TEST_F(Interchange, GnumericReadsTheFiguresOfTheDiskette) {
   // Gnumeric takes a string's outer quotes off and keeps the rest as it
   // stands, so the doubled quote of the file reads as two.
   EXPECT_EQ(all[4][3], "JOE'S \"\"BEST\"\" DINER");
+}
+
+}  // namespace
+}  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+// Replacing a DIF file is one change: stopped at any disk step, killed or
+// by a power cut, the next run finds the old file or the new one whole.
+TEST(DifFileCrash, EveryDiskStepLeavesTheOldOrTheNewFile) {
+  const auto core = HeadlessSession::Options{.fill_block = FillCoreBlock};
+  report::DifTable table;
+  table.title = "NEW";
+  for (int i = 0; i < 400; ++i) table.rows.push_back({report::DifCell::Text("ROW"), report::DifCell::Money(i * 101)});
+  const std::string old_file = "OLD CONTENTS\r\n";
+  const std::string new_file = report::DifText(table);
+  long total = 0;
+  {
+    HeadlessSession m(core);
+    WriteBytes(m.DataDir() / "OUT.DIF", old_file);
+    interchange::WriteDifFile(m.session(), "B:OUT.DIF", table);
+    total = m.files().DiskSteps();
+    ASSERT_EQ(ReadBytes(m.DataDir() / "OUT.DIF"), new_file);
+  }
+  ASSERT_GT(total, 3);
+  for (const bool power_cut : {false, true}) {
+    int saw_old = 0;
+    for (long n = 0; n <= total; ++n) {
+      HeadlessSession m(core);
+      WriteBytes(m.DataDir() / "OUT.DIF", old_file);
+      m.session().disk_error_handler = [](Session&, const platform::FileError& e) {
+        ADD_FAILURE() << "disk error " << e.code();
+        return diskerr::Answer::kGiveUp;
+      };
+      // Every Print straight to the disk: a stop leaves no gathered output
+      // behind for the session's own close to write.
+      m.files().SetOutputBlock(0);
+      m.files().CrashAfter(n, power_cut);
+      bool crashed = false;
+      try {
+        interchange::WriteDifFile(m.session(), "B:OUT.DIF", table);
+      } catch (const platform::SimulatedCrash&) {
+        crashed = true;
+      }
+      EXPECT_EQ(crashed, n < total) << n;
+      if (!crashed) m.files().StopNow();
+      HeadlessSession next(core);
+      next.files().SetDrive('B', m.DataDir());
+      EXPECT_NE(change::Recover(next.session(), 'B'), change::Outcome::kDamaged) << n;
+      const std::string now = ReadBytes(m.DataDir() / "OUT.DIF");
+      EXPECT_TRUE(now == old_file || now == new_file) << (power_cut ? "power cut" : "killed") << " after step " << n;
+      saw_old += now == old_file;
+      if (n == total) {
+        EXPECT_EQ(now, new_file) << "a completed change stays";
+      }
+    }
+    EXPECT_GT(saw_old, 1) << "stops before the commit give the old file back";
+  }
 }
 
 }  // namespace
