@@ -13,6 +13,7 @@
 // So the run lists 203, 205, 206 and 207 and asks for 203, 205 and 206.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <string_view>
@@ -326,6 +327,27 @@ TEST_F(CheckRun, PrinterFailureContinuedPrintsEveryLineOnce) {
   EXPECT_EQ(Run(std::string(kPrintAll) + "x Y{Esc}{Esc}"), kMenuReached);
   EXPECT_EQ(Printed(), Join({kCheck203, kCheck205, kCheck206}));
   EXPECT_EQ(ReadBytes(m.DataDir() / "TRN0.DAT"), MarkedR({3, 2, 8}));
+}
+
+// A printer that is a command: the checks are its input; a command that
+// fails (exit status 1) has not printed them, and giving up marks nothing.
+TEST_F(CheckRun, APrinterCommandTakesTheChecks) {
+  const std::string out = (m.DataDir() / "job.out").string();
+  m.files().SetPrinterTimeout(std::chrono::milliseconds(5000));
+  m.files().SetPrinter(1, "|sh -c \"cat > " + out + "\"");
+  EXPECT_EQ(Run(std::string(kPrintAll) + "Y{Esc}{Esc}"), kMenuReached);
+  EXPECT_EQ(CrLfLines(ReadBytes(out)), Join({kCheck203, kCheck205, kCheck206}));
+  EXPECT_EQ(ReadBytes(m.DataDir() / "TRN0.DAT"), MarkedR({3, 2, 8}));
+}
+
+TEST_F(CheckRun, AFailingPrinterCommandMarksNothing) {
+  m.files().SetPrinterTimeout(std::chrono::milliseconds(5000));
+  m.files().SetPrinter(1, "|sh -c \"cat >/dev/null; exit 1\"");
+  EXPECT_EQ(Run(std::string(kPrintAll)), platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(m.TextAt(25, 28, 23), " PRINTER NOT AVAILABLE ");
+  EXPECT_EQ(Run(std::string(kPrintAll) + "{Esc}"), platform::ScriptEnded::kExitStatus);
+  EXPECT_NE(m.Row(21).find("Printing Stopped: No Check Was Marked Printed"), std::string::npos) << m.Row(21);
+  ExpectUnchanged();
 }
 
 TEST_F(CheckRun, TestPatternsThenALaserFormOnDisk) {
