@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <array>
 #include <map>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -149,9 +151,9 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> fo
   return out;
 }
 
-class CheckRun : public ::testing::Test {
- protected:
-  CheckRun() : m(HeadlessSession::Options{.fill_block = &FillLauncherBlock, .printer_files = true}) {
+class CheckMachine {
+ public:
+  CheckMachine() : m(HeadlessSession::Options{.fill_block = &FillLauncherBlock, .printer_files = true}) {
     disktool::WriteDiskette(disktool::BuildDiskette(disktool::ParseDescription(kBook, "checks")), m.DataDir(), true);
     SharedState& st = m.state();
     registry.Add(st.ModuleTable[entry::kCheckPrinting], &checks::ChkTwick);
@@ -217,6 +219,11 @@ class CheckRun : public ::testing::Test {
   HeadlessSession m;
   ModuleRegistry registry;
   std::map<std::string, std::string> before;
+};
+
+class CheckRun : public ::testing::Test, public CheckMachine {
+ protected:
+  using CheckMachine::Run;
 };
 
 // Confirm all three, the first form, the printer, no test pattern, ready.
@@ -364,6 +371,43 @@ TEST_F(CheckRun, TestPatternsThenALaserFormOnDisk) {
   EXPECT_EQ(lines[132 + 1], At(73, "203"));
   EXPECT_EQ(lines[132 + 24], At(6, "CHECK    203  02/03/1986  CORNER MARKET" + std::string(15, ' ') + "*********45.00"));
   EXPECT_EQ(ReadBytes(m.DataDir() / "TRN0.DAT"), MarkedR({3}));
+}
+
+// Damaged books: the run ends normally, and whatever it writes is status
+// words of TRN0.DAT; every other file stays byte for byte.
+TEST(DamagedChecks, TheRunEndsAndWritesOnlyStatusWords) {
+  constexpr const char* kDamaged[] = {"TRN0.DAT", "DIS0.DAT", "MEM0.DAT", "BAT0.IDX", "ACT0.DAT", "PAY0.DAT"};
+  int listed = 0;
+  for (unsigned seed = 1; seed <= 30; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    CheckMachine f;
+    std::mt19937 rng(seed);
+    const int rate = std::array{200, 50, 20, 5}[seed % 4];
+    for (const char* name : kDamaged) {
+      std::string bytes = ReadBytes(f.m.DataDir() / name);
+      for (char& b : bytes)
+        if (static_cast<int>(rng() % static_cast<unsigned>(rate)) == 0) b = static_cast<char>(rng() & 0xFF);
+      if (rng() % 4 == 0 && !bytes.empty()) bytes.resize(rng() % bytes.size());
+      WriteBytes(f.m.DataDir() / name, bytes);
+    }
+    for (const std::string& name : kFiles) f.before[name] = ReadBytes(f.m.DataDir() / name);
+    int status = 0;
+    try {
+      status = f.Run(std::string(kPrintAll) + "Y{Esc}{Esc}{Esc}{Esc}");
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+    EXPECT_TRUE(status == kMenuReached || status == platform::ScriptEnded::kExitStatus) << status;
+    listed += f.m.Row(6).find("PAYEE/PAYOR") != std::string::npos;
+    f.ExpectUnchanged("TRN0.DAT");
+    const std::string was = f.before.at("TRN0.DAT"), now = ReadBytes(f.m.DataDir() / "TRN0.DAT");
+    ASSERT_EQ(now.size(), was.size());
+    for (size_t i = 0; i < now.size(); ++i)
+      if (now[i] != was[i]) {
+        EXPECT_TRUE(i % 14 == 5 || i % 14 == 6) << "byte " << i;
+      }
+  }
+  EXPECT_GT(listed, 5) << "some damaged books reach the list";
 }
 
 }  // namespace

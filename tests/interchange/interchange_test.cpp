@@ -23,7 +23,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <array>
 #include <map>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -270,6 +272,50 @@ TEST_F(Interchange, BadNamesAreAskedAgain) {
   EXPECT_EQ(Run("B{Enter}{Esc}{Esc}"), kMenuReached);
   for (const auto& e : fs::directory_iterator(m.DataDir()))
     EXPECT_NE(e.path().extension().string(), ".DIF") << e.path();
+}
+
+// Damaged books: every file is still written whole (TABLE to EOD, as many
+// rows as TUPLES says) and the books stay byte for byte.
+TEST_F(Interchange, DamagedBooksStillGiveWholeFiles) {
+  constexpr const char* kDamaged[] = {"TRN0.DAT", "DIS0.DAT", "MEM0.DAT", "BAT0.IDX", "ACT0.DAT", "PAY0.DAT"};
+  std::map<std::string, std::string> clean;
+  for (const char* name : kDamaged) clean[name] = ReadBytes(m.DataDir() / name);
+  int written = 0;
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    const int rate = std::array{200, 50, 20, 5}[seed % 4];
+    std::map<std::string, std::string> damaged;
+    for (const char* name : kDamaged) {
+      std::string bytes = clean.at(name);
+      for (char& b : bytes)
+        if (static_cast<int>(rng() % static_cast<unsigned>(rate)) == 0) b = static_cast<char>(rng() & 0xFF);
+      if (rng() % 4 == 0 && !bytes.empty()) bytes.resize(rng() % bytes.size());
+      WriteBytes(m.DataDir() / name, bytes);
+      damaged[name] = bytes;
+    }
+    for (const char* f : {"C1.DIF", "C2.DIF", "C3.DIF", "C4.DIF"}) fs::remove(m.DataDir() / f);
+    try {
+      Run("B{Enter}C1{Enter}{Esc}C{Enter}C2{Enter}{Esc}E{Enter}C3{Enter}{Esc}D{Enter}{Enter}C4{Enter}{Esc}{Esc}");
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+    for (const char* name : kDamaged) EXPECT_EQ(ReadBytes(m.DataDir() / name), damaged.at(name)) << name;
+    for (const char* f : {"C1.DIF", "C2.DIF", "C3.DIF", "C4.DIF"}) {
+      if (!fs::exists(m.DataDir() / f)) continue;
+      ++written;
+      const std::string dif = ReadBytes(m.DataDir() / f);
+      EXPECT_EQ(dif.substr(0, 7), "TABLE\r\n") << f;
+      EXPECT_EQ(dif.substr(dif.size() - 11), "-1,0\r\nEOD\r\n") << f;
+      const size_t tuples = dif.find("TUPLES\r\n0,");
+      ASSERT_NE(tuples, std::string::npos) << f;
+      const long rows = std::stol(dif.substr(tuples + 10));
+      long bots = 0;
+      for (size_t at = dif.find("\r\nBOT\r\n"); at != std::string::npos; at = dif.find("\r\nBOT\r\n", at + 1)) ++bots;
+      EXPECT_EQ(bots, rows) << f;
+    }
+  }
+  EXPECT_GT(written, 40) << "most runs write their four files";
 }
 
 // --- Read by a spreadsheet program -------------------------------------------------
