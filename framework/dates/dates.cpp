@@ -110,14 +110,6 @@ FieldResult DayField(Session& s, int row, int col, std::string_view current, int
 
 std::string ClockDate(Session& s) { return ClockDate(s.clock().Date()); }
 
-int DaysOf(const SharedState& state, int m) {
-  if (m < 1 || m > 12) return 31;
-  const int days = state.DaysInMonth[static_cast<size_t>(m - 1)];
-  if (days > 0) return days;
-  const int cal = CalendarMonth(MonthName(state.MonthNames, m));
-  return cal > 0 ? kCalendarDays[static_cast<size_t>(cal - 1)] : 31;
-}
-
 DateResult DateField(Session& s, int row, int col, std::string_view default_date, const DateFieldOptions& options) {
   const SharedState& b = s.state;
   std::string given(default_date);
