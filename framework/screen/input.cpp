@@ -98,8 +98,16 @@ std::string AskYesNo(Session& s, int row, int col) { return ChooseOne(s, row, co
 
 LineEditResult LineEdit(Session& s, int row, int col, std::string_view current, bool blanks_allowed,
                         std::span<const std::string> accept_keys) {
+  return LineEdit(s, row, col, current,
+                  LineEditOptions{static_cast<int>(s.state.FieldLength), s.state.EntryChars, blanks_allowed, accept_keys});
+}
+
+LineEditResult LineEdit(Session& s, int row, int col, std::string_view current, const LineEditOptions& options) {
   const SharedState& b = s.state;
-  const size_t length = static_cast<size_t>(std::max<int>(0, b.FieldLength));
+  const size_t length = static_cast<size_t>(std::max<int>(0, options.length));
+  const std::string chars(options.accepted.empty() ? std::string_view(b.EntryChars) : options.accepted);
+  const bool blanks_allowed = options.blanks_allowed;
+  const std::span<const std::string> accept_keys = options.accept_keys;
   std::string value(current);
 
   auto show = [&](const std::string& v) {
@@ -113,7 +121,7 @@ LineEditResult LineEdit(Session& s, int row, int col, std::string_view current, 
   };
   auto accepted = [&](char c) {
     if (c == ' ' && !blanks_allowed) return false;
-    return b.EntryChars.find(c) != std::string::npos;
+    return chars.find(c) != std::string::npos;
   };
 
   show(value);

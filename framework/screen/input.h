@@ -33,6 +33,15 @@ struct LineEditResult {
 };
 LineEditResult LineEdit(Session& s, int row, int col, std::string_view current, bool blanks_allowed,
                         std::span<const std::string> accept_keys = {});
+// The same editor with its own length and characters (`accepted` empty means
+// EntryChars); the form above is this with FieldLength and EntryChars.
+struct LineEditOptions {
+  int length = 0;
+  std::string_view accepted;
+  bool blanks_allowed = true;
+  std::span<const std::string> accept_keys;
+};
+LineEditResult LineEdit(Session& s, int row, int col, std::string_view current, const LineEditOptions& options);
 
 // The right-aligned numeric field of `length` columns; `allowed` empty means
 // the shared Digits. With nothing typed `value` is `current`. `end_keys`
