@@ -130,6 +130,7 @@ Reaction Form::Run() {
       for (const std::string& k : f.chooser_keys) spec.end_keys.push_back(k);
     const int topic = s_.help_topic;
     if (f.help_topic != 0) s_.help_topic = f.help_topic;
+    if (f.before_edit) f.before_edit(s_);
     const FieldValue v = EditOnce(s_, spec, texts_[current_]);
     s_.help_topic = topic;
     const std::string typed = Is(v.key, s_.state.LastMenuKey) ? texts_[current_] : v.text;

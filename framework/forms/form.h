@@ -66,6 +66,9 @@ struct FormField {
   Chooser chooser{};                      // none: a plain field
   std::vector<std::string> chooser_keys{};  // keys that call the chooser
   int help_topic = 0;                     // 0: the session's topic stays
+  // Called by Run before each edit of the field (its hints on the status
+  // rows, say); none: nothing.
+  std::function<void(Session& s)> before_edit{};
 };
 
 class Form {

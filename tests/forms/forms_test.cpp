@@ -169,6 +169,8 @@ TEST(Form, ChooserFieldTakesWhatTheChooserAnswers) {
     return std::string("CHOSEN");
   };
   fields[0].chooser_keys = {m.state().UpKey.key};
+  int hints = 0;
+  fields[1].before_edit = [&](Session&) { ++hints; };
   Form form(m.s(), std::move(fields));
   form.Draw();
   m.Type("NONE{Up}AB{Up}{Esc}{Esc}");
@@ -178,6 +180,7 @@ TEST(Form, ChooserFieldTakesWhatTheChooserAnswers) {
   EXPECT_EQ(calls[1], m.state().UpKey.key + "|AB");
   EXPECT_EQ(form.Text(0), "CHOSEN");
   EXPECT_EQ(m.Text(8, 30, 10), "CHOSEN    ");
+  EXPECT_EQ(hints, 1);  // the balance field was edited once
   // Enter on a chooser field asks the chooser too.
   calls.clear();
   EXPECT_EQ(form.HandleKey("\r", "XY"), Reaction::kNext);
