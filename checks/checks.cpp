@@ -12,17 +12,20 @@
 #include "checks/checks.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "checks/forms.h"
 #include "checks/run.h"
 #include "framework/books/books.h"
 #include "framework/books/posting.h"
+#include "framework/calendar/calendar.h"
 #include "framework/change/change.h"
-#include "framework/dates/dates.h"
+#include "framework/forms/field.h"
+#include "framework/forms/questions.h"
 #include "framework/report/format.h"
 #include "framework/report/output.h"
 #include "framework/screen/basic.h"
-#include "framework/screen/input.h"
 #include "framework/state/loader.h"
 #include "framework/text/text.h"
 
@@ -36,7 +39,6 @@ constexpr int kHeadRow = 6;
 constexpr int kListTop = 8;
 constexpr int kListRows = 11;  // rows 8 to 18
 constexpr int kAskRow = 20;
-constexpr int kNoteRow = 21;
 
 // The paper devices, in the order Left and Right scan them.
 std::vector<int> PaperDevices(const SharedState& st) {
@@ -50,29 +52,33 @@ class CheckRun {
  public:
   explicit CheckRun(Session& s) : s_(s), report_(s, report::ReportOptions{.forms = true}) {}
 
-  // One pass over the checks waiting; false when there were none (or the
-  // user left), true to look at the register again.
+  // One pass over the checks waiting; false when there were none or the
+  // user left, true once checks were marked (the register is read again).
   bool Pass();
 
  private:
-  enum class Step { kConfirm, kForm, kDevice, kPattern, kPrint, kDone, kLeave };
-
   void Frame();
   void ShowRow(size_t i, bool bar);
   void ShowPage(size_t focus);
   void ClearAsk();
-  void Note(std::string_view text);
   void Notice(std::string_view text);
 
-  Step Confirm();
-  Step ChooseForm();
-  Step ChooseDevice();
-  Step AskPattern();
-  Step Print(size_t from);
-  Step AskDone();
+  // The dialogue's steps (forms::AskInTurn: Last Menu goes back one).
+  forms::Turn ConfirmCheck(size_t k, const std::vector<size_t>& printable);
+  forms::Turn ChooseForm();
+  forms::Turn ChooseDevice();
+  forms::Turn PatternsThenChecks();
+  forms::Turn AskDone();
+  // A scan of `choices` with Left and Right at the question row: the
+  // position accepted with Enter, or nothing on Last Menu.
+  std::optional<size_t> Scan(std::string_view caption, const std::function<std::string(size_t)>& choice,
+                             size_t count, size_t at);
 
   // The checks chosen, in check-number order.
   std::vector<CheckItem> Chosen() const;
+  // Prints the chosen checks from the `from`th on; false when the run was
+  // given up (nothing printed counts then).
+  bool PrintChecks(size_t from);
   report::ReportOutcome Output(const std::vector<std::vector<std::string>>& forms);
 
   Session& s_;
@@ -83,7 +89,6 @@ class CheckRun {
   size_t layout_ = 0;
   std::string account_name_;
   std::string month_name_;
-  bool keep_note_ = false;  // the next ClearAsk leaves the note on view
 };
 
 void CheckRun::Frame() {
@@ -140,21 +145,8 @@ void CheckRun::ShowPage(size_t focus) {
 
 void CheckRun::ClearAsk() {
   Normal(s_);
-  for (int r = kAskRow; r <= 22; ++r)
-    if (r != kNoteRow || !keep_note_) PrintAt(s_, r, 1, std::string(79, ' '));
-  keep_note_ = false;
+  for (int r = kAskRow; r <= 22; ++r) PrintAt(s_, r, 1, std::string(79, ' '));
   ClearStatusRows(s_);
-}
-
-// A refusal under the question, with the error beep; the question stays.
-void CheckRun::Note(std::string_view text) {
-  Normal(s_);
-  PrintAt(s_, kNoteRow, 1, std::string(79, ' '));
-  Bar(s_);
-  PrintAt(s_, kNoteRow, 40 - static_cast<int>(text.size()) / 2, text);
-  Normal(s_);
-  Beep(s_);
-  keep_note_ = true;  // stays under the next question
 }
 
 void CheckRun::Notice(std::string_view text) {
@@ -169,174 +161,154 @@ std::vector<CheckItem> CheckRun::Chosen() const {
   return out;
 }
 
-CheckRun::Step CheckRun::Confirm() {
-  std::vector<size_t> printable;
-  for (size_t i = 0; i < items_.size(); ++i)
-    if (items_[i].Printable()) printable.push_back(i);
-  if (printable.empty()) {
-    ShowPage(0);
-    Notice(" None Of These Checks Can Be Printed ");
-    return Step::kLeave;
-  }
-  size_t k = 0;
+forms::Turn CheckRun::ConfirmCheck(size_t k, const std::vector<size_t>& printable) {
+  const size_t i = printable[k];
   for (;;) {
-    const size_t i = printable[k];
     ShowPage(i);
     ClearAsk();
-    const std::string question = "Print check " + std::to_string(items_[i].face.number) + " (Y/N)? ";
-    PrintAt(s_, kAskRow, 5, question);
     ShowKeyAt(s_, 24, 4, s_.state.LastMenuKey.label, k == 0 ? " Menu" : " Previous Check");
-    const std::string key = AskYesNo(s_, kAskRow, 5 + static_cast<int>(question.size()));
-    if (key == s_.state.LastMenuKey.key) {
-      if (k == 0) return Step::kLeave;
-      --k;
-      continue;
-    }
-    chosen_[i] = key == "Y";
+    const std::string question = "Print check " + std::to_string(items_[i].face.number) + " (Y/N)? ";
+    const forms::Answer answer = forms::YesNoQuestion(s_, kAskRow, 5, question);
+    if (answer == forms::Answer::kBack) return forms::Turn::Back();
+    chosen_[i] = answer == forms::Answer::kYes;
     ShowRow(i, true);
-    if (++k < printable.size()) continue;
-    if (std::find(chosen_.begin(), chosen_.end(), true) != chosen_.end()) return Step::kForm;
-    Note(" No Check Chosen ");
-    k = 0;
+    // After the last check at least one must be chosen; else the last is
+    // asked again (Last Menu goes back through the others).
+    if (k + 1 < printable.size() || std::find(chosen_.begin(), chosen_.end(), true) != chosen_.end())
+      return forms::Turn::Next();
+    forms::Refuse(s_, " No Check Chosen ");
   }
 }
 
-CheckRun::Step CheckRun::ChooseForm() {
+std::optional<size_t> CheckRun::Scan(std::string_view caption, const std::function<std::string(size_t)>& choice,
+                                     size_t count, size_t at) {
+  const SharedState& st = s_.state;
+  for (;;) {
+    ClearAsk();
+    PrintAt(s_, kAskRow, 5, caption);
+    Bright(s_);
+    std::string shown = choice(at);
+    shown.resize(48, ' ');
+    PrintAt(s_, kAskRow, 18, shown);
+    Normal(s_);
+    ShowKeyAt(s_, 24, 4, st.LastMenuKey.label, " Back");
+    ShowKeyAt(s_, 25, 4, st.EnterKey.label, " Accept");
+    ShowKeyAt(s_, 24, 33, st.LeftKey.label, " Scan Left");
+    ShowKeyAt(s_, 25, 33, st.RightKey.label, " Scan Right");
+    const std::string key = WaitForKey(s_, {st.LeftKey.key, st.RightKey.key, st.EnterKey.key, st.LastMenuKey.key});
+    if (key == st.LastMenuKey.key) return std::nullopt;
+    if (key == st.EnterKey.key) return at;
+    at = key == st.RightKey.key ? (at + 1) % count : (at + count - 1) % count;
+  }
+}
+
+forms::Turn CheckRun::ChooseForm() {
   const std::vector<CheckLayout>& layouts = ReadyLayouts();
-  for (;;) {
-    ClearAsk();
-    PrintAt(s_, kAskRow, 5, "Check form:  ");
-    Bright(s_);
-    std::string name = layouts[layout_].name;
-    name.resize(40, ' ');
-    PrintAt(s_, kAskRow, 18, name);
-    Normal(s_);
-    ShowKeyAt(s_, 24, 4, s_.state.LastMenuKey.label, " Back");
-    ShowKeyAt(s_, 25, 4, s_.state.EnterKey.label, " Accept");
-    ShowKeyAt(s_, 24, 33, s_.state.LeftKey.label, " Scan Left");
-    ShowKeyAt(s_, 25, 33, s_.state.RightKey.label, " Scan Right");
-    const std::string key = WaitForKey(
-        s_, {s_.state.LeftKey.key, s_.state.RightKey.key, s_.state.EnterKey.key, s_.state.LastMenuKey.key});
-    if (key == s_.state.LastMenuKey.key) return Step::kConfirm;
-    if (key == s_.state.EnterKey.key) return Step::kDevice;
-    if (key == s_.state.RightKey.key) layout_ = (layout_ + 1) % layouts.size();
-    if (key == s_.state.LeftKey.key) layout_ = (layout_ + layouts.size() - 1) % layouts.size();
-  }
+  const std::optional<size_t> chosen =
+      Scan("Check form:", [&](size_t i) { return layouts[i].name; }, layouts.size(), layout_);
+  if (!chosen) return forms::Turn::Back();
+  layout_ = *chosen;
+  return forms::Turn::Next();
 }
 
-CheckRun::Step CheckRun::ChooseDevice() {
+forms::Turn CheckRun::ChooseDevice() {
   const std::vector<int> devices = PaperDevices(s_.state);
-  auto at = std::find(devices.begin(), devices.end(), report_.Device());
+  const auto at = std::find(devices.begin(), devices.end(), report_.Device());
   size_t d = at == devices.end() ? 0 : static_cast<size_t>(at - devices.begin());
+  const auto label = [&](size_t i) {
+    std::string text = text::Trim(report::kDeviceLabels[static_cast<size_t>(devices[i])]);
+    if (devices[i] == report::device::kDisk && report_.Device() == report::device::kDisk)
+      text += " " + report_.DeviceName;
+    return text;
+  };
   for (;;) {
-    ClearAsk();
-    PrintAt(s_, kAskRow, 5, "Print to:    ");
-    Bright(s_);
-    std::string label = text::Trim(report::kDeviceLabels[static_cast<size_t>(devices[d])]);
-    if (devices[d] == report_.Device() && report_.Device() == report::device::kDisk) label += " " + report_.DeviceName;
-    label.resize(40, ' ');
-    PrintAt(s_, kAskRow, 18, label);
-    Normal(s_);
-    ShowKeyAt(s_, 24, 4, s_.state.LastMenuKey.label, " Back");
-    ShowKeyAt(s_, 25, 4, s_.state.EnterKey.label, " Accept");
-    ShowKeyAt(s_, 24, 33, s_.state.LeftKey.label, " Scan Left");
-    ShowKeyAt(s_, 25, 33, s_.state.RightKey.label, " Scan Right");
-    const std::string key = WaitForKey(
-        s_, {s_.state.LeftKey.key, s_.state.RightKey.key, s_.state.EnterKey.key, s_.state.LastMenuKey.key});
-    if (key == s_.state.LastMenuKey.key) return Step::kForm;
-    if (key == s_.state.RightKey.key) d = (d + 1) % devices.size();
-    if (key == s_.state.LeftKey.key) d = (d + devices.size() - 1) % devices.size();
-    if (key != s_.state.EnterKey.key) continue;
+    const std::optional<size_t> chosen = Scan("Print to:", label, devices.size(), d);
+    if (!chosen) return forms::Turn::Back();
+    d = *chosen;
     // A disk file's name is asked each time: it is where the checks go.
     ClearAsk();
-    if (report_.ChooseDevice(devices[d])) return Step::kPattern;
+    if (report_.ChooseDevice(devices[d])) return forms::Turn::Next();
   }
 }
 
 report::ReportOutcome CheckRun::Output(const std::vector<std::vector<std::string>>& forms) {
   ClearAsk();
-  return report::RunReport(report_, 80, [&] {
+  const report::ReportOutcome outcome = report::RunReport(report_, 80, [&] {
     for (const auto& form : forms)
       for (const std::string& line : form) report_.Output(line);
   });
+  Frame();
+  ShowPage(0);
+  return outcome;
 }
 
-CheckRun::Step CheckRun::AskPattern() {
-  for (;;) {
-    ClearAsk();
-    const std::string question = "Print a test pattern to align the forms (Y/N)? ";
-    PrintAt(s_, kAskRow, 5, question);
-    ShowKeyAt(s_, 24, 4, s_.state.LastMenuKey.label, " Back");
-    const std::string key = AskYesNo(s_, kAskRow, 5 + static_cast<int>(question.size()));
-    if (key == s_.state.LastMenuKey.key) return Step::kDevice;
-    if (key == "N") return Step::kPrint;
-    Output({TestPattern(ReadyLayouts()[layout_])});
-    Frame();
-    ShowPage(0);
-  }
-}
-
-CheckRun::Step CheckRun::Print(size_t from) {
+bool CheckRun::PrintChecks(size_t from) {
   const std::vector<CheckItem> chosen = Chosen();
   std::vector<std::vector<std::string>> forms;
   for (size_t i = from; i < chosen.size(); ++i) forms.push_back(CheckImage(ReadyLayouts()[layout_], chosen[i].face));
-  const report::ReportOutcome outcome = Output(forms);
-  Frame();
-  ShowPage(0);
-  if (outcome == report::ReportOutcome::kBackToMenu) {
-    Note(" Printing Stopped: No Check Was Marked Printed ");
-    return Step::kPattern;
-  }
-  return Step::kDone;
+  if (Output(forms) == report::ReportOutcome::kEnded) return true;
+  forms::Refuse(s_, " Printing Stopped: No Check Was Marked Printed ");
+  return false;
 }
 
-CheckRun::Step CheckRun::AskDone() {
+// Test patterns until the answer is N, then the checks; a run given up asks
+// the question again.
+forms::Turn CheckRun::PatternsThenChecks() {
+  for (;;) {
+    ClearAsk();
+    ShowKeyAt(s_, 24, 4, s_.state.LastMenuKey.label, " Back");
+    const forms::Answer answer =
+        forms::YesNoQuestion(s_, kAskRow, 5, "Print a test pattern to align the forms (Y/N)? ");
+    if (answer == forms::Answer::kBack) return forms::Turn::Back();
+    if (answer == forms::Answer::kYes) {
+      Output({TestPattern(ReadyLayouts()[layout_])});
+      continue;
+    }
+    if (PrintChecks(0)) return forms::Turn::Next();
+  }
+}
+
+forms::Turn CheckRun::AskDone() {
   const std::vector<CheckItem> chosen = Chosen();
   for (;;) {
     ClearAsk();
-    const std::string question = "Did all checks print correctly (Y/N)? ";
-    PrintAt(s_, kAskRow, 5, question);
     ShowKeyAt(s_, 24, 4, s_.state.LastMenuKey.label, " Leave Without Marking");
-    const std::string key = AskYesNo(s_, kAskRow, 5 + static_cast<int>(question.size()));
-    if (key == s_.state.LastMenuKey.key) {
+    const forms::Answer answer = forms::YesNoQuestion(s_, kAskRow, 5, "Did all checks print correctly (Y/N)? ");
+    if (answer == forms::Answer::kBack) {
       ClearAsk();
-      const std::string leave = "Leave without marking the checks printed (Y/N)? ";
-      PrintAt(s_, kAskRow, 5, leave);
-      if (AskYesNo(s_, kAskRow, 5 + static_cast<int>(leave.size())) == "Y") return Step::kLeave;
+      if (forms::YesNoQuestion(s_, kAskRow, 5, "Leave without marking the checks printed (Y/N)? ") ==
+          forms::Answer::kYes)
+        return forms::Turn::Stop();
       continue;
     }
-    if (key == "Y") {
+    if (answer == forms::Answer::kYes) {
       ClearAsk();
       try {
         MarkPrinted(s_, chosen);
       } catch (const books::PostingRefused& refused) {
         Notice(std::string(" ") + refused.what() + " ");
-        return Step::kLeave;
+        return forms::Turn::Stop();
       }
       Notice(" " + std::to_string(chosen.size()) + (chosen.size() == 1 ? " Check" : " Checks") +
              " Marked (R) Printed ");
-      return Step::kConfirm;  // the register again
+      return forms::Turn::Done();
     }
     // N: from which check to print again.
-    for (;;) {
-      ClearAsk();
-      PrintAt(s_, kAskRow, 5, "Print again from check number:");
-      const FieldResult typed =
-          NumberEdit(s_, kAskRow, 36, 5, std::to_string(chosen.front().face.number));
-      if (typed.key == s_.state.LastMenuKey.key) break;
-      long number = 0;
-      for (const char c : text::Trim(typed.value))
-        number = c >= '0' && c <= '9' && number < 100000 ? number * 10 + (c - '0') : -1;
-      auto it = std::find_if(chosen.begin(), chosen.end(),
-                             [&](const CheckItem& c) { return c.face.number == number; });
-      if (it == chosen.end()) {
-        Note(" Not One Of The Checks Printed ");
-        continue;
-      }
-      const Step next = Print(static_cast<size_t>(it - chosen.begin()));
-      if (next != Step::kDone) return next;
-      break;
-    }
+    ClearAsk();
+    PrintAt(s_, kAskRow, 5, "Print again from check number:");
+    const auto from = [&](std::string_view typed) {
+      const std::string number = text::Trim(typed);
+      return std::find_if(chosen.begin(), chosen.end(),
+                          [&](const CheckItem& c) { return std::to_string(c.face.number) == number; });
+    };
+    forms::FieldSpec spec{.row = kAskRow, .col = 36, .kind = forms::Kind::kNumber, .width = 5};
+    spec.refuse = [&](const forms::FieldValue& v) -> std::optional<std::string> {
+      if (from(v.text) == chosen.end()) return " Not One Of The Checks Printed ";
+      return std::nullopt;
+    };
+    const forms::FieldValue typed = forms::EditField(s_, spec, std::to_string(chosen.front().face.number));
+    if (typed.key == s_.state.LastMenuKey.key) continue;
+    PrintChecks(static_cast<size_t>(from(typed.text) - chosen.begin()));
   }
 }
 
@@ -356,32 +328,22 @@ bool CheckRun::Pass() {
     Notice(" No Printer Or Disk To Print On ");
     return false;
   }
-  Step step = Step::kConfirm;
-  for (;;) {
-    switch (step) {
-      case Step::kConfirm:
-        step = Confirm();
-        break;
-      case Step::kForm:
-        step = ChooseForm();
-        break;
-      case Step::kDevice:
-        step = ChooseDevice();
-        break;
-      case Step::kPattern:
-        step = AskPattern();
-        break;
-      case Step::kPrint:
-        step = Print(0);
-        break;
-      case Step::kDone:
-        step = AskDone();
-        if (step == Step::kConfirm) return true;  // marked: read the register again
-        break;
-      case Step::kLeave:
-        return false;
-    }
+  std::vector<size_t> printable;
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (items_[i].Printable()) printable.push_back(i);
+  if (printable.empty()) {
+    ShowPage(0);
+    Notice(" None Of These Checks Can Be Printed ");
+    return false;
   }
+  std::vector<forms::Step> steps;
+  for (size_t k = 0; k < printable.size(); ++k)
+    steps.push_back([this, k, &printable](Session&) { return ConfirmCheck(k, printable); });
+  steps.push_back([this](Session&) { return ChooseForm(); });
+  steps.push_back([this](Session&) { return ChooseDevice(); });
+  steps.push_back([this](Session&) { return PatternsThenChecks(); });
+  steps.push_back([this](Session&) { return AskDone(); });
+  return forms::AskInTurn(s_, steps);
 }
 
 }  // namespace

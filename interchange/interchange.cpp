@@ -7,7 +7,7 @@
 #include "framework/books/books.h"
 #include "framework/books/choosers.h"
 #include "framework/change/change.h"
-#include "framework/dates/dates.h"
+#include "framework/calendar/calendar.h"
 #include "framework/dates/month_range.h"
 #include "framework/diskerr/diskerr.h"
 #include "framework/report/output.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "framework/books/register.h"
-#include "framework/dates/dates.h"
+#include "framework/calendar/calendar.h"
 #include "framework/files/encoding.h"
 #include "framework/text/text.h"
 

@@ -257,6 +257,27 @@ TEST_F(CheckRun, TheListInCheckNumberOrder) {
   ExpectUnchanged();
 }
 
+TEST_F(CheckRun, LastMenuGoesBackOneQuestion) {
+  struct Case {
+    std::string keys, question;
+  };
+  const Case cases[] = {
+      {"YY{Esc}", "Print check 205 (Y/N)?"},
+      {"YYY{Esc}", "Print check 206 (Y/N)?"},
+      {"YYY{Enter}{Esc}", "Check form:"},
+      {"YYY{Enter}{Enter}{Esc}", "Print to:"},
+      {"YYY{Enter}{Enter}N{Enter}{Esc}", "Leave without marking the checks printed (Y/N)?"},
+      {"YYY{Enter}{Enter}N{Enter}{Esc}N", "Did all checks print correctly (Y/N)?"},
+      {"YYY{Enter}{Enter}N{Enter}N{Esc}", "Did all checks print correctly (Y/N)?"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.keys), platform::ScriptEnded::kExitStatus) << c.keys;
+    EXPECT_EQ(m.TextAt(20, 5, c.question.size()), c.question) << c.keys;
+  }
+  EXPECT_EQ(Run("{Esc}"), kMenuReached) << "Last Menu at the first check leaves";
+  ExpectUnchanged();
+}
+
 TEST_F(CheckRun, PrintedAndMarkedR) {
   EXPECT_EQ(Run(std::string(kPrintAll) + "Y{Esc}{Esc}"), kMenuReached);
   EXPECT_EQ(Printed(), Join({kCheck203, kCheck205, kCheck206}));
@@ -294,8 +315,8 @@ TEST_F(CheckRun, RefusalsLeaveTheBooksAlone) {
     std::string what, keys, row, text;
   };
   const std::vector<Case> cases = {
-      {"no check chosen", "NNN", "21", "No Check Chosen"},
-      {"a number that was not printed", std::string(kPrintAll) + "N204{Enter}", "21", "Not One Of The Checks Printed"},
+      {"no check chosen", "NNN", "24", "No Check Chosen"},
+      {"a number that was not printed", std::string(kPrintAll) + "N204{Enter}", "24", "Not One Of The Checks Printed"},
       {"leaving without marking asks", std::string(kPrintAll) + "{Esc}", "20",
        "Leave without marking the checks printed (Y/N)?"},
   };
@@ -321,7 +342,7 @@ TEST_F(CheckRun, PrinterFailureGivenUpMarksNothing) {
   // Operation 1 on LPT1: is the open, operation 6 its fifth line.
   m.files().InjectFault("LPT1:", 6, platform::dos_error::kDeviceFault);
   EXPECT_EQ(Run(std::string(kPrintAll) + "{Esc}"), platform::ScriptEnded::kExitStatus);
-  EXPECT_NE(m.Row(21).find("Printing Stopped: No Check Was Marked Printed"), std::string::npos) << m.Row(21);
+  EXPECT_NE(m.Row(24).find("Printing Stopped: No Check Was Marked Printed"), std::string::npos) << m.Row(24);
   EXPECT_EQ(Printed().size(), 4u) << "four lines of check 203 went out";
   ExpectUnchanged();
   // Back through the questions to the list, and out: still nothing marked.
@@ -353,7 +374,7 @@ TEST_F(CheckRun, AFailingPrinterCommandMarksNothing) {
   EXPECT_EQ(Run(std::string(kPrintAll)), platform::ScriptEnded::kExitStatus);
   EXPECT_EQ(m.TextAt(25, 28, 23), " PRINTER NOT AVAILABLE ");
   EXPECT_EQ(Run(std::string(kPrintAll) + "{Esc}"), platform::ScriptEnded::kExitStatus);
-  EXPECT_NE(m.Row(21).find("Printing Stopped: No Check Was Marked Printed"), std::string::npos) << m.Row(21);
+  EXPECT_NE(m.Row(24).find("Printing Stopped: No Check Was Marked Printed"), std::string::npos) << m.Row(24);
   ExpectUnchanged();
 }
 
