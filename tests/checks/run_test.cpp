@@ -23,6 +23,9 @@
 
 #include "checks/checks.h"
 #include "checks/forms.h"
+#include "checks/run.h"
+#include "framework/books/books.h"
+#include "framework/change/change.h"
 #include "framework/files/encoding.h"
 #include "framework/files/records.h"
 #include "outside/standins.h"
@@ -392,6 +395,54 @@ TEST_F(CheckRun, TestPatternsThenALaserFormOnDisk) {
   EXPECT_EQ(lines[132 + 1], At(73, "203"));
   EXPECT_EQ(lines[132 + 24], At(6, "CHECK    203  02/03/1986  CORNER MARKET" + std::string(15, ' ') + "*********45.00"));
   EXPECT_EQ(ReadBytes(m.DataDir() / "TRN0.DAT"), MarkedR({3}));
+}
+
+// Marking is one change: stopped at any disk step, killed or by a power
+// cut, the next run finds TRN0.DAT with all three checks still P or all
+// three R, and every other file as it was.
+TEST(MarkingCrash, EveryDiskStepLeavesAllOrNoneMarked) {
+  long total = 0;
+  std::vector<checks::CheckItem> items;
+  std::string after;
+  {
+    CheckMachine f;
+    const books::Books b = books::LoadBooks(f.m.session(), {.payees = true});
+    items = checks::GatherChecks(b, f.m.state(), kChecking, 2);
+    items.pop_back();  // 207 has no payee
+    ASSERT_EQ(items.size(), 3u);
+    checks::MarkPrinted(f.m.session(), items);
+    total = f.m.files().DiskSteps();
+    after = ReadBytes(f.m.DataDir() / "TRN0.DAT");
+    EXPECT_EQ(after, f.MarkedR({3, 2, 8}));
+  }
+  ASSERT_GT(total, 3);
+  for (const bool power_cut : {false, true}) {
+    int saw_before = 0;
+    for (long n = 0; n <= total; ++n) {
+      CheckMachine f;
+      f.m.files().CrashAfter(n, power_cut);
+      bool crashed = false;
+      try {
+        checks::MarkPrinted(f.m.session(), items);
+      } catch (const platform::SimulatedCrash&) {
+        crashed = true;
+      }
+      EXPECT_EQ(crashed, n < total) << n;
+      if (!crashed) f.m.files().StopNow();
+      HeadlessSession next({.fill_block = FillCoreBlock});
+      next.files().SetDrive('B', f.m.DataDir());
+      EXPECT_NE(change::Recover(next.session(), 'B'), change::Outcome::kDamaged) << n;
+      const std::string now = ReadBytes(f.m.DataDir() / "TRN0.DAT");
+      EXPECT_TRUE(now == f.before.at("TRN0.DAT") || now == after)
+          << (power_cut ? "power cut" : "killed") << " after step " << n;
+      saw_before += now == f.before.at("TRN0.DAT");
+      if (n == total) {
+        EXPECT_EQ(now, after);
+      }
+      f.ExpectUnchanged("TRN0.DAT");
+    }
+    EXPECT_GT(saw_before, 1);
+  }
 }
 
 // Damaged books: the run ends normally, and whatever it writes is status
