@@ -156,8 +156,9 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> fo
 
 class CheckMachine {
  public:
-  CheckMachine() : m(HeadlessSession::Options{.fill_block = &FillLauncherBlock, .printer_files = true}) {
-    disktool::WriteDiskette(disktool::BuildDiskette(disktool::ParseDescription(kBook, "checks")), m.DataDir(), true);
+  explicit CheckMachine(std::string_view book = kBook)
+      : m(HeadlessSession::Options{.fill_block = &FillLauncherBlock, .printer_files = true}) {
+    disktool::WriteDiskette(disktool::BuildDiskette(disktool::ParseDescription(book, "checks")), m.DataDir(), true);
     SharedState& st = m.state();
     registry.Add(st.ModuleTable[entry::kCheckPrinting], &checks::ChkTwick);
     registry.Add(st.ModuleTable[entry::kReturn], &outside::ReturnEntry);
@@ -395,6 +396,28 @@ TEST_F(CheckRun, TestPatternsThenALaserFormOnDisk) {
   EXPECT_EQ(lines[132 + 1], At(73, "203"));
   EXPECT_EQ(lines[132 + 24], At(6, "CHECK    203  02/03/1986  CORNER MARKET" + std::string(15, ' ') + "*********45.00"));
   EXPECT_EQ(ReadBytes(m.DataDir() / "TRN0.DAT"), MarkedR({3}));
+}
+
+// Fourteen checks: the list takes two pages, the bar and the page follow
+// the question, and all fourteen are printed in check-number order.
+TEST(ManyChecks, TheListPagesWithTheQuestions) {
+  std::string book = kBook.substr(0, kBook.find("[[batch]]"));
+  book += "[[batch]]\nmonth = 2\nregister = \"CHECKING\"\ntransaction = [\n";
+  for (int i = 14; i >= 1; --i)
+    book += "  { date = \"1986-02-" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\", check = " +
+            std::to_string(500 + i) + ", status = \"P\", payee = \"CORNER MARKET\", amount = " + std::to_string(i) +
+            ".00, account = \"FOOD\" },\n";
+  book += "]\n";
+  CheckMachine f(book);
+  EXPECT_EQ(f.Run(std::string(11, 'Y')), platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(f.m.TextAt(20, 5, 23), "Print check 512 (Y/N)? ");
+  EXPECT_EQ(f.m.TextAt(8, 3, 6), "   512") << "page 2 begins with the twelfth";
+  EXPECT_NE(f.m.Row(4).find("Page 2 of 2"), std::string::npos) << f.m.Row(4);
+  EXPECT_EQ(f.Run(std::string(14, 'Y') + "{Enter}{Enter}N{Enter}Y{Esc}"), platform::ScriptEnded::kExitStatus);
+  const std::vector<std::string> lines = CrLfLines(ReadBytes(f.m.PrinterPath(1)));
+  ASSERT_EQ(lines.size(), 14u * 21u);
+  for (int i = 1; i <= 14; ++i) EXPECT_EQ(lines[static_cast<size_t>((i - 1) * 21 + 1)], At(73, std::to_string(500 + i)));
+  for (long r = 1; r <= 14; ++r) EXPECT_EQ(f.StatusOf(r), kR) << r;
 }
 
 // Marking is one change: stopped at any disk step, killed or by a power

@@ -264,6 +264,13 @@ TEST_F(Interchange, AnExistingFileIsReplacedOrKept) {
   EXPECT_FALSE(fs::exists(m.DataDir() / ".tallywick-journal")) << "the change is complete";
 }
 
+TEST_F(Interchange, ADriveTypedInFrontNamesWhereTheFileGoes) {
+  EXPECT_EQ(Run("E{Enter}A:ALL{Enter}{Esc}{Esc}"), kMenuReached);
+  EXPECT_FALSE(fs::exists(m.DataDir() / "ALL.DIF"));
+  EXPECT_EQ(ReadBytes(m.SystemDir() / "ALL.DIF"),
+            report::DifText(interchange::TransactionTable(Books(), m.state(), {1, 3}, -1)));
+}
+
 TEST_F(Interchange, BadNamesAreAskedAgain) {
   EXPECT_EQ(Run("B{Enter}A.B{Enter}"), platform::ScriptEnded::kExitStatus);
   EXPECT_NE(m.Row(21).find("No . in a file name: .DIF is added"), std::string::npos) << m.Row(21);
