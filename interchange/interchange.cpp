@@ -87,7 +87,7 @@ void Create(Session& s, int entry, std::string& offered) {
   KeyLabel(s);
   PrintAt(s, st.StatusRow, 30, " Working With Disk ");
   Normal(s);
-  WriteDifFile(s, answer->file, table);
+  if (!WriteDifFile(s, answer->file, table)) return;
   ClearStatusRows(s);
   const std::string done = " " + std::to_string(table.rows.size()) + " rows written to " + answer->file + " ";
   NoticeUntilLastMenu(s, std::max(1, 30 - static_cast<int>(done.size()) / 2), done);
@@ -95,18 +95,27 @@ void Create(Session& s, int entry, std::string& offered) {
 
 }  // namespace
 
-void WriteDifFile(Session& s, const std::string& name, const report::DifTable& table) {
+bool WriteDifFile(Session& s, const std::string& name, const report::DifTable& table) {
   const std::string text = report::DifText(table);
   platform::DosFiles& files = s.files();
-  diskerr::Run(s, 0, diskerr::op::kWrite, [&] {
-    files.Close(kDifChannel);
-    change::Change change(s, 0, {name});
-    files.Open(kDifChannel, name, platform::DosFiles::Mode::kOutput);
-    files.Print(kDifChannel, text);
-    files.Flush(kDifChannel);
-    files.Close(kDifChannel);
-    change.Commit();
-  });
+  for (;;) {
+    diskerr::FileStep(s, 0, diskerr::op::kWrite);
+    try {
+      files.Close(kDifChannel);
+      change::Change change(s, 0, {name}, false);
+      files.Open(kDifChannel, name, platform::DosFiles::Mode::kOutput);
+      files.Print(kDifChannel, text);
+      files.Flush(kDifChannel);
+      files.Close(kDifChannel);
+      change.Commit();
+      return true;
+    } catch (const platform::FileError& error) {
+      // The change is undone: the file is as it was. The disk report's
+      // dialogue: Enter writes it again from the start, Last Menu gives up.
+      std::string shown = name;
+      if (diskerr::ReportErrorDialogue(s, error, shown) == diskerr::ReportErrorAction::kReportMenu) return false;
+    }
+  }
 }
 
 void DifTwick(Session& s) {

@@ -17,7 +17,9 @@ namespace tw::interchange {
 void DifTwick(Session& s);
 
 // Writes `table` as the file `name` (a DOS name) in one all-or-nothing
-// change: an existing file is replaced whole, or stays as it was.
-void WriteDifFile(Session& s, const std::string& name, const report::DifTable& table);
+// change: an existing file is replaced whole, or stays as it was. A disk
+// error gets the disk report's dialogue: Enter writes the file again, Last
+// Menu gives up (false) with nothing written.
+bool WriteDifFile(Session& s, const std::string& name, const report::DifTable& table);
 
 }  // namespace tw::interchange

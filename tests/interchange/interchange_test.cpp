@@ -444,6 +444,57 @@ TEST_F(Interchange, GnumericReadsTheFiguresOfTheDiskette) {
 namespace tw::test {
 namespace {
 
+// A disk error while the file is written: the disk report's dialogue. A
+// full diskette gives up with the old file as it was; a write-protected one
+// is written again once Enter is pressed (the tab removed).
+TEST(DifFileErrors, TheOldFileStaysOrTheNewOneIsWrittenAgain) {
+  const auto launcher = HeadlessSession::Options{.fill_block = FillLauncherBlock};
+  report::DifTable table;
+  table.title = "NEW";
+  table.rows = {{report::DifCell::Text("ROW"), report::DifCell::Money(12345)}};
+  const std::string old_file = "OLD CONTENTS\r\n";
+  long ops = 0;
+  {
+    HeadlessSession m(launcher);
+    WriteBytes(m.DataDir() / "OUT.DIF", old_file);
+    ASSERT_TRUE(interchange::WriteDifFile(m.session(), "B:OUT.DIF", table));
+    ops = m.files().OperationCount("OUT.DIF");
+  }
+  ASSERT_GT(ops, 0);
+  for (long k = 1; k <= ops; ++k) {
+    SCOPED_TRACE("operation " + std::to_string(k));
+    {
+      HeadlessSession m(launcher);
+      m.state().TestMode = 1;  // keys typed ahead answer the dialogue
+      WriteBytes(m.DataDir() / "OUT.DIF", old_file);
+      m.files().InjectFault("OUT.DIF", k, platform::dos_error::kDiskFull);
+      // The dialogue waits; then Last Menu.
+      EXPECT_THROW(interchange::WriteDifFile(m.session(), "B:OUT.DIF", table), platform::ScriptEnded);
+      EXPECT_NE(m.Row(24).find("Diskette Full Writing B:OUT.DIF"), std::string::npos) << m.Row(24);
+      EXPECT_EQ(ReadBytes(m.DataDir() / "OUT.DIF"), old_file);
+      m.files().InjectFault("OUT.DIF", m.files().OperationCount("OUT.DIF") + k, platform::dos_error::kDiskFull);
+      m.keys().Type("{Esc}");
+      EXPECT_FALSE(interchange::WriteDifFile(m.session(), "B:OUT.DIF", table));
+      EXPECT_EQ(ReadBytes(m.DataDir() / "OUT.DIF"), old_file);
+      EXPECT_FALSE(fs::exists(m.DataDir() / ".tallywick-journal"));
+    }
+    {
+      HeadlessSession m(launcher);
+      m.state().TestMode = 1;
+      WriteBytes(m.DataDir() / "OUT.DIF", old_file);
+      m.files().InjectFault("OUT.DIF", k, platform::dos_error::kWriteProtected);
+      m.keys().Type("{Enter}");
+      try {
+        EXPECT_TRUE(interchange::WriteDifFile(m.session(), "B:OUT.DIF", table));
+      } catch (const platform::ScriptEnded&) {
+        ADD_FAILURE() << "asked again: " << m.Row(24);
+      }
+      EXPECT_EQ(ReadBytes(m.DataDir() / "OUT.DIF"), report::DifText(table));
+      EXPECT_FALSE(fs::exists(m.DataDir() / ".tallywick-journal"));
+    }
+  }
+}
+
 // Replacing a DIF file is one change: stopped at any disk step, killed or
 // by a power cut, the next run finds the old file or the new one whole.
 TEST(DifFileCrash, EveryDiskStepLeavesTheOldOrTheNewFile) {
