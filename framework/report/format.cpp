@@ -166,6 +166,20 @@ std::string Figure(double value) {
   return std::string(kWidth, '*');
 }
 
+std::string Decimals2(double value) {
+  constexpr size_t kWidth = 7;
+  const double hundredths = std::round(value * 100);  // halves away from zero
+  if (!std::isfinite(hundredths) || std::fabs(hundredths) >= 1e7) return std::string(kWidth, '*');
+  const int64_t whole = static_cast<int64_t>(hundredths);
+  const uint64_t magnitude = whole < 0 ? static_cast<uint64_t>(-whole) : static_cast<uint64_t>(whole);
+  std::string text = whole < 0 ? "-" : "";
+  if (magnitude >= 100) text += std::to_string(magnitude / 100);
+  text += '.';
+  text += static_cast<char>('0' + magnitude / 10 % 10);
+  text += static_cast<char>('0' + magnitude % 10);
+  return text.size() <= kWidth ? PadLeft(text, kWidth) : std::string(kWidth, '*');
+}
+
 std::optional<double> ParseMoney(std::string_view typed, int max_dollars) {
   std::string_view t = typed;
   const bool negative = !t.empty() && t.front() == '-';

@@ -52,6 +52,11 @@ std::string Percent(double part, double whole, std::string_view zero_whole = kPe
 // The point is ".", whatever the locale of the process.
 std::string Figure(double value);
 
+// A quantity aligned on its point: two decimals (halves away from zero),
+// no digit before the point below 1 as in the money fields, right-justified
+// in 7 characters; "*******" when it does not fit. 10.5 is "  10.50".
+std::string Decimals2(double value);
+
 // An amount as the user types it: an optional "-", dollars, and optionally
 // "." with at most two digits of cents ("-12.5" is -1,250 cents, ".05" is
 // 5). Empty when the text is anything else or the dollars exceed `max_dollars`

@@ -69,7 +69,7 @@ ChartLine Account(int number, std::string name, files::AccountDetail detail, dou
   name.resize(26, ' ');
   l.name = name;
   l.index = number % 100;
-  l.detail = files::DetailOf(detail);
+  l.detail = files::DetailOf(detail, number);
   // Stored debit-positive: a liability's balance is negative on disk.
   l.balance[12] = l.IsLiability() ? -december_balance : december_balance;
   return l;
