@@ -95,12 +95,12 @@ void AssetInformation(const Chart& chart, const SharedState& state, const Sink& 
         break;
       }
       case kGroupLevel:
-        if (!after_class) out("", 7);
-        out(Compose({{11, l.name}}), 6);
+        if (!after_class) out("", 0);
+        out(Compose({{11, l.name}}), 0);
         after_class = false;
         break;
       case kCategoryLevel:
-        out(Compose({{15, l.name}}), 5);
+        out(Compose({{15, l.name}}), 0);
         after_class = false;
         break;
       default: {
@@ -317,7 +317,6 @@ void MarketableSecurities(const SecurityList& list, const Sink& out, bool legend
     out(GainLine({{12, "Total Gain/Loss(-):Short-term"}}, st.gain, kShortTerm, st.weighted, st.value), 2);
     out(GainLine({{31, "Long-term"}}, lt.gain, kLongTerm, lt.weighted, lt.value), 1);
     out(GainLine({{31, "Total"}}, st.gain + lt.gain, "", st.weighted + lt.weighted, st.value + lt.value), 0);
-    out("", 0);
     grand.Add(sums);
   }
   out(Compose({{45, std::string(kTotalRule)}}), 6);
