@@ -107,6 +107,12 @@ std::string Commas(std::string_view field) {
   return out;
 }
 
+std::string MoneyWide(double cents, int n) {
+  const std::string field = Money(cents, n);
+  if (!std::isfinite(cents)) return "  " + field;
+  return Commas("  " + field);
+}
+
 std::string MoneyCommas(double cents, int n) {
   std::string field = Money(cents, n);
   if (!std::isfinite(cents)) return field;
