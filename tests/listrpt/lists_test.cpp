@@ -8,6 +8,7 @@
 #include "framework/report/autoreport.h"
 #include "framework/report/output.h"
 #include "tests/listrpt/fixture.h"
+#include "tests/support/descriptions.h"
 
 namespace tw::test {
 namespace {
@@ -153,6 +154,42 @@ TEST_F(ListSession, ListsLeaveTheTransactionFilesUnread) {
   EXPECT_EQ(BodyLines(ToDisk(kAccountNames, "E", "NUMBER"), 7), AccountsInOrder({1, 2, 4, 5, 6, 7, 8}));
   EXPECT_FALSE(ToDisk(kPayeeNames, "B", "PAYEES").empty());
   for (size_t i = 0; i < files.size(); ++i) EXPECT_EQ(m.files().OperationCount(files[i]), before[i]) << files[i];
+}
+
+TEST(AccountLists, AnEntryMayEndOnTheNextPage) {
+  // Thirty accounts ACCOUNT 01..30 (indexes 2..31) under the category
+  // Checking, two lines each. The set-up line and 7 heading lines come
+  // first; from line 9 the 23rd account ends at line 54, the 24th stands at
+  // line 55, the last body line, and its category line opens page 2 under
+  // the heading: an entry keeps no room for its second line.
+  std::string book = desc::Join({R"(
+owner = "PAT SAMPLE"
+first_month = 1
+year = 1986
+active_month = 3
+
+[capacity]
+transactions = 10
+distributions = 10
+memos = 10
+batches = 10
+payees = 5
+accounts = 40
+
+)",
+                                 desc::kOwnersEquity, desc::kCashCheckingSavings});
+  for (int i = 1; i <= 30; ++i)
+    book += "[[account]]\nname = \"ACCOUNT " + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\"\ncategory = 102\n";
+  ListMachine m(book);
+  m.ReportToDisk("ENTRIES");
+  ASSERT_EQ(m.Run(kAccountNames, "D{Enter}{Enter}{Esc}"), kMenuReached);
+  const std::vector<std::string> lines = m.DiskLines("ENTRIES.PRN");
+  ASSERT_GE(lines.size(), 2u * 66);
+  EXPECT_EQ(lines[8].substr(0, 17), "   2   ACCOUNT 01");
+  EXPECT_EQ(lines[9], At({{54, "Checking"}}));
+  EXPECT_EQ(lines[54].substr(0, 17), "  25   ACCOUNT 24");
+  EXPECT_EQ(lines[66 + 7], At({{54, "Checking"}}));
+  EXPECT_EQ(lines[66 + 8].substr(0, 17), "  26   ACCOUNT 25");
 }
 
 TEST_F(ListSession, AccountListWithAQualifier) {

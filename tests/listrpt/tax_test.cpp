@@ -361,6 +361,41 @@ name = "CHECKING")");
             }));
 }
 
+TEST(Form1040, ALabelMayLeaveItsRuleToTheNextPage) {
+  // Forty wage accounts on tax line 1. The set-up line and 8 heading lines
+  // come first; from line 10: the section start and its rule (10, 11), the
+  // 40 accounts (12..51), the total's rule, the total and the margin
+  // (52..54); "Interest income" stands at line 55, the last body line, and
+  // its rule opens page 2 under the heading.
+  std::string book(kTaxBook);
+  std::string wages;
+  for (int i = 1; i <= 40; ++i)
+    wages += "[[account]]\nname = \"WAGES " + std::to_string(100 + i) + "\"\ncategory = 20103\ntax = 1\n";
+  const std::string_view pat = "[[account]]\nname = \"PAT WAGES\"";
+  ASSERT_NE(book.find(pat), std::string::npos);
+  book.insert(book.find(pat), wages);
+  book.replace(book.find("accounts = 16"), 13, "accounts = 60");
+  // Without them the wage lines are only these forty.
+  for (std::string_view name : {"[[account]]\nname = \"PAT WAGES\"\ncategory = 20102\ntax = 1\n",
+                                "[[account]]\nname = \"ROBIN WAGES\"\ncategory = 20103\ntax = 1\n"}) {
+    const size_t at = book.find(name);
+    ASSERT_NE(at, std::string::npos) << name;
+    book.replace(at, name.size(), std::string(name.substr(0, name.find("tax = 1"))));
+  }
+  ListMachine m(book);
+  m.state().MonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec1985";
+  m.ReportToDisk("LABEL");
+  ASSERT_EQ(m.Run(kTaxReports, "D{Enter}{Enter}{Esc}"), kMenuReached);
+  const std::vector<std::string> lines = m.DiskLines("LABEL.PRN");
+  ASSERT_GE(lines.size(), 2u * 66);
+  EXPECT_EQ(lines[9], "   INCOME   | Wages, salaries, tips etc.");
+  EXPECT_EQ(lines[11], Amount("WAGES 101", "         .00"));
+  EXPECT_EQ(lines[50], Amount("WAGES 140", "         .00"));
+  EXPECT_EQ(lines[53], kMargin);
+  EXPECT_EQ(lines[54], At({{1, kMargin}, {15, "Interest income"}}));
+  EXPECT_EQ(lines[66 + 8], At({{1, kMargin}, {14, std::string(17, '-')}}));
+}
+
 TEST_F(TaxSession, ALineWhoseAccountsAreAllFilteredOutShowsLabelAndMargin) {
   m.state().AccountQualifier = "A";
   const std::vector<std::string> lines = ToDisk("I", "SCHEQ");
