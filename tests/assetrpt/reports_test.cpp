@@ -240,6 +240,9 @@ TEST(LongTermInvestments, AccountLinesCategoryAndReportTotals) {
   };
   EXPECT_EQ(out.lines, expected);
   EXPECT_EQ(out.keeps[0], 3);  // the category heading needs 4 lines of room
+  std::vector<int> keeps(expected.size(), 0);
+  keeps[0] = 3;
+  EXPECT_EQ(out.keeps, keeps) << "no reserve for the accounts or the totals";
 }
 
 TEST(LongTermInvestments, NoCandidateGivesTheTotalsWithZeros) {
@@ -362,6 +365,14 @@ TEST(MarketableSecurities, SecuritiesCategoryAndReportTotals) {
   ASSERT_EQ(out.lines.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(out.lines[i], expected[i]) << "line " << i;
   EXPECT_EQ(out.keeps[1], 2);  // a security needs 3 lines of room
+  // Reserves only where the report gives them: a category heading needs 4
+  // lines, a security 3, the report's total line 6; none for the totals
+  // lines otherwise or the legend.
+  std::vector<int> keeps(expected.size(), 0);
+  for (size_t i : {0u, 17u}) keeps[i] = 3;
+  for (size_t i : {1u, 4u, 7u, 10u, 18u}) keeps[i] = 2;
+  keeps[26] = 5;
+  EXPECT_EQ(out.keeps, keeps);
 }
 
 TEST(MarketableSecurities, CategoryAndGrandPercentages) {
