@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "assetrpt/catalogue.h"
+#include "framework/books/kinds.h"
 #include "framework/files/encoding.h"
 
-namespace tw::assetrpt {
+namespace tw::books {
 namespace {
 
 // The captions of every kind as the type table names them: line 1 field 3,
@@ -236,4 +236,4 @@ TEST(Catalogue, KindWithoutFieldsShowsNameAndTypeName) {
 }
 
 }  // namespace
-}  // namespace tw::assetrpt
+}  // namespace tw::books
