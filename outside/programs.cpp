@@ -1,6 +1,7 @@
 // Tallywick: every program of this installation, for running in one process.
 #include "outside/programs.h"
 
+#include "acctinfo/acctinfo.h"
 #include "assetrpt/assetrpt.h"
 #include "fileutil/fileutil.h"
 #include "framework/state/module_table.h"
@@ -36,7 +37,8 @@ ModuleRegistry Build() {
   r.Add(table[entry::kListRpt], &listrpt::ListRpt);
   r.Add(table[entry::kNewYear], &newyear::NewYear);
   r.Add(table[entry::kTransactionModule], &txnentry::EntTwick);
-  AddStandIns<22, 23, 24, 25, 26, 28, 31, 32, 35>(r, table);
+  r.Add(table[entry::kAccountInfo], &acctinfo::InfTwick);
+  AddStandIns<23, 24, 25, 26, 28, 31, 32, 35>(r, table);
   r.Add(table[entry::kAutoReportModule], &AutoReportSetup);
   return r;
 }

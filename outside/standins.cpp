@@ -21,8 +21,7 @@ struct StandIn {
   bool raises_setup_stage;
 };
 
-constexpr std::array<StandIn, 9> kStandIns = {{
-    {entry::kAccountInfo, "Account Information", false},
+constexpr std::array<StandIn, 8> kStandIns = {{
     {entry::kInterchange, "Create DIF Files", false},
     {entry::kTailoring, "Account Tailoring", true},
     {entry::kExitModule, "Exit", false},

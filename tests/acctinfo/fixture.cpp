@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "acctinfo/acctinfo.h"
 #include "assetrpt/assetrpt.h"
 #include "fileutil/net_worth.h"
 #include "framework/report/output.h"
@@ -97,11 +98,19 @@ InfoMachine::InfoMachine(std::string_view book, bool record_frames)
   st.TodayDate = "Mar 15 88";
   st.ActiveMonth = 3;
   SetCursorKeys(st);
+  registry.Add(st.ModuleTable[entry::kAccountInfo], &acctinfo::InfTwick);
   registry.Add(st.ModuleTable[entry::kAssetRpt], &assetrpt::AssetRpt);
   registry.Add(st.ModuleTable[entry::kListRpt], &listrpt::ListRpt);
   registry.Add(st.ModuleTable[entry::kReturn], &outside::ReturnEntry);
   registry.Add(st.ModuleTable[entry::kMainMenu], &MenuReached);
-  for (int e : {entry::kAssetRpt, entry::kListRpt, entry::kReturn, entry::kMainMenu}) InstallProgram(e);
+  for (int e : {entry::kAccountInfo, entry::kAssetRpt, entry::kListRpt, entry::kReturn, entry::kMainMenu}) InstallProgram(e);
+}
+
+int InfoMachine::RunInfo(std::string_view script) {
+  state().FunctionCode = 5;
+  state().ItemCaption = "Account Information";
+  state().MenuPath = "B";
+  return RunModule(entry::kAccountInfo, script);
 }
 
 int InfoMachine::RunModule(int module, std::string_view script) {
@@ -136,6 +145,13 @@ std::string InfoMachine::AccountBytes(int index) const {
 
 files::AccountRecord InfoMachine::Account(int index) const {
   return files::DecodeAccount(AccountBytes(index), files::AccountRecordNumber(index));
+}
+
+const platform::TextScreen* InfoMachine::FrameWith(std::string_view text) const {
+  for (const platform::TextScreen& f : frames())
+    for (int r = 1; r <= 25; ++r)
+      if (f.RowText(r).find(text) != std::string::npos) return &f;
+  return nullptr;
 }
 
 std::string InfoMachine::OutlineBytes() const { return ReadBytes(DataDir() / "IGR0.IDX"); }

@@ -55,6 +55,10 @@ class InfoMachine : public HeadlessSession {
   // Runs module `entry` with `keys` until it reaches the master menu
   // (kMenuReached) or the keys run out.
   int RunModule(int entry, std::string_view keys);
+  // Runs Account Information as the master menu starts it.
+  int RunInfo(std::string_view keys);
+  // The first presented screen with `text` on a row (nullptr none).
+  const platform::TextScreen* FrameWith(std::string_view text) const;
 
   ModuleRegistry registry;
 };
