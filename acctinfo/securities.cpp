@@ -10,7 +10,6 @@
 #include "acctinfo/fields.h"
 #include "acctinfo/screens.h"
 #include "framework/books/account_edit.h"
-#include "framework/files/detail.h"
 #include "framework/files/encoding.h"
 #include "framework/report/format.h"
 #include "framework/screen/basic.h"
@@ -25,28 +24,7 @@ constexpr int kFirstRow = 10;
 constexpr size_t kPerPage = 11;  // rows 10-20
 constexpr int kNameCol = 1, kQuantityCol = 29, kPriceCol = 40, kPriceWidth = 8, kDateCol = 52;
 
-struct Holding {
-  int index = 0;
-  std::string name;
-  double quantity = 0, price = 0;
-  Int date = 0;
-};
-
-std::vector<Holding> Holdings(const books::Books& books) {
-  std::vector<Holding> out;
-  const files::Outline& o = books.outline;
-  for (int k = 1; k <= o.Count(); ++k) {
-    if (o.Level(k) != files::kAccountLevel) continue;
-    const int index = o.reference[static_cast<size_t>(k)];
-    const files::AccountRecord& a = books.Account(index);
-    const int number = books.AccountNumber(index);
-    if (files::IsIncomeStatement(number) || a.name.starts_with("~")) continue;
-    const files::DetailArea d = files::WithHoldingSigns(files::DetailOf(a.detail), number);
-    if (!books::IsSecurityKind(d.Kind())) continue;
-    out.push_back({index, a.name, d.Rate(2), d.Rate(1), d.Word(2)});
-  }
-  return out;
-}
+using books::Holding;
 
 std::string Problem(size_t i, std::string_view t) {
   if (i % 2 == 1) return books::DetailDate(t) ? std::string() : std::string(" DATE NOT VALID: Mmm dd yy ");
@@ -99,7 +77,7 @@ bool Page(Session& s, const std::vector<Holding>& page) {
 void SecuritiesScreen(Session& s) {
   books::LoadOptions options;
   options.transactions = false;
-  const std::vector<Holding> holdings = Holdings(books::LoadBooks(s, options));
+  const std::vector<Holding> holdings = books::Holdings(books::LoadBooks(s, options));
   Frame(s);
   if (holdings.empty()) {
     Notice(s, "There are no marketable securities in your chart of accounts.");

@@ -29,6 +29,16 @@ bool TotalFits(double v, double unit) {
 }
 double SignOf(int number) { return files::IsSignAdjusted(number) ? -1.0 : 1.0; }
 
+// The kind byte as the readers take it (a damaged one beyond 42 is 0) and
+// the text with zero bytes shown as blanks.
+int KindOf(const files::AccountDetail& d) { return d.kind >= 0 && d.kind <= files::kMaxAccountKind ? d.kind : 0; }
+std::string ShownText(const files::AccountDetail& d) {
+  std::string t = d.text;
+  t.resize(static_cast<size_t>(files::kDetailTextLength), '\0');
+  std::replace(t.begin(), t.end(), '\0', ' ');
+  return t;
+}
+
 // An account slot in use: in the file, not free, not blank.
 bool InUse(const Books& books, int index) {
   if (index < files::kEquityIndex || index + 2L >= static_cast<long>(books.accounts.size())) return false;
@@ -103,7 +113,7 @@ std::string PlanDetail(const Books& books, int index, const files::AccountDetail
   stored.amount2 = sign * shown.amount2;
   stored.amount3 = sign * shown.amount3;
   typed.resize(static_cast<size_t>(files::kDetailTextLength), ' ');
-  stored.text = typed == files::DetailOf(a.detail).Text() ? a.detail.text : typed;
+  stored.text = typed == ShownText(a.detail) ? a.detail.text : typed;
   return {};
 }
 
@@ -220,8 +230,9 @@ std::optional<Int> DetailDate(std::string_view text) {
 
 files::AccountDetail ShownDetail(const Books& books, int index) {
   const files::AccountRecord& a = books.Account(index);
-  files::AccountDetail d = files::DetailOf(a.detail).stored;
-  d.text = files::DetailOf(a.detail).Text();
+  files::AccountDetail d = a.detail;
+  d.kind = KindOf(a.detail);
+  d.text = ShownText(a.detail);
   const double sign = SignOf(books.AccountNumber(index));
   d.amount1 *= sign;
   d.amount2 *= sign;
@@ -250,11 +261,27 @@ void WriteDetail(Session& s, int index, const files::AccountDetail& shown) {
 
 bool IsSecurityKind(int kind) { return (kind >= 7 && kind <= 11) || kind == 24; }
 
+std::vector<Holding> Holdings(const Books& books) {
+  std::vector<Holding> out;
+  const files::Outline& o = books.outline;
+  for (int k = 1; k <= o.Count(); ++k) {
+    if (o.Level(k) != files::kAccountLevel) continue;
+    const int index = o.reference[static_cast<size_t>(k)];
+    if (!IsDetailAccount(books, index)) continue;
+    const files::AccountDetail& d = books.Account(index).detail;
+    if (!IsSecurityKind(KindOf(d))) continue;
+    // Liabilities hold price and quantity with their balances' stored sign.
+    const double sign = files::IsSignAdjusted(books.AccountNumber(index)) ? -1.0 : 1.0;
+    out.push_back({index, books.Account(index).name, sign * d.rate2, sign * d.rate1, d.date2});
+  }
+  return out;
+}
+
 void WritePrices(Session& s, const std::vector<PriceUpdate>& updates) {
   const Books books = AccountBooks(s);
   std::vector<std::pair<int, std::array<uint8_t, 4>>> reals;
   for (const PriceUpdate& u : updates) {
-    if (!IsDetailAccount(books, u.index) || !IsSecurityKind(files::DetailOf(books.Account(u.index).detail).Kind()))
+    if (!IsDetailAccount(books, u.index) || !IsSecurityKind(KindOf(books.Account(u.index).detail)))
       throw EditRefused("Not a marketable security");
     if (u.date != 0 && !files::UnpackDate(u.date)) throw EditRefused("Date not valid");
     // The analysis shows a liability's price negated; store it as it reads.

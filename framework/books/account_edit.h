@@ -82,6 +82,16 @@ void WriteDetail(Session& s, int index, const files::AccountDetail& shown);
 // The kinds the securities list and the analysis take: 7-11 and 24.
 bool IsSecurityKind(int kind);
 
+// The securities in chart order with their quantity and price as the
+// analysis shows them (a liability's negated) and their valuation date.
+struct Holding {
+  int index = 0;
+  std::string name;  // 26 characters
+  double quantity = 0, price = 0;
+  Int date = 0;
+};
+std::vector<Holding> Holdings(const Books& books);
+
 struct PriceUpdate {
   int index = 0;     // account index
   double price = 0;  // as the analysis shows it (a liability's negated)
