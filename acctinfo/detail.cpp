@@ -138,7 +138,14 @@ std::optional<int> ChooseKind(Session& s, int current) {
   for (;;) {
     const screen::IndexChoice c = screen::ChooseInIndex(s, names, texts, options);
     if (c.key == s.state.LastMenuKey.key) return std::nullopt;
-    if (c.position >= 1) return c.position;
+    if (c.position >= 1) {
+      std::string name(books::TypeName(c.position));
+      name.resize(26, ' ');
+      screen::Bar(s);
+      screen::PrintAt(s, kTypeRow, texts.field_column, name);
+      screen::Normal(s);
+      return c.position;
+    }
     screen::Beep(s);
   }
 }

@@ -59,7 +59,12 @@ FormEnd EditForm(Session& s, std::vector<FormField>& fields, const FieldCheck& c
   for (const FormField& f : fields) DrawField(s, f);
   if (fields.empty()) return FormEnd::kLeave;
   size_t i = std::min(first, fields.size() - 1);
-  auto show_hint = [&] { screen::ShowKeyAt(s, 25, 41, st.PageDownKey.label, hint); };
+  // Row 22: the line editor clears the status rows for its own keys.
+  auto show_hint = [&] {
+    ClearRows(s, 22, 22);
+    screen::ShowKeyAt(s, 22, 2, st.PageDownKey.label, hint);
+    screen::ShowKeyAt(s, 22, 30, st.LastMenuKey.label, " Previous Field");
+  };
   for (;;) {
     show_hint();
     const Edited e = EditOne(s, fields[i]);

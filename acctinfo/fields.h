@@ -36,7 +36,7 @@ using FieldCheck = std::function<std::string(size_t, std::string_view)>;
 enum class FormEnd { kSave, kLeave };
 
 // Draws every field, then edits them from `first` until saved or left.
-// `hint` names the save key's action on row 25 (column 41).
+// `hint` names the save key's action on row 22, with Last Menu's.
 FormEnd EditForm(Session& s, std::vector<FormField>& fields, const FieldCheck& check, std::string_view hint,
                  size_t first = 0);
 void DrawField(Session& s, const FormField& f);
