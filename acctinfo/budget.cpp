@@ -3,6 +3,7 @@
 
 #include "acctinfo/fields.h"
 #include "acctinfo/screens.h"
+#include "framework/forms/field.h"
 #include "framework/books/account_edit.h"
 #include "framework/report/format.h"
 #include "framework/screen/basic.h"
@@ -49,10 +50,14 @@ std::string AmountProblem(std::string_view typed) {
 // One amount asked on row 19 (an annual or a monthly one).
 std::optional<double> AskAmount(Session& s, std::string_view prompt) {
   screen::PrintAt(s, 19, 10, prompt);
-  std::vector<FormField> fields = {{19, 30, kBudgetWidth, FieldKind::kMoney, ""}};
-  const FieldCheck check = [](size_t, std::string_view t) { return AmountProblem(t); };
-  if (EditForm(s, fields, check, " Accept") == FormEnd::kLeave) return std::nullopt;
-  return report::ParseMoney(text::Trim(fields[0].text)).value_or(0);
+  forms::FieldSpec spec;
+  spec.row = 19;
+  spec.col = 30;
+  spec.kind = forms::Kind::kMoney;
+  spec.width = kBudgetWidth;
+  const forms::FieldValue v = forms::EditField(s, spec, "");
+  if (v.key == s.state.LastMenuKey.key) return std::nullopt;
+  return v.amount;
 }
 
 void ShowCumulative(Session& s, const MonthFigures& monthly) {
@@ -77,7 +82,7 @@ bool EditMonths(Session& s, const books::Books& books, int index, const MonthFig
     const int row = kFirstMonthRow + m - 1;
     screen::PrintAt(s, row, kMonthCol, st.MonthNames.substr(static_cast<size_t>(3 * (m - 1)), 3));
     screen::PrintAt(s, row, kActualCol, report::MoneyCommas(actual[static_cast<size_t>(m)], 9));
-    fields.push_back({row, kBudgetCol, kBudgetWidth, FieldKind::kMoney, MoneyText(start[static_cast<size_t>(m)])});
+    fields.push_back({row, kBudgetCol, kBudgetWidth, FieldKind::kMoney, forms::MoneyText(start[static_cast<size_t>(m)])});
   }
   auto monthly = [&] {
     MonthFigures out{};
@@ -94,7 +99,7 @@ bool EditMonths(Session& s, const books::Books& books, int index, const MonthFig
       books::WriteBudget(s, index, books::Cumulate(monthly()));
       return true;
     } catch (const books::EditRefused& e) {
-      Refuse(s, " " + std::string(e.what()) + " ");
+      forms::Refuse(s, " " + std::string(e.what()) + " ");
       first = 0;
     }
   }

@@ -7,6 +7,7 @@
 
 #include "acctinfo/fields.h"
 #include "acctinfo/screens.h"
+#include "framework/forms/field.h"
 #include "framework/books/account_edit.h"
 #include "framework/books/kinds.h"
 #include "framework/files/encoding.h"
@@ -58,9 +59,9 @@ std::string Text(const files::AccountDetail& d, char format) {
     case 'D':
     case 'F':
     case 'L': return FigureText(d.rate2);
-    case 'G': return MoneyText(d.amount1);
-    case 'H': return MoneyText(d.amount2);
-    case 'M': return MoneyText(d.amount3);
+    case 'G': return forms::MoneyText(d.amount1);
+    case 'H': return forms::MoneyText(d.amount2);
+    case 'M': return forms::MoneyText(d.amount3);
     case 'I': return d.date2 == 0 ? std::string() : files::DateText(d.date2);
     case 'J': return d.date3 == 0 ? std::string() : files::DateText(d.date3);
     case 'K': return d.date4 == 0 ? std::string() : files::DateText(d.date4);
@@ -196,7 +197,7 @@ void DetailScreen(Session& s, const books::Books& books, int index) {
         screen::LastMenuWait(s);
         return;
       } catch (const books::EditRefused& e) {
-        Refuse(s, " " + std::string(e.what()) + " ");
+        forms::Refuse(s, " " + std::string(e.what()) + " ");
         first = 0;
       }
     }

@@ -3,113 +3,68 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <span>
 
+#include "framework/forms/form.h"
 #include "framework/report/format.h"
 #include "framework/screen/basic.h"
-#include "framework/screen/input.h"
 #include "framework/text/text.h"
 
 namespace tw::acctinfo {
 
 namespace {
 
-std::string_view Allowed(FieldKind kind) {
-  switch (kind) {
-    case FieldKind::kMoney:
-    case FieldKind::kFigure: return "-0123456789.";
-    case FieldKind::kWord: return "-0123456789";
-    default: return "";
+forms::FieldSpec SpecOf(const FormField& f) {
+  forms::FieldSpec spec;
+  spec.row = f.row;
+  spec.col = f.col;
+  spec.width = f.width;
+  switch (f.kind) {
+    case FieldKind::kMoney: spec.kind = forms::Kind::kMoney; break;
+    case FieldKind::kFigure:
+      spec.kind = forms::Kind::kNumber;
+      spec.accepted = "-0123456789.";
+      break;
+    case FieldKind::kWord:
+      spec.kind = forms::Kind::kNumber;
+      spec.accepted = "-0123456789";
+      break;
+    case FieldKind::kDate:
+    case FieldKind::kText: spec.kind = forms::Kind::kText; break;
   }
-}
-
-bool RightAligned(FieldKind kind) { return kind == FieldKind::kMoney || kind == FieldKind::kFigure || kind == FieldKind::kWord; }
-
-struct Edited {
-  std::string text;
-  std::string key;
-};
-
-Edited EditOne(Session& s, const FormField& f) {
-  const std::vector<std::string> accept = {s.state.PageDownKey.key};
-  if (RightAligned(f.kind)) {
-    const screen::FieldResult r =
-        screen::NumberEdit(s, f.row, f.col, f.width, f.text, Allowed(f.kind), {}, std::span<const std::string>(accept));
-    return {text::Trim(r.value), r.key};
-  }
-  s.state.FieldLength = static_cast<Int>(f.width);
-  const screen::LineEditResult r = screen::LineEdit(s, f.row, f.col, f.text, true, std::span<const std::string>(accept));
-  return {r.value, r.key};
+  return spec;
 }
 
 }  // namespace
 
-void DrawField(Session& s, const FormField& f) {
-  std::string shown = f.text.substr(0, static_cast<size_t>(f.width));
-  const size_t pad = static_cast<size_t>(f.width) - shown.size();
-  shown = RightAligned(f.kind) ? std::string(pad, ' ') + shown : shown + std::string(pad, ' ');
-  screen::Normal(s);
-  screen::PrintAt(s, f.row, f.col, shown);
-}
-
 FormEnd EditForm(Session& s, std::vector<FormField>& fields, const FieldCheck& check, std::string_view hint,
                  size_t first) {
-  const SharedState& st = s.state;
-  for (const FormField& f : fields) DrawField(s, f);
   if (fields.empty()) return FormEnd::kLeave;
-  size_t i = std::min(first, fields.size() - 1);
-  // Row 22: the line editor clears the status rows for its own keys.
-  auto show_hint = [&] {
-    ClearRows(s, 22, 22);
-    screen::ShowKeyAt(s, 22, 2, st.PageDownKey.label, hint);
-    screen::ShowKeyAt(s, 22, 30, st.LastMenuKey.label, " Previous Field");
-  };
-  for (;;) {
-    show_hint();
-    const Edited e = EditOne(s, fields[i]);
-    if (e.key == st.LastMenuKey.key) {
-      DrawField(s, fields[i]);
-      if (i == 0) return FormEnd::kLeave;
-      --i;
-      continue;
-    }
-    if (const std::string problem = check(i, e.text); !problem.empty()) {
-      Refuse(s, problem);
-      fields[i].text = e.text;
-      DrawField(s, fields[i]);
-      continue;
-    }
-    fields[i].text = e.text;
-    DrawField(s, fields[i]);
-    const bool save = e.key == st.PageDownKey.key || i + 1 == fields.size();
-    if (!save) {
-      ++i;
-      continue;
-    }
-    // Every field again: the first that does not stand is edited again.
-    bool sound = true;
-    for (size_t k = 0; k < fields.size() && sound; ++k) {
-      if (const std::string problem = check(k, fields[k].text); !problem.empty()) {
-        Refuse(s, problem);
-        i = k;
-        sound = false;
-      }
-    }
-    if (sound) return FormEnd::kSave;
+  const std::string save_hint(hint);
+  std::vector<forms::FormField> table;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    forms::FormField f;
+    f.field = SpecOf(fields[i]);
+    f.initial = fields[i].text;
+    f.validate = [&check, i](const forms::Form&, std::string_view t) -> std::optional<std::string> {
+      std::string problem = check(i, text::Trim(t));
+      if (problem.empty()) return std::nullopt;
+      return problem;
+    };
+    // Row 22: the line editor clears the status rows for its own keys.
+    f.before_edit = [save_hint](Session& session) {
+      ClearRows(session, 22, 22);
+      screen::ShowKeyAt(session, 22, 2, session.state.PageDownKey.label, save_hint);
+      screen::ShowKeyAt(session, 22, 30, session.state.LastMenuKey.label, " Previous Field");
+    };
+    table.push_back(std::move(f));
   }
-}
-
-void Refuse(Session& s, std::string_view message) {
-  screen::ClearStatusRows(s);
-  screen::Bar(s);
-  const std::string m(message);
-  screen::PrintAt(s, 24, std::max(1, 40 - static_cast<int>(m.size()) / 2), m);
-  screen::Normal(s);
-  screen::ShowKeyAt(s, 25, 1, s.state.EnterKey.label, " Continue");
-  screen::Beep(s);
-  screen::WaitForKey(s, {s.state.EnterKey.key, s.state.LastMenuKey.key});
-  screen::ClearStatusRows(s);
+  forms::Form form(s, std::move(table));
+  form.SetCurrent(first);
+  form.Draw();
+  const forms::Reaction r = form.Run();
+  for (size_t i = 0; i < fields.size(); ++i) fields[i].text = text::Trim(form.Text(i));
+  ClearRows(s, 22, 22);
+  return r == forms::Reaction::kSave ? FormEnd::kSave : FormEnd::kLeave;
 }
 
 void Notice(Session& s, std::string_view text) {
@@ -121,11 +76,6 @@ void Notice(Session& s, std::string_view text) {
 void ClearRows(Session& s, int first, int last) {
   screen::Normal(s);
   for (int r = first; r <= last; ++r) screen::PrintAt(s, r, 1, std::string(79, ' '));
-}
-
-std::string MoneyText(double cents) {
-  if (report::IsZero(cents)) return "";
-  return text::Trim(report::Money(cents, 9));
 }
 
 std::string FigureText(double value) {

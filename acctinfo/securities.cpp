@@ -9,6 +9,7 @@
 
 #include "acctinfo/fields.h"
 #include "acctinfo/screens.h"
+#include "framework/forms/field.h"
 #include "framework/books/account_edit.h"
 #include "framework/files/encoding.h"
 #include "framework/report/format.h"
@@ -67,7 +68,7 @@ bool Page(Session& s, const std::vector<Holding>& page) {
       s.files().CloseAll();
       return true;
     } catch (const books::EditRefused& e) {
-      Refuse(s, " " + std::string(e.what()) + " ");
+      forms::Refuse(s, " " + std::string(e.what()) + " ");
     }
   }
 }

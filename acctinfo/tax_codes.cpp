@@ -7,6 +7,7 @@
 
 #include "acctinfo/fields.h"
 #include "acctinfo/screens.h"
+#include "framework/forms/field.h"
 #include "framework/books/account_edit.h"
 #include "framework/books/chart.h"
 #include "framework/books/tax_lines.h"
@@ -106,7 +107,7 @@ void TaxCodeScreen(Session& s) {
       Notice(s, text::TrimRight(chart.names[at]) + ": " + NameOf(code) + " is saved.");
       screen::LastMenuWait(s);
     } catch (const books::EditRefused& e) {
-      Refuse(s, " " + std::string(e.what()) + " ");
+      forms::Refuse(s, " " + std::string(e.what()) + " ");
     }
   }
 }

@@ -36,7 +36,7 @@ TEST(DamagedInfo, EveryScreenEndsNormally) {
       "A{Enter}SALARY{Enter}A1000{Enter}{PgDn}{Enter}{Esc}{Esc}",
       "A{Enter}ACME{Enter}COMMON{Enter}ACME{Enter}1000{Enter}JAN 15 88{Enter}{PgDn}{Enter}{Esc}{Esc}",
       "A{Enter}VISA{Enter}{Enter}1234{Enter}200{Enter}{PgDn}{Enter}{Esc}{Esc}",
-      "B{Enter}125{Enter}MAR 15 88{Enter}{Enter}{Esc}",
+      "B{Enter}125{Enter}MAR 15 88{PgDn}{Enter}{Esc}",
       "C{Enter}STATE{Enter}STATE &{Enter}{Enter}{Esc}{Esc}",
   };
   int menus = 0;

@@ -64,10 +64,10 @@ TEST(InfoScreens, ACommonStocksFormTypedIsPrintedByAssetAndLiabilityInformation)
   InfoMachine m;
   // ACME STOCK: the type by name, then the template's fields in order: the
   // symbol, cost basis, date acquired, date sold, shares, dividend,
-  // proceeds, check number, valuation date, price; Enter at the last saves.
+  // proceeds, check number, valuation date, price; the Page Down key saves.
   ASSERT_EQ(m.RunInfo("A{Enter}ACME{Enter}COMMON{Enter}"
                       "ACME{Enter}1000{Enter}JAN 15 88{Enter}{Enter}10{Enter}25{Enter}{Enter}{Enter}"
-                      "MAR  1 88{Enter}105.5{Enter}{Enter}" +
+                      "MAR  1 88{Enter}105.5{PgDn}{Enter}" +
                       std::string(kLeave)),
             kMenuReached)
       << m.ScreenDump();
@@ -95,7 +95,7 @@ TEST(InfoScreens, ANewPriceTypedOnTheSecuritiesList) {
   InfoMachine m;
   ASSERT_EQ(m.RunInfo("A{Enter}ACME{Enter}COMMON{Enter}"
                       "ACME{Enter}1000{Enter}JAN 15 88{Enter}{Enter}10{Enter}{PgDn}{Enter}{Esc}"
-                      "B{Enter}125{Enter}MAR 15 88{Enter}{Enter}{Esc}"),
+                      "B{Enter}125{Enter}MAR 15 88{PgDn}{Enter}{Esc}"),
             kMenuReached)
       << m.ScreenDump();
   // 125 (00 00 7A 87) valued Mar 15 88 (6F 10); 10 x 125 = the balance.
