@@ -273,6 +273,34 @@ TEST(PriceWriter, ANewPriceIsWhatTheSecuritiesAnalysisValues) {
   EXPECT_TRUE(m.TotalsCorrect()) << m.ScreenDump();
 }
 
+TEST(PriceWriter, ALiabilitysPriceIsTypedAsTheAnalysisShowsIt) {
+  // VISA CARD made a security (kind 7): a liability holds price and
+  // quantity with its balance's stored sign, and the analysis negates them.
+  std::string book = kInfoBook;
+  book.replace(book.find("kind = 35"), 9, "kind = 7");
+  InfoMachine m(book);
+  files::AccountDetail d;
+  d.kind = 7;
+  d.text = "SHORT";
+  d.rate1 = -20;  // stored as typed on the detail form
+  d.rate2 = -5;
+  books::WriteDetail(m.s(), kVisa, d);
+  // ACME STOCK (kind 7 too) first in chart order, then VISA CARD.
+  std::vector<books::Holding> holdings = books::Holdings(books::LoadBooks(m.s()));
+  ASSERT_EQ(holdings.size(), 2u);
+  EXPECT_EQ(holdings[0].index, kAcme);
+  EXPECT_EQ(holdings[1].index, kVisa);
+  EXPECT_EQ(holdings[1].price, 20);
+  EXPECT_EQ(holdings[1].quantity, 5);
+  // 30 typed on the list: stored -30 = -0.9375 x 2^5: 00 00 F0 85 (the
+  // sign bit over the mantissa's 0x70).
+  books::WritePrices(m.s(), {{kVisa, 30, *books::DetailDate("Mar 15 88")}});
+  EXPECT_EQ(m.AccountBytes(kVisa).substr(48, 4), Bytes({0x00, 0x00, 0xF0, 0x85}));
+  const std::vector<std::string> got = Starting(m.Report(34, "E", "SEC"), At({{1, "      5"}, {9, "VISA CARD"}}), 2);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(Field(got[1], 1, 7), "     30");
+}
+
 // --- Tax codes -----------------------------------------------------------------------------
 
 TEST(TaxCodeWriter, TheCodeGoesIntoBitsOneToSevenOfTheLineAndOnItsSchedule) {
