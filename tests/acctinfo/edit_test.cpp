@@ -6,6 +6,7 @@
 // typed.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,27 @@ TEST(BudgetWriter, AnIncomeBudgetIsStoredNegatedAndNetIncomeMovesWithIt) {
   EXPECT_EQ(BudgetBytes(m.AccountBytes(files::kNetIncomeIndex), 1), Bytes({0x00, 0x00, 0x05, 0x0D}));
   EXPECT_EQ(BudgetBytes(m.AccountBytes(files::kNetIncomeIndex), 12), Bytes({0x00, 0x00, 0x40, 0x9C}));
   EXPECT_TRUE(m.TotalsCorrect()) << m.ScreenDump();
+}
+
+TEST(BudgetWriter, TheTwelveMonthBudgetReportPrintsTheBudgets) {
+  InfoMachine m;
+  books::WriteBudget(m.s(), kSalary, books::Cumulate(books::SpreadAnnual(100000)));
+  books::WriteBudget(m.s(), kFood, books::Cumulate(books::SameEachMonth(5000)));
+  // Each month's budget rounded to whole dollars, the row total the sum of
+  // the months shown: SALARY 83.33 (83) eleven times and 83.37 (83) in
+  // December, 12 x 83 = 996; FOOD 50 each month, 600; net income 33 a
+  // month, 396.
+  const std::vector<std::string> lines = m.Report(60, "H", "BUDGET");
+  auto words = [&](std::string_view name) {
+    std::vector<std::string> out;
+    std::istringstream in(LineStarting(lines, name).substr(name.size()));
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+  };
+  using Words = std::vector<std::string>;
+  EXPECT_EQ(words("SALARY"), (Words{"83", "83", "83", "83", "83", "83", "83", "83", "83", "83", "83", "83", "996"}));
+  EXPECT_EQ(words("FOOD"), (Words{"50", "50", "50", "50", "50", "50", "50", "50", "50", "50", "50", "50", "600"}));
+  EXPECT_EQ(words("NET INCOME"), (Words{"33", "33", "33", "33", "33", "33", "33", "33", "33", "33", "33", "33", "396"}));
 }
 
 TEST(BudgetWriter, LastYearsActualsAreCopiedFromTheMonthEndFigures) {

@@ -10,6 +10,7 @@
 #include "framework/text/text.h"
 #include "listrpt/listrpt.h"
 #include "outside/standins.h"
+#include "stmtrpt/stmtrpt.h"
 #include "tests/support/records.h"
 #include "tests/support/descriptions.h"
 #include "tests/support/diskette.h"
@@ -101,9 +102,10 @@ InfoMachine::InfoMachine(std::string_view book, bool record_frames)
   registry.Add(st.ModuleTable[entry::kAccountInfo], &acctinfo::InfTwick);
   registry.Add(st.ModuleTable[entry::kAssetRpt], &assetrpt::AssetRpt);
   registry.Add(st.ModuleTable[entry::kListRpt], &listrpt::ListRpt);
+  registry.Add(st.ModuleTable[entry::kStmtRpt], &stmtrpt::StmtRpt);
   registry.Add(st.ModuleTable[entry::kReturn], &outside::ReturnEntry);
   registry.Add(st.ModuleTable[entry::kMainMenu], &MenuReached);
-  for (int e : {entry::kAccountInfo, entry::kAssetRpt, entry::kListRpt, entry::kReturn, entry::kMainMenu}) InstallProgram(e);
+  for (int e : {entry::kAccountInfo, entry::kStmtRpt, entry::kAssetRpt, entry::kListRpt, entry::kReturn, entry::kMainMenu}) InstallProgram(e);
 }
 
 int InfoMachine::RunInfo(std::string_view script) {
@@ -128,7 +130,7 @@ std::vector<std::string> InfoMachine::Report(Int function_code, std::string_view
   state().OutputDevice = report::device::kDisk;
   state().DiskReportFile = "B:" + stem + ".";
   state().FunctionCode = function_code;
-  const int module = function_code == 34 ? entry::kAssetRpt : entry::kListRpt;
+  const int module = function_code == 34 ? entry::kAssetRpt : function_code == 60 ? entry::kStmtRpt : entry::kListRpt;
   if (RunModule(module, std::string(letter) + "{Enter}{Enter}{Esc}") != kMenuReached) return {};
   return CrLfLines(ReadBytes(DataDir() / (stem + ".PRN")), false);
 }

@@ -48,8 +48,8 @@ class InfoMachine : public HeadlessSession {
   // fileutil's "Net Worth, Net Income & Budget" over the diskette: true
   // when it found both totals records correct (nothing written then).
   bool TotalsCorrect();
-  // A report of assetrpt (function code 34) or listrpt (35 the tax menu,
-  // 54 the account lists) chosen by its menu letter, to B:<stem>.PRN; the
+  // A report of assetrpt (function code 34), stmtrpt (60 the income
+  // statements) or listrpt (35 the tax menu, 54 the account lists) chosen by its menu letter, to B:<stem>.PRN; the
   // file's lines.
   std::vector<std::string> Report(Int function_code, std::string_view letter, const std::string& stem);
   // Runs module `entry` with `keys` until it reaches the master menu
