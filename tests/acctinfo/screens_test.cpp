@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/books/posting.h"
 #include "framework/files/encoding.h"
 #include "tests/acctinfo/fixture.h"
 #include "tests/support/records.h"
@@ -58,6 +59,27 @@ TEST(InfoScreens, MonthByMonthAndTheSameEachMonth) {
   EXPECT_TRUE(m.TotalsCorrect()) << m.ScreenDump();
   // The month form showed March's 80.00 cumulated to 180.00 after the save.
   EXPECT_NE(m.FrameWith("Budget of FOOD"), nullptr);
+}
+
+TEST(InfoScreens, TheActualAmountsCopiedAsTheBudget) {
+  InfoMachine m;
+  // 120.00 spent on FOOD in March: the copied budget is 120.00 in March
+  // and nothing in the other months, cumulated 0, 0, then 120.00.
+  books::Draft d;
+  d.register_account = kChecking;
+  d.month = 3;
+  d.date = files::PackDate(1988, 3, 10);
+  d.reference = 1001;
+  d.amount = 12000;
+  d.lines = {books::DraftLine{kFood, 12000, {}}};
+  books::Append(m.s(), d);
+  m.files().CloseAll();
+  ASSERT_EQ(m.RunInfo("A{Enter}FOOD{Enter}C{PgDn}{Enter}" + std::string(kLeave)), kMenuReached) << m.ScreenDump();
+  const files::AccountRecord food = m.Account(kFood);
+  EXPECT_EQ(food.budget[2], 0);
+  EXPECT_EQ(food.budget[3], 12000);
+  EXPECT_EQ(food.budget[12], 12000);
+  EXPECT_TRUE(m.TotalsCorrect()) << m.ScreenDump();
 }
 
 TEST(InfoScreens, ACommonStocksFormTypedIsPrintedByAssetAndLiabilityInformation) {
