@@ -79,7 +79,8 @@ std::string PlanBudget(Session& s, const Books& books, int index, const MonthFig
   const double unit = Unit(s);
   for (size_t m = 1; m <= 12; ++m) {
     const double v = SignOf(number) * shown[m];
-    if (!WholeCents(v) || !Fits(v)) return "Budget amount too large: at most 21,474,836.47 a month, cumulated";
+    if (!WholeCents(v)) return "Budget amounts are whole cents";
+    if (!Fits(v)) return "Budget too large: at most 21,474,836.47 through any month";
     plan.account[m] = v;
     // Net income read sign-adjusted is minus the income-statement sum.
     plan.net_income[m] = ni.budget[m] + (plan.totals ? -ni_sign * (v - a.budget[m]) : 0.0);

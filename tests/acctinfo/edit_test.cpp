@@ -384,11 +384,11 @@ TEST(Writers, RefuseWhatCannotBeStoredAndWriteNothing) {
   };
   const Case cases[] = {
       {"a budget past the 4-byte range", [&] { books::WriteBudget(m.s(), kFood, Months({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2147483648})); },
-       "Budget amount too large: at most 21,474,836.47 a month, cumulated"},
+       "Budget too large: at most 21,474,836.47 through any month"},
       {"a budget of a balance-sheet account", [&] { books::WriteBudget(m.s(), kChecking, MonthFigures{}); },
        "Only income and expense accounts have a budget"},
       {"a budget of half a cent", [&] { books::WriteBudget(m.s(), kFood, Months({0.5})); },
-       "Budget amount too large: at most 21,474,836.47 a month, cumulated"},
+       "Budget amounts are whole cents"},
       {"an impossible date", [&] { books::WriteDetail(m.s(), kAcme, bad_day); }, "Date not valid"},
       {"a rate the real cannot hold", [&] { books::WriteDetail(m.s(), kAcme, bad_rate); }, "Figure too large to be stored"},
       {"an amount past the range", [&] { books::WriteDetail(m.s(), kAcme, bad_amount); }, "Amount too large: at most 21,474,836.47"},

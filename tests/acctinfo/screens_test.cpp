@@ -154,7 +154,7 @@ TEST(InfoScreens, RefusalsShowTheirMessageAndWriteNothing) {
                       std::string(kLeave)),
             kMenuReached)
       << m.ScreenDump();
-  EXPECT_NE(m.FrameWith("Budget amount too large"), nullptr);
+  EXPECT_NE(m.FrameWith("Budget too large"), nullptr);
   EXPECT_NE(m.FrameWith("DATE NOT VALID"), nullptr);
   m.files().CloseAll();
   EXPECT_TRUE(m.Snapshot() == before) << "something was written";
