@@ -6,6 +6,8 @@
 // typed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -427,30 +429,29 @@ TEST(Writers, DatesAreReadInTheirNineCharacterForm) {
 
 // Every save survives a stop at any disk step: the next run finds the books
 // before it or after it.
-TEST(Writers, ABudgetWithAMultiplierIsAllOrNothing) {
-  const MonthFigures december = Months({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2000000000});
-  auto prepare = [&](InfoMachine& m) {
-    books::WriteBudget(m.s(), kFood, december);
-    m.files().CloseAll();
-  };
+void ExpectAllOrNothing(const std::function<void(InfoMachine&)>& prepare, const std::function<void(InfoMachine&)>& save) {
   InfoMachine first;
   prepare(first);
+  first.files().CloseAll();
   const Files before = first.Snapshot();
-  books::WriteBudget(first.s(), kUtilities, december);
+  save(first);
   first.files().CloseAll();
   const Files after = first.Snapshot();
-  ASSERT_NE(before, after);
+  ASSERT_FALSE(before == after);
   for (bool power_cut : {false, true}) {
     bool finished = false;
+    int steps = 0;
     for (int n = 0; n < 200 && !finished; ++n) {
       SCOPED_TRACE("crash after disk step " + std::to_string(n) + (power_cut ? " with a power cut" : ""));
       InfoMachine m;
       prepare(m);
+      m.files().CloseAll();
       m.files().CrashAfter(n, power_cut);
       try {
-        books::WriteBudget(m.s(), kUtilities, december);
+        save(m);
         m.files().CloseAll();
         finished = true;
+        steps = n;
         EXPECT_TRUE(m.Snapshot() == after);
         continue;
       } catch (const platform::SimulatedCrash&) {
@@ -466,6 +467,29 @@ TEST(Writers, ABudgetWithAMultiplierIsAllOrNothing) {
       EXPECT_TRUE(recovered == before || recovered == after) << "neither the old nor the new books";
     }
     EXPECT_TRUE(finished);
+    EXPECT_GT(steps, 5) << "the save was stopped at several points";
+  }
+}
+
+TEST(Writers, EverySaveIsAllOrNothing) {
+  const MonthFigures december = Months({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2000000000});
+  {
+    SCOPED_TRACE("a budget that takes a multiplier");
+    ExpectAllOrNothing([&](InfoMachine& m) { books::WriteBudget(m.s(), kFood, december); },
+                       [&](InfoMachine& m) { books::WriteBudget(m.s(), kUtilities, december); });
+  }
+  {
+    SCOPED_TRACE("a detail area");
+    ExpectAllOrNothing([](InfoMachine&) {}, [](InfoMachine& m) { books::WriteDetail(m.s(), kAcme, AcmeTyped()); });
+  }
+  {
+    SCOPED_TRACE("prices");
+    ExpectAllOrNothing([](InfoMachine& m) { books::WriteDetail(m.s(), kAcme, AcmeTyped()); },
+                       [](InfoMachine& m) { books::WritePrices(m.s(), {{kAcme, 125, *books::DetailDate("Mar 15 88")}}); });
+  }
+  {
+    SCOPED_TRACE("a tax code");
+    ExpectAllOrNothing([](InfoMachine&) {}, [](InfoMachine& m) { books::WriteTaxCode(m.s(), 21, 54); });
   }
 }
 
