@@ -99,7 +99,7 @@ bool EditMonths(Session& s, const books::Books& books, int index, const MonthFig
       books::WriteBudget(s, index, books::Cumulate(monthly()));
       return true;
     } catch (const books::EditRefused& e) {
-      forms::Refuse(s, " " + std::string(e.what()) + " ");
+      forms::Refuse(s, RefusalText(e.what()));
       first = 0;
     }
   }

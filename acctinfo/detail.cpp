@@ -197,7 +197,7 @@ void DetailScreen(Session& s, const books::Books& books, int index) {
         screen::LastMenuWait(s);
         return;
       } catch (const books::EditRefused& e) {
-        forms::Refuse(s, " " + std::string(e.what()) + " ");
+        forms::Refuse(s, RefusalText(e.what()));
         first = 0;
       }
     }

@@ -67,6 +67,15 @@ FormEnd EditForm(Session& s, std::vector<FormField>& fields, const FieldCheck& c
   return r == forms::Reaction::kSave ? FormEnd::kSave : FormEnd::kLeave;
 }
 
+std::string RefusalText(std::string_view reason) {
+  // Appended piece by piece: a literal put in front with operator+ draws a
+  // false -Wrestrict from GCC 12 in optimised builds.
+  std::string out(1, ' ');
+  out.append(reason);
+  out.push_back(' ');
+  return out;
+}
+
 void Notice(Session& s, std::string_view text) {
   ClearRows(s, 22, 22);
   screen::Normal(s);

@@ -41,6 +41,9 @@ enum class FormEnd { kSave, kLeave };
 FormEnd EditForm(Session& s, std::vector<FormField>& fields, const FieldCheck& check, std::string_view hint,
                  size_t first = 0);
 
+// A writer's refusal as the refusal message shows it: a blank either side.
+std::string RefusalText(std::string_view reason);
+
 // "Saved" or any short notice on row 22, column 10 (row cleared first).
 void Notice(Session& s, std::string_view text);
 // Clears rows first..last, columns 1-79.

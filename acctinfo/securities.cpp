@@ -68,7 +68,7 @@ bool Page(Session& s, const std::vector<Holding>& page) {
       s.files().CloseAll();
       return true;
     } catch (const books::EditRefused& e) {
-      forms::Refuse(s, " " + std::string(e.what()) + " ");
+      forms::Refuse(s, RefusalText(e.what()));
     }
   }
 }

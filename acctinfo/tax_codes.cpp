@@ -107,7 +107,7 @@ void TaxCodeScreen(Session& s) {
       Notice(s, text::TrimRight(chart.names[at]) + ": " + NameOf(code) + " is saved.");
       screen::LastMenuWait(s);
     } catch (const books::EditRefused& e) {
-      forms::Refuse(s, " " + std::string(e.what()) + " ");
+      forms::Refuse(s, RefusalText(e.what()));
     }
   }
 }
