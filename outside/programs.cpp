@@ -7,6 +7,7 @@
 #include "listrpt/listrpt.h"
 #include "mainmenu/mainmenu.h"
 #include "newyear/newyear.h"
+#include "payees/payees.h"
 #include "outside/auto_reports.h"
 #include "outside/standins.h"
 #include "stmtrpt/stmtrpt.h"
@@ -36,7 +37,9 @@ ModuleRegistry Build() {
   r.Add(table[entry::kListRpt], &listrpt::ListRpt);
   r.Add(table[entry::kNewYear], &newyear::NewYear);
   r.Add(table[entry::kTransactionModule], &txnentry::EntTwick);
-  AddStandIns<22, 23, 24, 25, 26, 28, 31, 32, 35>(r, table);
+  AddStandIns<22, 23, 24, 25, 26, 28, 32>(r, table);
+  r.Add(table[entry::kPayeeSetup], &payees::PayTwick);
+  r.Add(table[entry::kPeriodicEntry], &payees::PerTwick);
   r.Add(table[entry::kAutoReportModule], &AutoReportSetup);
   return r;
 }

@@ -248,6 +248,13 @@ void SetEntries(files::PayeeRecord& p, const files::AutoEntries& entries, bool m
   p.flags.multiple = multiple;
 }
 
+std::string ActionPreview(const Books& books, const files::AutoEntry& action, int frequency, int month) {
+  const int magnitude = std::abs(action.code);
+  if (action.current_account || magnitude < 16 || magnitude >= 112) return Preview(action, frequency, nullptr);
+  const AccountMonth figures = AccountMonthOf(books.Account(action.account), month);
+  return Preview(action, frequency, &figures);
+}
+
 files::AutoEntries SalaryEntries(int income, double gross, const std::vector<Deduction>& deductions) {
   files::AutoEntries e{};
   size_t i = 0;

@@ -89,6 +89,11 @@ inline constexpr int kParameterRoom = 10;
 // than the ten parameter bytes or a figure does not fit.
 void SetEntries(files::PayeeRecord& p, const files::AutoEntries& entries, bool multiple);
 
+// The preview of an action as the automatic-entry lists show it, for
+// month `month` of the data year: the account's figures (none for a
+// multiple distribution's first action or an action without an account).
+std::string ActionPreview(const Books& books, const files::AutoEntry& action, int frequency, int month);
+
 // Ready-made action lists.
 // A salary deposited to the register: the gross pay on `income` (a
 // deposit line), each deduction a charge line (a fixed amount, or to be
