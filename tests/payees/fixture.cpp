@@ -4,7 +4,11 @@
 #include <filesystem>
 
 #include "fileutil/index_tests.h"
+#include "listrpt/listrpt.h"
+#include "framework/report/output.h"
 #include "outside/programs.h"
+#include "outside/standins.h"
+#include "tests/support/records.h"
 #include "platform/headless.h"
 #include "tests/support/descriptions.h"
 #include "tools/disktool/builder.h"
@@ -120,6 +124,24 @@ bool PayeeMachine::PayeeIndexCorrect() {
   const std::string before = File("IPA0.IDX");
   const bool ran = fileutil::PayeeIndexTest(session(), "Payee/Payor Alphabetical Index");
   return ran && ScreenHas("was tested and is correct") && File("IPA0.IDX") == before;
+}
+
+std::vector<std::string> PayeeMachine::AutoEntryList(std::string_view letter) {
+  ModuleRegistry registry;
+  registry.Add(state().ModuleTable[entry::kListRpt], &listrpt::ListRpt);
+  registry.Add(state().ModuleTable[entry::kReturn], &outside::ReturnEntry);
+  registry.Add(state().ModuleTable[entry::kMainMenu], &MenuReached);
+  std::filesystem::remove(DataDir() / "AUTOLIST.PRN");
+  state().OutputDevice = report::device::kDisk;
+  state().DiskReportFile = "B:AUTOLIST.";
+  state().FunctionCode = 55;
+  keys().Type(std::string(letter) + "{Enter}{Enter}{Esc}");
+  try {
+    RunInProcess(session(), registry, entry::kListRpt);
+  } catch (const platform::ScriptEnded&) {
+  } catch (const RunEnd&) {
+  }
+  return CrLfLines(ReadBytes(DataDir() / "AUTOLIST.PRN"), false);
 }
 
 bool PayeeMachine::ScreenHas(std::string_view text) const {

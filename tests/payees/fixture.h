@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/books/books.h"
 #include "framework/books/payee_edit.h"
@@ -40,6 +41,9 @@ class PayeeMachine : public HeadlessSession {
   // fileutil's payee index test over the diskette: true when it finds the
   // index correct (and so writes nothing).
   bool PayeeIndexCorrect();
+  // listrpt's "Payees With Automatic Entries" (H) or "Payors ..." (I)
+  // printed to a disk file, its lines.
+  std::vector<std::string> AutoEntryList(std::string_view letter);
   bool ScreenHas(std::string_view text) const;
   const platform::TextScreen* FrameWith(std::string_view text) const;
 };
