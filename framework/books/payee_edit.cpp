@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "framework/books/auto_entries.h"
+#include "framework/books/posting.h"
 #include "framework/change/change.h"
 #include "framework/dates/day_numbers.h"
 #include "framework/diskerr/diskerr.h"
@@ -316,6 +317,20 @@ Int NextDueDate(Int due, int frequency, int count) {
   } catch (const files::EncodingError&) {
     return 0;
   }
+}
+
+long PostPeriodic(Session& s, const Draft& d, int payee) {
+  PayeeTable t = LoadPayeeTable(s);
+  if (payee < 1 || payee > t.Allocated() || t.Position(payee) == 0) throw PayeeRefused(" NAME NOT FOUND ");
+  files::PayeeRecord p = t.Record(payee);
+  p.due_date = NextDueDate(p.due_date, p.flags.frequency, p.frequency_count);
+  PlanChange(t, payee, p);
+  change::Change change(s, {entry::kAccounts, entry::kTransactions, entry::kDistributions, entry::kMemos,
+                            entry::kBatchIndex, entry::kPayees, entry::kPayeeIndex});
+  const long record = Append(s, d);
+  WritePayee(s, t, payee);
+  change.Commit();
+  return record;
 }
 
 std::vector<DuePayee> DueBy(const Books& books, const SharedState& state, Int last_day) {

@@ -136,4 +136,11 @@ struct DuePayee {
 // (equal dates in index order). Needs the books' payees.
 std::vector<DuePayee> DueBy(const Books& books, const SharedState& state, Int last_day);
 
+// Posts `d`, the periodic transaction of payee `payee`, and moves the
+// payee's due date on by its frequency (NextDueDate), as one change:
+// both or neither. Returns the transaction's record. PostingRefused as
+// Append gives it.
+struct Draft;
+long PostPeriodic(Session& s, const Draft& d, int payee);
+
 }  // namespace tw::books

@@ -52,7 +52,7 @@ IndexChoice ChooseInIndex(Session& s, std::span<const std::string> names, const 
     CursorOn(s);
     const std::string key = GetCommandKey(s);
     CursorOff(s);
-    if (key == st.LastMenuKey.key) return {0, key};
+    if (key == st.LastMenuKey.key) return {0, key, {}};
     if (n > 0 && (key == st.RightKey.key || key == st.LeftKey.key)) {
       const int from = shown > 0 ? shown : (key == st.RightKey.key ? 0 : 1);
       shown = key == st.RightKey.key ? from % n + 1 : (from + n - 2) % n + 1;
@@ -62,15 +62,16 @@ IndexChoice ChooseInIndex(Session& s, std::span<const std::string> names, const 
     }
     const bool accept = std::find(options.accept_keys.begin(), options.accept_keys.end(), key) != options.accept_keys.end();
     if (key == st.EnterKey.key || (accept && !key.empty())) {
-      if (shown > 0) return {shown, key};
+      if (shown > 0) return {shown, key, {}};
       if (typed.empty()) {
-        if (options.none_allowed) return {0, key};
+        if (options.none_allowed) return {0, key, {}};
         Beep(s);
         continue;
       }
       const std::string wanted = text::Upper(typed);
       for (int pos = 1; pos <= n; ++pos)
-        if (text::Upper(name_at(pos)).starts_with(wanted)) return {pos, key};
+        if (text::Upper(name_at(pos)).starts_with(wanted)) return {pos, key, {}};
+      if (options.return_unmatched) return {0, key, typed};
       Normal(s);
       PrintAt(s, row, col, clear);
       PrintAt(s, row, col, typed + texts.not_found);

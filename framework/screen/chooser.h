@@ -31,12 +31,16 @@ struct IndexFieldOptions {
   int initial = 0;
   bool none_allowed = false;
   std::vector<std::string> accept_keys;
+  // A typed name that matches nothing ends the chooser (IndexChoice::unmatched)
+  // instead of being refused, so the caller can offer to add it.
+  bool return_unmatched = false;
 };
 // The chosen position (0: none) and the key that ended the chooser: Enter,
 // Last Menu (position 0) or one of the accept keys.
 struct IndexChoice {
   int position = 0;
   std::string key;
+  std::string unmatched;  // with return_unmatched: the name typed that matched nothing
 };
 IndexChoice ChooseInIndex(Session& s, std::span<const std::string> names, const IndexChooserTexts& texts,
                           const IndexFieldOptions& options);

@@ -126,7 +126,7 @@ bool PayeeMachine::PayeeIndexCorrect() {
   return ran && ScreenHas("was tested and is correct") && File("IPA0.IDX") == before;
 }
 
-std::vector<std::string> PayeeMachine::AutoEntryList(std::string_view letter) {
+std::vector<std::string> PayeeMachine::PayeeReport(std::string_view letter) {
   ModuleRegistry registry;
   registry.Add(state().ModuleTable[entry::kListRpt], &listrpt::ListRpt);
   registry.Add(state().ModuleTable[entry::kReturn], &outside::ReturnEntry);

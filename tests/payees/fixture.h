@@ -41,9 +41,10 @@ class PayeeMachine : public HeadlessSession {
   // fileutil's payee index test over the diskette: true when it finds the
   // index correct (and so writes nothing).
   bool PayeeIndexCorrect();
-  // listrpt's "Payees With Automatic Entries" (H) or "Payors ..." (I)
-  // printed to a disk file, its lines.
-  std::vector<std::string> AutoEntryList(std::string_view letter);
+  // A report of listrpt's payee/payor menu printed to a disk file, its
+  // lines: "F" periodic transactions by date, "H" payees with automatic
+  // entries.
+  std::vector<std::string> PayeeReport(std::string_view letter);
   bool ScreenHas(std::string_view text) const;
   const platform::TextScreen* FrameWith(std::string_view text) const;
 };

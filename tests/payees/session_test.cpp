@@ -74,7 +74,7 @@ TEST_F(SetUpTest, AutomaticEntriesAreEditedAsLinesWithTheListsPreview) {
   EXPECT_EQ(bytes, std::string("\x68\xA1\0\0\0\0\0\0\0\0" "\x07\x00\xA0\x0C\x8D\x02\0\0\0\0", 20));
   EXPECT_TRUE(m.PayeeIndexCorrect());
 
-  const std::vector<std::string> list = m.AutoEntryList("H");
+  const std::vector<std::string> list = m.PayeeReport("H");
   auto line_with = [&](std::string_view action) -> std::string {
     for (const std::string& l : list)
       if (l.size() > 40 && l.substr(34, action.size()) == action) return l;
