@@ -69,7 +69,7 @@ TEST(PostWhatFallsDue, TheDuePaymentIsEnteredWithItsEntriesAndItsDateMovesOn) {
   EXPECT_TRUE(shown);
 }
 
-TEST(PostWhatFallsDue, NoPostsNothingAndAWeeklyOneIsOfferedForEachWeek) {
+TEST(PostWhatFallsDue, NoPostsNothingAndKeepsTheDate) {
   PayeeMachine m;
   const std::string before = m.File("TRN0.DAT");
   const int weekly = Periodic(m, "PAPER BOY", 3, 10, 2);
