@@ -8,6 +8,7 @@
 #include "framework/books/choosers.h"
 #include "framework/books/payee_edit.h"
 #include "framework/files/indexes.h"
+#include "framework/forms/field.h"
 #include "framework/report/format.h"
 #include "framework/screen/basic.h"
 #include "framework/screen/chooser.h"
@@ -84,7 +85,6 @@ void ShowLine(Session& s, const books::Books& books, const files::PayeeRecord& p
 
 void ShowAll(Session& s, const books::Books& books, const files::PayeeRecord& p, const files::AutoEntries& e) {
   screen::Normal(s);
-  screen::PrintAt(s, 7, 2, "Payee: " + text::TrimRight(p.name) + "  " + text::TrimRight(p.for_text));
   screen::PrintAt(s, 8, 1, " #  C/D Action                    Account              Figure     Preview");
   screen::PrintAt(s, 7, 56, p.flags.multiple ? "MULTIPLE DISTRIBUTION" : std::string(21, ' '));
   for (size_t i = 0; i < e.size(); ++i) ShowLine(s, books, p, e, i);
@@ -118,7 +118,7 @@ std::optional<double> AskAmount(Session& s, int row, int col, std::string_view p
     if (LastMenu(s, r.key)) return std::nullopt;
     if (text::Trim(r.value).empty()) return 0.0;
     if (const std::optional<double> v = report::ParseMoney(text::Trim(r.value), 8)) return *v;
-    Message(s, " AMOUNT NOT VALID ");
+    forms::Refuse(s, " AMOUNT NOT VALID ");
   }
 }
 
@@ -136,7 +136,7 @@ std::optional<double> AskFactor(Session& s, int row, int col, std::string_view p
       if (t.empty() || used == t.size()) return v;
     } catch (const std::exception&) {
     }
-    Message(s, " NUMBER NOT VALID ");
+    forms::Refuse(s, " NUMBER NOT VALID ");
   }
 }
 
@@ -194,7 +194,7 @@ bool EditLine(Session& s, const books::Books& books, files::AutoEntries& e, size
   files::AutoEntries changed = e;
   changed[i] = a;
   if (books::ParameterBytes(changed, multiple) > books::kParameterRoom) {
-    Message(s, " NO ROOM: THE ENTRIES' ACCOUNTS AND FIGURES TAKE MORE THAN 10 BYTES ");
+    forms::Refuse(s, " NO ROOM: THE ENTRIES' ACCOUNTS AND FIGURES TAKE MORE THAN 10 BYTES ");
     return false;
   }
   e = changed;
@@ -209,7 +209,7 @@ bool SaveEntries(Session& s, int number, files::PayeeRecord p, const files::Auto
     screen::Click(s);
     return true;
   } catch (const books::PayeeRefused& r) {
-    Message(s, r.what());
+    forms::Refuse(s, r.what());
     return false;
   }
 }

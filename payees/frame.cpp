@@ -18,35 +18,6 @@ void Frame(Session& s, std::string_view title) {
   screen::DoubleRule(s);
 }
 
-void Message(Session& s, std::string_view text) {
-  const SharedState& st = s.state;
-  auto draw = [&] {
-    screen::ClearStatusRows(s);
-    screen::Bar(s);
-    screen::PrintAt(s, 24, std::max(1, 40 - static_cast<int>(text.size()) / 2), text);
-    screen::ShowKeyAt(s, 25, 31, st.EnterKey.label, " Continue");
-    screen::Normal(s);
-  };
-  draw();
-  screen::Beep(s);
-  screen::WaitForKey(s, {st.EnterKey.key, st.LastMenuKey.key}, draw);
-  screen::ClearStatusRows(s);
-}
-
-bool Confirm(Session& s, std::string_view question) {
-  screen::Normal(s);
-  screen::PrintAt(s, 22, 1, std::string(79, ' '));
-  screen::Bright(s);
-  screen::PrintAt(s, 22, 2, question);
-  screen::Normal(s);
-  screen::ClearStatusRows(s);
-  screen::ShowKeyAt(s, 24, 1, s.state.LastMenuKey.label, " No");
-  const std::string answer = screen::AskYesNo(s, 22, 3 + static_cast<int>(question.size()));
-  screen::PrintAt(s, 22, 1, std::string(79, ' '));
-  screen::ClearStatusRows(s);
-  return answer == "Y";
-}
-
 std::optional<int> ChooseListedPayee(Session& s, const books::Books& books, std::string_view prompt) {
   files::LoadPayeeList(s);
   screen::IndexChooserTexts texts;
@@ -60,7 +31,7 @@ std::optional<int> ChooseListedPayee(Session& s, const books::Books& books, std:
   const int number = files::PayeeOfEntry(*entry, s.state.PayeeFlagOffset);
   if (const files::PayeeRecord* p = books.Payee(number, s.state.PayeeFlagOffset)) {
     screen::Normal(s);
-    screen::PrintAt(s, 6, texts.field_column + 27, text::TrimRight(p->for_text));
+    screen::PrintAt(s, 6, texts.field_column, p->name + " " + text::TrimRight(p->for_text));
   }
   return number;
 }

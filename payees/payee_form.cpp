@@ -1,12 +1,13 @@
 // payees: the payee form and the add, change and delete screens.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "framework/books/payee_edit.h"
-#include "framework/dates/dates.h"
 #include "framework/files/encoding.h"
+#include "framework/forms/form.h"
+#include "framework/forms/questions.h"
 #include "framework/screen/basic.h"
-#include "framework/screen/input.h"
 #include "framework/text/text.h"
 #include "payees/screens.h"
 
@@ -14,230 +15,142 @@ namespace tw::payees {
 
 namespace {
 
-constexpr int kLabelCol = 5, kFieldCol = 22, kHintCol = 40;
+constexpr int kFieldCol = 22, kHintRow = 19;
 
 // The fields in the order they are asked.
-enum Field { kName, kKind, kFor, kPeriodic, kDue, kOften, kEvery, kSet, kFieldCount };
-struct FieldSpec {
-  std::string_view label;
-  int row;
-  std::string_view hint;
-};
-constexpr std::array<FieldSpec, kFieldCount> kFields = {{
-    {"Name:", 8, ""},
-    {"Type:", 9, "P Payee   R Payor   B Both"},
-    {"For/From:", 10, "Shown after the name"},
-    {"Periodic (Y/N):", 12, "A transaction due again and again"},
-    {"Due Date:", 13, "When it is next due"},
-    {"How Often:", 14, ""},
-    {"Every:", 15, "Every n days, weeks, months or years"},
-    {"Set Number:", 16, "Its place in the set order (0 none)"},
-}};
+enum Field : size_t { kName, kKind, kFor, kPeriodic, kDue, kOften, kEvery, kSet };
 
 constexpr std::array<std::string_view, 8> kFrequencyWords = {"irreg",     "day(s)", "week(s)", "1st/15th",
                                                              "15th/EOM", "month(s)", "EOM",    "year(s)"};
 constexpr std::string_view kKinds = " PRB";
 
-enum class Step { kNext, kBack, kStay };
+void Hint(Session& s, std::string_view text) {
+  screen::Normal(s);
+  screen::PrintAt(s, kHintRow, 1, std::string(79, ' '));
+  screen::PrintAt(s, kHintRow, 5, text);
+}
 
-class PayeeForm {
- public:
-  PayeeForm(Session& s, files::PayeeRecord& p) : s_(s), st_(s.state), p_(p), periodic_(p.due_date != 0) {}
+std::optional<std::string> Byte(std::string_view text) {
+  const std::string t = text::Trim(text);
+  if (!t.empty() && std::stoi(t) > 255) return std::string(" ENTER A NUMBER FROM 0 TO 255 ");
+  return std::nullopt;
+}
 
-  bool Run() {
-    Draw();
-    int i = kName;
-    for (;;) {
-      if (i == kFieldCount) {
-        if (Confirm(s_, "Save this name (Y/N)?")) return true;
-        i = Previous(i);
-        continue;
-      }
-      const Step step = Edit(i);
-      if (step == Step::kStay) continue;
-      if (step == Step::kBack) {
-        if (i == kName) return false;
-        i = Previous(i);
-        continue;
-      }
-      i = Next(i);
-      Draw();
-    }
-  }
+int NumberOf(std::string_view text) {
+  const std::string t = text::Trim(text);
+  return t.empty() ? 0 : std::stoi(t);
+}
 
- private:
-  bool Applies(int i) const {
-    if (i >= kDue && !periodic_) return false;
-    if (i == kEvery) {
-      const int f = p_.flags.frequency;
-      return f == 1 || f == 2 || f == 5 || f == 7;
-    }
-    return true;
-  }
-  int Next(int i) const {
-    do ++i;
-    while (i < kFieldCount && !Applies(i));
-    return i;
-  }
-  int Previous(int i) const {
-    do --i;
-    while (i > kName && !Applies(i));
-    return i;
-  }
+// The form's table: each field with its place, caption, check and hint.
+std::vector<forms::FormField> Fields(const files::PayeeRecord& p) {
+  std::vector<forms::FormField> f(8);
+  auto field = [&](size_t i, int row, forms::Kind kind, int width, std::string caption, std::string initial,
+                   std::string hint) {
+    f[i].field = {.row = row, .col = kFieldCol, .kind = kind, .width = width};
+    f[i].caption = std::move(caption);
+    f[i].caption_col = 5;
+    f[i].initial = std::move(initial);
+    f[i].before_edit = [hint](Session& s) { Hint(s, hint); };
+  };
+  const bool periodic = p.due_date != 0;
+  field(kName, 8, forms::Kind::kText, 26, "Name:", text::TrimRight(p.name), "The name as it is to be listed");
+  field(kKind, 9, forms::Kind::kText, 1, "Type:", std::string(1, kKinds[static_cast<size_t>(std::clamp(p.flags.kind, 0, 3))]),
+        "P Payee (you pay)   R Payor (pays you)   B Both");
+  field(kFor, 10, forms::Kind::kText, 13, "For/From:", text::TrimRight(p.for_text),
+        "Shown after the name; tells two names alike apart");
+  field(kPeriodic, 12, forms::Kind::kYesNo, 1, "Periodic:", periodic ? "Y" : "N",
+        "Y: a transaction due again and again, offered in Enter Transactions");
+  field(kDue, 13, forms::Kind::kDate, 9, "Due Date:", periodic ? files::DateText(p.due_date) : std::string(9, ' '),
+        "When it is next due");
+  std::string words;
+  for (size_t k = 0; k < kFrequencyWords.size(); ++k) words += std::to_string(k) + " " + std::string(kFrequencyWords[k]) + " ";
+  field(kOften, 14, forms::Kind::kNumber, 1, "How Often:", periodic ? std::to_string(std::clamp(p.flags.frequency, 0, 7)) : "",
+        text::TrimRight(words));
+  f[kOften].field.accepted = "01234567";
+  field(kEvery, 15, forms::Kind::kNumber, 3, "Every:", periodic ? std::to_string(p.frequency_count) : "",
+        "Every n days, weeks, months or years (1 when blank)");
+  field(kSet, 16, forms::Kind::kNumber, 3, "Set Number:", periodic ? std::to_string(p.set_number) : "",
+        "Its place in the set order (blank: none)");
 
-  void Draw() {
-    screen::Normal(s_);
-    for (int r = 8; r <= 21; ++r) screen::PrintAt(s_, r, 1, std::string(79, ' '));
-    for (int i = 0; i < kFieldCount; ++i) {
-      const FieldSpec& f = kFields[static_cast<size_t>(i)];
-      if (!Applies(i) && i >= kDue) continue;
-      screen::PrintAt(s_, f.row, kLabelCol, f.label);
-      screen::PrintAt(s_, f.row, kFieldCol, Shown(i));
-      if (!f.hint.empty()) screen::PrintAt(s_, f.row, kHintCol, f.hint);
-    }
-    if (periodic_) {
-      std::string words;
-      for (size_t k = 0; k < kFrequencyWords.size(); ++k) words += std::to_string(k) + " " + std::string(kFrequencyWords[k]) + " ";
-      screen::PrintAt(s_, 18, kLabelCol, text::TrimRight(words));
-    }
-  }
-
-  std::string Shown(int i) const {
-    switch (i) {
-      case kName: return p_.name;
-      case kKind: return std::string(1, kKinds[static_cast<size_t>(std::clamp(p_.flags.kind, 0, 3))]);
-      case kFor: return p_.for_text;
-      case kPeriodic: return periodic_ ? "Y" : "N";
-      case kDue: return files::DateText(p_.due_date);
-      case kOften: {
-        const int f = std::clamp(p_.flags.frequency, 0, 7);
-        return std::to_string(f) + " " + std::string(kFrequencyWords[static_cast<size_t>(f)]) + "   ";
-      }
-      case kEvery: return text::RightAligned(p_.frequency_count, 3);
-      case kSet: return text::RightAligned(p_.set_number, 3);
-      default: return {};
-    }
-  }
-
-  bool LastMenu(const std::string& key) const { return key == st_.LastMenuKey.key; }
-
-  Step EditText(int i, std::string& field, int width, bool required) {
-    st_.FieldLength = width;
-    const screen::LineEditResult r =
-        screen::LineEdit(s_, kFields[static_cast<size_t>(i)].row, kFieldCol, text::TrimRight(field), true);
-    if (LastMenu(r.key)) return Step::kBack;
-    if (required && text::Trim(r.value).empty()) {
-      Message(s_, " ENTER THE NAME ");
-      return Step::kStay;
-    }
-    field = r.value;
-    field.resize(static_cast<size_t>(width), ' ');
-    return Step::kNext;
-  }
-
-  Step EditNumber(int i, int& field) {
-    const screen::FieldResult r = screen::NumberEdit(s_, kFields[static_cast<size_t>(i)].row, kFieldCol, 3,
-                                                     text::Trim(text::RightAligned(field, 3)), "0123456789");
-    if (LastMenu(r.key)) return Step::kBack;
-    const std::string v = text::Trim(r.value);
-    const int n = v.empty() ? 0 : std::stoi(v);
-    if (n > 255) {
-      Message(s_, " ENTER A NUMBER FROM 0 TO 255 ");
-      return Step::kStay;
-    }
-    field = n;
-    return Step::kNext;
-  }
-
-  Step Edit(int i) {
-    const int row = kFields[static_cast<size_t>(i)].row;
-    switch (i) {
-      case kName: return EditText(i, p_.name, 26, true);
-      case kFor: return EditText(i, p_.for_text, 13, false);
-      case kKind: {
-        const std::string k = screen::ChooseOne(s_, row, kFieldCol, "PRB");
-        if (LastMenu(k)) return Step::kBack;
-        p_.flags.kind = static_cast<int>(kKinds.find(k[0]));
-        return Step::kNext;
-      }
-      case kPeriodic: {
-        const std::string a = screen::AskYesNo(s_, row, kFieldCol);
-        if (LastMenu(a)) return Step::kBack;
-        periodic_ = a == "Y";
-        if (!periodic_) {
-          p_.due_date = 0;
-          p_.flags.frequency = 0;
-          p_.frequency_count = 0;
-          p_.set_number = 0;
-        }
-        return Step::kNext;
-      }
-      case kDue: {
-        const std::string current = p_.due_date != 0 ? files::DateText(p_.due_date) : st_.TodayDate;
-        const dates::DateResult r = dates::DateField(s_, row, kFieldCol, current);
-        if (LastMenu(r.key)) return Step::kBack;
-        Int packed = 0;
-        try {
-          packed = files::PackDate(r.date);
-        } catch (const files::EncodingError&) {
-          packed = 0;
-        }
-        if (packed == 0 || !files::UnpackDate(packed)) {
-          Message(s_, " ENTER THE DUE DATE ");
-          return Step::kStay;
-        }
-        p_.due_date = packed;
-        return Step::kNext;
-      }
-      case kOften: {
-        const std::string k = screen::ChooseOne(s_, row, kFieldCol, "01234567");
-        if (LastMenu(k)) return Step::kBack;
-        p_.flags.frequency = k[0] - '0';
-        if (p_.frequency_count == 0) p_.frequency_count = 1;
-        return Step::kNext;
-      }
-      case kEvery: return EditNumber(i, p_.frequency_count);
-      case kSet: return EditNumber(i, p_.set_number);
-      default: return Step::kNext;
-    }
-  }
-
-  Session& s_;
-  SharedState& st_;
-  files::PayeeRecord& p_;
-  bool periodic_;
-};
-
-// Edits and saves until the writer takes the form or the user leaves it.
-template <class Save>
-void EditAndSave(Session& s, files::PayeeRecord p, std::string_view title, Save save) {
-  for (;;) {
-    Frame(s, title);
-    if (!EditPayeeForm(s, p, title)) return;
+  f[kName].validate = [](const forms::Form&, std::string_view t) -> std::optional<std::string> {
+    if (text::Trim(t).empty()) return std::string(" ENTER THE NAME ");
+    return std::nullopt;
+  };
+  f[kKind].validate = [](const forms::Form&, std::string_view t) -> std::optional<std::string> {
+    if (t.size() != 1 || kKinds.find(t[0]) == std::string_view::npos || t[0] == ' ')
+      return std::string(" TYPE P, R OR B ");
+    return std::nullopt;
+  };
+  f[kDue].validate = [](const forms::Form& form, std::string_view t) -> std::optional<std::string> {
+    if (form.Text(kPeriodic) != "Y") return std::nullopt;
+    Int packed = 0;
     try {
-      save(p);
+      packed = files::PackDate(t);
+    } catch (const files::EncodingError&) {
+      packed = 0;
+    }
+    if (packed == 0 || !files::UnpackDate(packed)) return std::string(" ENTER THE DUE DATE ");
+    return std::nullopt;
+  };
+  f[kEvery].validate = [](const forms::Form&, std::string_view t) { return Byte(t); };
+  f[kSet].validate = [](const forms::Form&, std::string_view t) { return Byte(t); };
+  return f;
+}
+
+// The record the form holds, over `p` (what the form does not show stays).
+files::PayeeRecord RecordOf(const forms::Form& form, files::PayeeRecord p) {
+  p.name = form.Text(kName);
+  p.for_text = form.Text(kFor);
+  p.flags.kind = static_cast<int>(kKinds.find(form.Text(kKind).empty() ? ' ' : form.Text(kKind)[0]));
+  if (form.Text(kPeriodic) == "Y") {
+    p.due_date = files::PackDate(form.Text(kDue));
+    p.flags.frequency = NumberOf(form.Text(kOften));
+    p.frequency_count = std::max(1, NumberOf(form.Text(kEvery)));
+    p.set_number = NumberOf(form.Text(kSet));
+  } else {
+    p.due_date = 0;
+    p.flags.frequency = 0;
+    p.frequency_count = 0;
+    p.set_number = 0;
+  }
+  return books::Normalized(p);
+}
+
+void SaveHint(Session& s) {
+  screen::Normal(s);
+  screen::ShowKeyAt(s, 21, 2, s.state.PageDownKey.label, " Save");
+}
+
+// Edits the form until `save` takes the record (true) or the user leaves
+// it (false); a refusal is shown and the form stays as typed.
+template <class Save>
+bool EditAndSave(Session& s, const files::PayeeRecord& p, std::string_view title, Save save) {
+  Frame(s, title);
+  forms::Form form(s, Fields(p));
+  form.Draw();
+  SaveHint(s);
+  for (;;) {
+    if (form.Run() == forms::Reaction::kLeave) return false;
+    try {
+      save(RecordOf(form, p));
       screen::Click(s);
-      return;
+      return true;
     } catch (const books::PayeeRefused& e) {
-      Message(s, e.what());
+      forms::Refuse(s, e.what());
     }
   }
 }
 
 }  // namespace
 
-bool EditPayeeForm(Session& s, files::PayeeRecord& p, std::string_view) { return PayeeForm(s, p).Run(); }
+bool Confirm(Session& s, std::string_view question) {
+  return forms::YesNoQuestion(s, 22, 2, question) == forms::Answer::kYes;
+}
 
 void AddPayeeScreen(Session& s, std::string_view title) {
-  for (;;) {
-    files::PayeeRecord p = files::DecodePayee(files::BlankPayee());
-    p.flags = {files::kPayeeKind, false, 0, false, false};
-    bool saved = false;
-    EditAndSave(s, p, title, [&](const files::PayeeRecord& r) {
-      books::AddPayee(s, r);
-      saved = true;
-    });
-    if (!saved) return;
+  files::PayeeRecord blank = files::DecodePayee(files::BlankPayee());
+  blank.flags = {files::kPayeeKind, false, 0, false, false};
+  while (EditAndSave(s, blank, title, [&](const files::PayeeRecord& r) { books::AddPayee(s, r); })) {
   }
 }
 
@@ -265,7 +178,7 @@ void DeletePayeeScreen(Session& s, std::string_view title) {
       books::DeletePayee(s, *number);
       screen::Click(s);
     } catch (const books::PayeeRefused& e) {
-      Message(s, e.what());
+      forms::Refuse(s, e.what());
     }
   }
 }

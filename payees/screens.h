@@ -14,9 +14,6 @@ namespace tw::payees {
 // The title block of a screen: the menu title on row 4 (cut at a double
 // blank), the double rule.
 void Frame(Session& s, std::string_view title);
-// A refusal in bar colours on row 24 with the error beep, until Enter or
-// Last Menu.
-void Message(Session& s, std::string_view text);
 // A Y/N question on row 22; true for Y (N and Last Menu: false).
 bool Confirm(Session& s, std::string_view question);
 
@@ -24,13 +21,10 @@ bool Confirm(Session& s, std::string_view question);
 // shown after it.
 std::optional<int> ChooseListedPayee(Session& s, const books::Books& books, std::string_view prompt);
 
-// The payee form: name, kind, for/from text and the periodic transaction
-// (due date, frequency, count, set number). Enter moves on, Last Menu
-// goes back one field (from the name it leaves: false); the last answer
-// saves (true).
-bool EditPayeeForm(Session& s, files::PayeeRecord& p, std::string_view title);
-
-// Add, change and delete, each with its writer; refusals are shown.
+// Add, change and delete, each with its writer; refusals are shown. The
+// payee form: name, type, for/from text and the periodic transaction (due
+// date, frequency, count, set number); Enter moves on, Last Menu goes back
+// one field (from the name it leaves), Page Down saves.
 void AddPayeeScreen(Session& s, std::string_view title);
 void ChangePayeeScreen(Session& s, std::string_view title);
 void DeletePayeeScreen(Session& s, std::string_view title);

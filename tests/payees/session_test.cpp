@@ -32,8 +32,8 @@ class SetUpTest : public ::testing::Test {
 TEST_F(SetUpTest, AddAPayeeWithAPeriodicPayment) {
   // Add: GAS CO, a payee, for ACCT 9, periodic, due Mar 20 88, monthly,
   // every 1, set 2, saved; Last Menu from the next empty form.
-  const std::string keys = std::string(kToSetUp) + "A{Enter}" + "GAS CO{Enter}P" + "ACCT 9{Enter}" + "Y" +
-                           "Mar{Enter}20{Enter}88{Enter}" + "5" + "1{Enter}" + "2{Enter}" + "Y" + "{Esc}" + kLeave;
+  const std::string keys = std::string(kToSetUp) + "A{Enter}" + "gas co{Enter}P{Enter}" + "ACCT 9{Enter}" + "Y" +
+                           "Mar{Enter}20{Enter}88{Enter}" + "5{Enter}" + "1{Enter}" + "2{PgDn}" + "{Esc}" + kLeave;
   m.Run(keys);
   ASSERT_EQ(m.keys().Remaining(), 0u) << Dump(m);
   const books::Books b = m.Books();
@@ -91,8 +91,8 @@ TEST_F(SetUpTest, AutomaticEntriesAreEditedAsLinesWithTheListsPreview) {
 TEST_F(SetUpTest, ChangeMovesTheNameInTheIndexAndDeleteIsRefusedWhileNamed) {
   // CORNER MARKET becomes BAKERY (before CITY POWER); CITY POWER, named by
   // check 1041, cannot be deleted.
-  const std::string keys = std::string(kToSetUp) + "B{Enter}" + "CORNER{Enter}" + "BAKERY{Enter}P{Enter}N" + "Y" +
-                           "{Esc}" + "C{Enter}" + "CITY{Enter}" + "Y";
+  const std::string keys = std::string(kToSetUp) + "B{Enter}" + "CORNER{Enter}" + "BAKERY{PgDn}" + "{Esc}" +
+                           "C{Enter}" + "CITY{Enter}" + "Y";
   m.Run(keys);
   ASSERT_EQ(m.keys().Remaining(), 0u) << Dump(m);
   EXPECT_TRUE(m.ScreenHas(" CITY POWER/METER 7 IS NAMED IN 1 TRANSACTION - NOT DELETED ")) << Dump(m);
@@ -123,7 +123,7 @@ TEST(PayeeSetupStage, LeavingTheSetUpMovesTheStageOnAndShowsTheMasterMenu) {
   PayeeMachine m;
   m.Poke("USR0.DAT", 0, std::string(1, static_cast<char>(128 + 3)));
   // Date, operator; the set-up module opens; Add, one name; Last Menu twice.
-  m.Run("{Enter}{Enter}{Enter}OP{Enter}{Enter}A{Enter}DELTA{Enter}B{Enter}NY{Esc}{Esc}");
+  m.Run("{Enter}{Enter}{Enter}OP{Enter}{Enter}A{Enter}DELTA{Enter}B{PgDn}{Esc}{Esc}");
   EXPECT_EQ(static_cast<unsigned char>(m.Peek("USR0.DAT", 0, 1)[0]), 128 + 4) << Dump(m);
   EXPECT_TRUE(m.ScreenHas("Master Menu")) << Dump(m);
   const books::Books b = m.Books();

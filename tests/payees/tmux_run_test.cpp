@@ -25,9 +25,9 @@ TEST(PayeeRun, APeriodicPaymentSetUpPostedFromEnterAndListedWithItsNextDate) {
   tmux.Keys("A Enter E Enter");  // Transactions, Set Up Transactions
   ASSERT_TRUE(tmux.WaitFor("Add a Payee/Payor")) << tmux.Capture();
   // GAS CO, a payee, for ACCT 9, periodic: Mar 20 88, monthly, every 1, set 2.
-  tmux.Keys("A Enter G A S Space C O Enter P A C C T Space 9 Enter Y M a r Enter 2 0 Enter 8 8 Enter 5 1 Enter 2 Enter");
-  ASSERT_TRUE(tmux.WaitFor("Save this name (Y/N)?")) << tmux.Capture();
-  tmux.Keys("Y Escape");
+  tmux.Keys("A Enter G A S Space C O Enter P Enter A C C T Space 9 Enter Y M a r Enter 2 0 Enter 8 8 Enter 5 Enter 1 Enter 2");
+  ASSERT_TRUE(tmux.WaitFor("Set Number:        2")) << tmux.Capture();
+  tmux.Keys("NPage Escape");  // saved; Last Menu from the next, empty form
   ASSERT_TRUE(tmux.WaitFor("Automatic Entries")) << tmux.Capture();
   // Its automatic entries: line 1, Constant Amount charged to UTILITIES, 45.00.
   tmux.Keys("D Enter G A S Enter 1 C o n s Enter C U T I L Enter 4 5 . 0 0 Enter");
