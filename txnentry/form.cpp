@@ -517,6 +517,7 @@ class FormEditor {
     options.none_allowed = true;
     options.accept_keys = accept_;
     options.return_unmatched = true;
+    options.details = index.details;
     for (size_t i = 0; i < index.entries.size(); ++i)
       if (PayeeNumber(index.entries[i]) == form_.payee && form_.payee != 0) options.initial = static_cast<int>(i) + 1;
     const screen::IndexChoice c = screen::ChooseInIndex(s_, index.names, texts, options);

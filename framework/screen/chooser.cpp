@@ -10,8 +10,11 @@
 
 namespace tw::screen {
 
-std::optional<int> ChooseFromIndex(Session& s, std::span<const std::string> names, const IndexChooserTexts& texts) {
-  const IndexChoice c = ChooseInIndex(s, names, texts, {});
+std::optional<int> ChooseFromIndex(Session& s, std::span<const std::string> names, const IndexChooserTexts& texts,
+                                   std::span<const std::string> details) {
+  IndexFieldOptions options;
+  options.details = details;
+  const IndexChoice c = ChooseInIndex(s, names, texts, options);
   if (c.key == s.state.LastMenuKey.key || c.position == 0) return std::nullopt;
   return c.position;
 }
@@ -42,6 +45,8 @@ IndexChoice ChooseInIndex(Session& s, std::span<const std::string> names, const 
     Bar(s);
     PrintAt(s, row, col, field);
     Normal(s);
+    if (shown > 0 && static_cast<size_t>(shown) <= options.details.size())
+      PrintAt(s, row, col + 27, options.details[static_cast<size_t>(shown - 1)]);
     Locate(s, row, col + static_cast<int>(shown > 0 ? 0 : typed.size()));
   };
 

@@ -106,5 +106,19 @@ TEST(NewPayeeFromTheForm, ANameNotFoundIsAddedOnYesAndTheTransactionGoesOn) {
   EXPECT_TRUE(m.PayeeIndexCorrect());
 }
 
+// Two CITY POWER names: scanning the payee field shows each one's for/from
+// text beside it.
+TEST(NewPayeeFromTheForm, TwoNamesAlikeAreToldApartByTheirForTextWhileScanned) {
+  // Index: ACME, CITY POWER/AAA, CITY POWER/METER 7, CORNER.
+  const std::pair<const char*, const char*> cases[] = {{"{Right}{Right}", "AAA          "},
+                                                      {"{Right}{Right}{Right}", "METER 7      "}};
+  for (const auto& [scan, shown] : cases) {
+    PayeeMachine m;
+    books::AddPayee(m.session(), NewPayee("CITY POWER", "AAA"));
+    m.Run(std::string(kToEnter) + kDate + "{Enter}" + scan);
+    EXPECT_EQ(m.TextAt(15, 9, 40), std::string("CITY POWER                 ") + shown) << Dump(m);
+  }
+}
+
 }  // namespace
 }  // namespace tw::test
