@@ -8,7 +8,7 @@
 #include "framework/books/choosers.h"
 #include "framework/books/payee_edit.h"
 #include "framework/files/indexes.h"
-#include "framework/forms/field.h"
+#include "framework/forms/form.h"
 #include "framework/report/format.h"
 #include "framework/screen/basic.h"
 #include "framework/screen/chooser.h"
@@ -25,180 +25,239 @@ constexpr int kPromptRow = 20;
 constexpr int kTextCode = 120;
 constexpr std::string_view kTextName = "Memo Text";
 
+// --- Names chosen in a form field -------------------------------------------------------
+
+// The names a field chooses from (26 characters each) and what they stand for.
+struct NameList {
+  std::vector<std::string> names;
+  std::vector<int> values;
+
+  // The value of a name as the field holds it (trimmed); nullopt for none.
+  std::optional<int> ValueOf(std::string_view text) const {
+    const std::string t = text::TrimRight(text);
+    for (size_t i = 0; i < names.size(); ++i)
+      if (!t.empty() && text::TrimRight(names[i]) == t) return values[i];
+    return std::nullopt;
+  }
+  std::string NameOf(int value) const {
+    for (size_t i = 0; i < names.size(); ++i)
+      if (values[i] == value) return text::TrimRight(names[i]);
+    return {};
+  }
+};
+
 // The actions the user chooses from by name, in code order: every named
 // code (End Entries clears the line) and one text code.
-struct Choice {
-  int code;
-  std::string name;  // 26 characters
-};
-std::vector<Choice> Choices() {
-  std::vector<Choice> out;
+NameList ActionNames() {
+  NameList out;
   for (int code = 0; code < books::kNamedActions; ++code) {
     const std::string_view shown = books::NameOf(code).shown;
     if (shown.empty() || (shown[0] >= '0' && shown[0] <= '9')) continue;
     std::string name(shown);
     name.resize(26, ' ');
-    out.push_back({code, name});
+    out.names.push_back(name);
+    out.values.push_back(code);
   }
   std::string text(kTextName);
   text.resize(26, ' ');
-  out.push_back({kTextCode, text});
+  out.names.push_back(text);
+  out.values.push_back(kTextCode);
   return out;
 }
+
+NameList AccountNames(Session& s, const books::Books& books) {
+  files::LoadAccountList(s);
+  const books::IndexNames index = books::AccountIndexNames(s.state, books);
+  return {index.names, index.entries};
+}
+
+// A field's chooser: Enter takes the first name that begins with what was
+// typed (nothing typed: the field stays empty); Scan Left and Scan Right
+// open the type-or-scan chooser on the field's row.
+forms::Chooser NameChooser(const NameList& list, const forms::FieldSpec& field, std::string caption, int caption_col,
+                           std::string not_found) {
+  return [=](Session& s, const std::string& key, std::string_view typed) -> std::optional<std::string> {
+    if (key == s.state.EnterKey.key) {
+      const std::string wanted = text::Upper(text::Trim(typed));
+      if (wanted.empty()) return std::string();
+      for (const std::string& name : list.names)
+        if (text::Upper(name).starts_with(wanted)) return text::TrimRight(name);
+      forms::Refuse(s, not_found);
+      return std::nullopt;
+    }
+    screen::IndexChooserTexts texts;
+    texts.row = field.row;
+    texts.prompt_column = caption_col;
+    texts.prompt = caption;
+    texts.field_column = field.col;
+    texts.not_found = not_found;
+    screen::IndexFieldOptions options;
+    for (size_t i = 0; i < list.names.size(); ++i)
+      if (text::TrimRight(list.names[i]) == text::TrimRight(typed)) options.initial = static_cast<int>(i) + 1;
+    const screen::IndexChoice c = screen::ChooseInIndex(s, list.names, texts, options);
+    if (c.position == 0) return std::nullopt;
+    return text::TrimRight(list.names[static_cast<size_t>(c.position - 1)]);
+  };
+}
+
+// A chooser field of `width` 26 at row/col with its caption.
+forms::FormField ChooserField(Session& s, const NameList& list, int row, int col, std::string caption, int caption_col,
+                              std::string not_found) {
+  forms::FormField f;
+  f.field = {.row = row, .col = col, .kind = forms::Kind::kText, .width = 26};
+  f.caption = caption;
+  f.caption_col = caption_col;
+  f.chooser = NameChooser(list, f.field, caption, caption_col, std::move(not_found));
+  f.chooser_keys = {s.state.LeftKey.key, s.state.RightKey.key};
+  return f;
+}
+
+forms::FormField MoneyField(int row, int col, std::string caption, int caption_col) {
+  forms::FormField f;
+  f.field = {.row = row, .col = col, .kind = forms::Kind::kMoney, .width = 12};
+  f.caption = std::move(caption);
+  f.caption_col = caption_col;
+  return f;
+}
+
+void ClearPrompt(Session& s) {
+  screen::Normal(s);
+  for (int r = kPromptRow; r <= 22; ++r) screen::PrintAt(s, r, 1, std::string(79, ' '));
+}
+
+void Hint(Session& s, std::string_view text) {
+  screen::Normal(s);
+  screen::PrintAt(s, 22, 1, std::string(79, ' '));
+  screen::PrintAt(s, 22, 2, text);
+}
+
+// --- The lines ------------------------------------------------------------------------------
 
 std::string ShownName(int magnitude) {
   if (magnitude >= 120) return std::string(kTextName);
   return std::string(books::NameOf(magnitude).shown);
 }
 
-std::string Operand(const files::AutoEntry& a) {
-  switch (files::OperandsOf(std::abs(a.code))) {
-    case files::Operands::kAccountFactor: return report::Figure(a.factor);
-    case files::Operands::kAccountAmount: return text::Trim(report::Money(a.factor, 8));
-    case files::Operands::kText: return a.text;
-    default: return {};
-  }
-}
-
-bool TakesAccount(const files::AutoEntry& a, size_t position, bool multiple) {
-  const files::Operands o = files::OperandsOf(std::abs(a.code));
+bool TakesAccount(int code, size_t position, bool multiple) {
+  const files::Operands o = files::OperandsOf(std::abs(code));
   const bool account = o == files::Operands::kAccount || o == files::Operands::kAccountFactor ||
                        o == files::Operands::kAccountAmount;
   return account && !(position == 0 && multiple);
 }
 
-void ShowLine(Session& s, const books::Books& books, const files::PayeeRecord& p, const files::AutoEntries& e, size_t i) {
+// The figure or text of an action as its field shows it.
+std::string Operand(const files::AutoEntry& a) {
+  switch (files::OperandsOf(std::abs(a.code))) {
+    case files::Operands::kAccountFactor: return report::Figure(a.factor);
+    case files::Operands::kAccountAmount: return forms::MoneyText(a.factor);
+    case files::Operands::kText: return a.text;
+    default: return {};
+  }
+}
+
+void ShowLine(Session& s, const books::Books& books, int frequency, const files::AutoEntries& e, size_t i) {
   const int row = kFirstRow + static_cast<int>(i);
   screen::Normal(s);
   screen::PrintAt(s, row, 1, std::string(79, ' '));
   screen::PrintAt(s, row, 2, text::RightAligned(static_cast<long>(i) + 1, 2));
   const files::AutoEntry& a = e[i];
   if (a.code == 0) return;
-  const int magnitude = std::abs(a.code);
   screen::PrintAt(s, row, 5, a.code > 0 ? "Chg" : "Dep");
-  screen::PrintAt(s, row, 9, ShownName(magnitude).substr(0, 25));
+  screen::PrintAt(s, row, 9, ShownName(std::abs(a.code)).substr(0, 25));
   if (a.current_account) screen::PrintAt(s, row, 35, "** MULTIPLE DIST.");
-  else if (TakesAccount(a, i, false)) screen::PrintAt(s, row, 35, books.Account(a.account).name.substr(0, 20));
+  else if (TakesAccount(a.code, i, false)) screen::PrintAt(s, row, 35, books.Account(a.account).name.substr(0, 20));
   screen::PrintAt(s, row, 56, Operand(a).substr(0, 10));
-  screen::PrintAt(s, row, 67, books::ActionPreview(books, a, p.flags.frequency, std::clamp<int>(s.state.ActiveMonth, 1, 12)));
+  screen::PrintAt(s, row, 67, books::ActionPreview(books, a, frequency, std::clamp<int>(s.state.ActiveMonth, 1, 12)));
 }
 
-void ShowAll(Session& s, const books::Books& books, const files::PayeeRecord& p, const files::AutoEntries& e) {
+void ShowAll(Session& s, const books::Books& books, int frequency, bool multiple, const files::AutoEntries& e) {
   screen::Normal(s);
+  screen::PrintAt(s, 7, 56, multiple ? "MULTIPLE DISTRIBUTION" : std::string(21, ' '));
   screen::PrintAt(s, 8, 1, " #  C/D Action                    Account              Figure     Preview");
-  screen::PrintAt(s, 7, 56, p.flags.multiple ? "MULTIPLE DISTRIBUTION" : std::string(21, ' '));
-  for (size_t i = 0; i < e.size(); ++i) ShowLine(s, books, p, e, i);
+  for (size_t i = 0; i < e.size(); ++i) ShowLine(s, books, frequency, e, i);
 }
 
-void ClearPrompt(Session& s) {
-  screen::Normal(s);
-  screen::PrintAt(s, kPromptRow, 1, std::string(79, ' '));
-  screen::PrintAt(s, kPromptRow + 1, 1, std::string(79, ' '));
-}
+// The line form: action by name, charge or deposit, its account, its figure
+// or text; Page Down takes the line.
+enum LineField : size_t { kAction, kSide, kAccount, kFigure };
 
-bool LastMenu(const Session& s, const std::string& key) { return key == s.state.LastMenuKey.key; }
-
-// An account by name on the prompt row; nullopt on Last Menu.
-std::optional<int> AskAccount(Session& s, const books::Books& books, std::string_view prompt, int row = kPromptRow) {
-  files::LoadAccountList(s);
-  screen::IndexChooserTexts texts;
-  texts.row = row;
-  texts.prompt_column = 2;
-  texts.prompt = std::string(prompt);
-  texts.field_column = 3 + static_cast<int>(prompt.size());
-  return books::ChooseAccount(s, books, texts);
-}
-
-// An amount in cents (nullopt: Last Menu); blank is 0.
-std::optional<double> AskAmount(Session& s, int row, int col, std::string_view prompt, bool negative = false) {
-  for (;;) {
-    screen::Normal(s);
-    screen::PrintAt(s, row, 2, prompt);
-    const screen::FieldResult r = screen::NumberEdit(s, row, col, 12, "", negative ? "0123456789.-" : "0123456789.");
-    if (LastMenu(s, r.key)) return std::nullopt;
-    if (text::Trim(r.value).empty()) return 0.0;
-    if (const std::optional<double> v = report::ParseMoney(text::Trim(r.value), 8)) return *v;
-    forms::Refuse(s, " AMOUNT NOT VALID ");
-  }
-}
-
-// A factor or rate as typed ("0.5", "6.25").
-std::optional<double> AskFactor(Session& s, int row, int col, std::string_view prompt) {
-  for (;;) {
-    screen::Normal(s);
-    screen::PrintAt(s, row, 2, prompt);
-    const screen::FieldResult r = screen::NumberEdit(s, row, col, 12, "", "0123456789.-");
-    if (LastMenu(s, r.key)) return std::nullopt;
-    const std::string t = text::Trim(r.value);
-    try {
-      size_t used = 0;
-      const double v = t.empty() ? 0 : std::stod(t, &used);
-      if (t.empty() || used == t.size()) return v;
-    } catch (const std::exception&) {
+std::optional<files::AutoEntry> EditLine(Session& s, const books::Books& books, const files::AutoEntries& e, size_t i,
+                                         bool multiple) {
+  static const NameList actions = ActionNames();
+  const NameList accounts = AccountNames(s, books);
+  const files::AutoEntry& old = e[i];
+  std::vector<forms::FormField> f;
+  f.push_back(ChooserField(s, actions, kPromptRow, 10, "Action:", 2, " Action NOT found"));
+  f[kAction].initial = old.code == 0 ? std::string() : actions.NameOf(std::abs(old.code) >= 120 ? kTextCode : std::abs(old.code));
+  f[kAction].validate = [](const forms::Form&, std::string_view t) -> std::optional<std::string> {
+    if (text::Trim(t).empty()) return std::string(" CHOOSE THE ACTION ");
+    return std::nullopt;
+  };
+  forms::FormField side;
+  side.field = {.row = kPromptRow, .col = 54, .kind = forms::Kind::kText, .width = 1};
+  side.caption = "Chg/Dep (C/D):";
+  side.initial = old.code < 0 ? "D" : "C";
+  side.validate = [](const forms::Form&, std::string_view t) -> std::optional<std::string> {
+    if (t != "C" && t != "D") return std::string(" TYPE C OR D ");
+    return std::nullopt;
+  };
+  f.push_back(side);
+  f.push_back(ChooserField(s, accounts, kPromptRow + 1, 10, "Account:", 2, " Account NOT found"));
+  f[kAccount].initial = TakesAccount(old.code, i, multiple) ? text::TrimRight(books.Account(old.account).name) : "";
+  f[kAccount].validate = [&, i, multiple](const forms::Form& form, std::string_view t) -> std::optional<std::string> {
+    const std::optional<int> code = actions.ValueOf(form.Text(kAction));
+    if (code && TakesAccount(*code, i, multiple) && !accounts.ValueOf(t)) return std::string(" CHOOSE THE ACCOUNT ");
+    return std::nullopt;
+  };
+  forms::FormField figure;
+  figure.field = {.row = kPromptRow + 1, .col = 54, .kind = forms::Kind::kText, .width = 12};
+  figure.caption = "Figure/Text:";
+  figure.initial = Operand(old);
+  figure.validate = [&](const forms::Form& form, std::string_view t) -> std::optional<std::string> {
+    const std::optional<int> code = actions.ValueOf(form.Text(kAction));
+    if (!code) return std::nullopt;
+    const std::string v = text::Trim(t);
+    switch (files::OperandsOf(*code)) {
+      case files::Operands::kAccountAmount:
+        if (!report::ParseMoney(v, 8)) return std::string(" AMOUNT NOT VALID ");
+        break;
+      case files::Operands::kAccountFactor: {
+        size_t used = 0;
+        try {
+          (void)std::stod(v, &used);
+        } catch (const std::exception&) {
+          used = 0;
+        }
+        if (v.empty() || used != v.size()) return std::string(" NUMBER NOT VALID ");
+        break;
+      }
+      case files::Operands::kText:
+        if (text::TrimRight(t).size() > 9) return std::string(" AT MOST 9 CHARACTERS ");
+        break;
+      default: break;
     }
-    forms::Refuse(s, " NUMBER NOT VALID ");
-  }
-}
+    return std::nullopt;
+  };
+  f.push_back(figure);
+  f[kAction].before_edit = [](Session& ss) { Hint(ss, "Type the action's name, or scan them; (PgD) takes the line"); };
 
-// Edits line i: the action by name, charge or deposit, its account and its
-// figure or text. False when the user went back.
-bool EditLine(Session& s, const books::Books& books, files::AutoEntries& e, size_t i, bool multiple) {
-  static const std::vector<Choice> choices = Choices();
-  std::vector<std::string> names;
-  for (const Choice& c : choices) names.push_back(c.name);
-  screen::IndexChooserTexts texts;
-  texts.row = kPromptRow;
-  texts.prompt_column = 2;
-  texts.prompt = "Action:";
-  texts.field_column = 10;
-  texts.not_found = " Action NOT found";
-  const std::optional<int> pos = screen::ChooseFromIndex(s, names, texts);
-  if (!pos) return false;
+  forms::Form form(s, std::move(f));
+  form.Draw();
+  if (form.Run() == forms::Reaction::kLeave) return std::nullopt;
   files::AutoEntry a;
-  a.code = choices[static_cast<size_t>(*pos - 1)].code;
-  if (a.code != 0) {
-    screen::PrintAt(s, kPromptRow, 40, "Chg/Dep (C/D):");
-    const std::string cd = screen::ChooseOne(s, kPromptRow, 55, "CD");
-    if (LastMenu(s, cd)) return false;
-    if (cd == "D") a.code = -a.code;
-  }
-  ClearPrompt(s);
-  if (TakesAccount(a, i, multiple)) {
-    const std::optional<int> account = AskAccount(s, books, "Account:");
-    if (!account) return false;
-    a.account = *account;
-  }
-  switch (files::OperandsOf(std::abs(a.code))) {
-    case files::Operands::kAccountFactor: {
-      const std::optional<double> f = AskFactor(s, kPromptRow + 1, 12, "Factor:");
-      if (!f) return false;
-      a.factor = *f;
-      break;
-    }
-    case files::Operands::kAccountAmount: {
-      const std::optional<double> v = AskAmount(s, kPromptRow + 1, 12, "Amount:");
-      if (!v) return false;
-      a.factor = *v;
-      break;
-    }
-    case files::Operands::kText: {
-      screen::PrintAt(s, kPromptRow + 1, 2, "Text:");
-      s.state.FieldLength = 9;
-      const screen::LineEditResult r = screen::LineEdit(s, kPromptRow + 1, 12, "", true);
-      if (LastMenu(s, r.key)) return false;
-      a.text = text::TrimRight(r.value);
-      break;
-    }
+  a.code = actions.ValueOf(form.Text(kAction)).value_or(0);
+  if (a.code == 0) return a;
+  if (TakesAccount(a.code, i, multiple)) a.account = accounts.ValueOf(form.Text(kAccount)).value_or(0);
+  if (i == 0 && multiple && TakesAccount(a.code, 1, false)) a.current_account = true;
+  const std::string v = text::Trim(form.Text(kFigure));
+  switch (files::OperandsOf(a.code)) {
+    case files::Operands::kAccountAmount: a.factor = report::ParseMoney(v, 8).value_or(0); break;
+    case files::Operands::kAccountFactor: a.factor = std::stod(v); break;
+    case files::Operands::kText: a.text = text::TrimRight(form.Text(kFigure)); break;
     default: break;
   }
-  files::AutoEntries changed = e;
-  changed[i] = a;
-  if (books::ParameterBytes(changed, multiple) > books::kParameterRoom) {
-    forms::Refuse(s, " NO ROOM: THE ENTRIES' ACCOUNTS AND FIGURES TAKE MORE THAN 10 BYTES ");
-    return false;
-  }
-  e = changed;
-  return true;
+  if (form.Text(kSide) == "D") a.code = -a.code;
+  return a;
 }
 
 // Writes the entries of payee `number`; refusals are shown (false).
@@ -240,64 +299,93 @@ void EntriesScreen(Session& s, std::string_view title) {
     files::AutoEntries e = files::UnpackAutoEntries(c->record.action_codes, c->record.action_params, multiple);
     bool changed = false;
     for (;;) {
-      files::PayeeRecord shown = c->record;
-      shown.flags.multiple = multiple;
-      ShowAll(s, c->books, shown, e);
+      ShowAll(s, c->books, c->record.flags.frequency, multiple, e);
       ClearPrompt(s);
       screen::PrintAt(s, kPromptRow, 2, "Line to change (1-9, 0 for 10), M multiple distribution:");
       const std::string k = screen::ChooseOne(s, kPromptRow, 60, "0123456789M");
       ClearPrompt(s);
-      if (LastMenu(s, k)) break;
+      if (k == s.state.LastMenuKey.key) break;
       if (k == "M") {
         multiple = !multiple;
-        e[0].current_account = multiple && TakesAccount(e[0], 1, false);
+        e[0].current_account = multiple && TakesAccount(e[0].code, 1, false);
         changed = true;
         continue;
       }
       const size_t line = k == "0" ? 9 : static_cast<size_t>(k[0] - '1');
-      if (EditLine(s, c->books, e, line, multiple)) changed = true;
+      const std::optional<files::AutoEntry> a = EditLine(s, c->books, e, line, multiple);
+      if (!a) continue;
+      files::AutoEntries next = e;
+      next[line] = *a;
+      if (books::ParameterBytes(next, multiple) > books::kParameterRoom) {
+        forms::Refuse(s, " NO ROOM: THE ENTRIES' ACCOUNTS AND FIGURES TAKE MORE THAN 10 BYTES ");
+        continue;
+      }
+      e = next;
+      changed = true;
     }
     if (changed && Confirm(s, "Save the automatic entries (Y/N)?")) SaveEntries(s, c->number, c->record, e, multiple);
   }
 }
 
+// Salary: the income account and the gross pay, then up to four deductions,
+// each an account and a fixed amount (blank: entered each time).
 void SalaryScreen(Session& s, std::string_view title) {
   std::optional<Chosen> c = ChooseForEntries(s, title);
   if (!c) return;
-  const std::optional<int> income = AskAccount(s, c->books, "Salary account:", 8);
-  if (!income) return;
-  const std::optional<double> gross = AskAmount(s, 9, 20, "Gross pay:");
-  if (!gross) return;
-  std::vector<books::Deduction> deductions;
-  for (int row = 11; row <= 18; row += 2) {
-    const std::optional<int> account = AskAccount(s, c->books, "Deduction account:", row);
-    if (!account) break;
-    const std::optional<double> amount = AskAmount(s, row + 1, 38, "Fixed amount (blank: entered each time):");
-    if (!amount) break;
-    deductions.push_back({*account, *amount});
+  const NameList accounts = AccountNames(s, c->books);
+  constexpr int kDeductions = 4;
+  std::vector<forms::FormField> f;
+  f.push_back(ChooserField(s, accounts, 8, 22, "Salary account:", 2, " Account NOT found"));
+  f.push_back(MoneyField(9, 22, "Gross pay:", 2));
+  f[0].validate = [&](const forms::Form&, std::string_view t) -> std::optional<std::string> {
+    if (!accounts.ValueOf(t)) return std::string(" CHOOSE THE ACCOUNT ");
+    return std::nullopt;
+  };
+  for (int d = 0; d < kDeductions; ++d) {
+    f.push_back(ChooserField(s, accounts, 11 + 2 * d, 22, "Deduction account:", 2, " Account NOT found"));
+    f.push_back(MoneyField(12 + 2 * d, 22, "Fixed amount:", 2));
   }
-  if (!Confirm(s, "Save these automatic entries (Y/N)?")) return;
-  SaveEntries(s, c->number, c->record, books::SalaryEntries(*income, *gross, deductions), false);
+  forms::Form form(s, std::move(f));
+  form.Draw();
+  Hint(s, "A deduction without an amount is entered each time; (PgD) saves");
+  if (form.Run() == forms::Reaction::kLeave) return;
+  std::vector<books::Deduction> deductions;
+  for (size_t d = 0; d < kDeductions; ++d)
+    if (const std::optional<int> a = accounts.ValueOf(form.Text(2 + 2 * d))) deductions.push_back({*a, form.Amount(3 + 2 * d)});
+  SaveEntries(s, c->number, c->record,
+              books::SalaryEntries(accounts.ValueOf(form.Text(0)).value_or(0), form.Amount(1), deductions), false);
 }
 
+// Loan: the loan account (its balance and rate 1 give the interest) and
+// the interest account. A name without a frequency is paid monthly.
 void LoanScreen(Session& s, std::string_view title) {
   std::optional<Chosen> c = ChooseForEntries(s, title);
   if (!c) return;
+  const NameList accounts = AccountNames(s, c->books);
+  std::vector<forms::FormField> f;
+  f.push_back(ChooserField(s, accounts, 8, 22, "Loan account:", 2, " Account NOT found"));
+  f.push_back(ChooserField(s, accounts, 10, 22, "Interest account:", 2, " Account NOT found"));
+  for (forms::FormField& field : f)
+    field.validate = [&](const forms::Form&, std::string_view t) -> std::optional<std::string> {
+      if (!accounts.ValueOf(t)) return std::string(" CHOOSE THE ACCOUNT ");
+      return std::nullopt;
+    };
+  forms::Form form(s, std::move(f));
+  form.Draw();
   screen::Normal(s);
   screen::PrintAt(s, 15, 2, "The interest is the loan's balance x its rate / 100 / the payments a year;");
   screen::PrintAt(s, 16, 2, "the rest of each payment goes to the loan. A name without a frequency");
   screen::PrintAt(s, 17, 2, "is paid monthly.");
-  const std::optional<int> loan = AskAccount(s, c->books, "Loan account:", 8);
-  if (!loan) return;
-  const std::optional<int> interest = AskAccount(s, c->books, "Interest account:", 10);
-  if (!interest) return;
-  if (!Confirm(s, "Save these automatic entries (Y/N)?")) return;
+  Hint(s, "(PgD) saves");
+  if (form.Run() == forms::Reaction::kLeave) return;
   files::PayeeRecord p = c->record;
   if (p.flags.frequency == 0) {
     p.flags.frequency = 5;
     p.frequency_count = std::max(p.frequency_count, 1);
   }
-  SaveEntries(s, c->number, p, books::LoanEntries(*loan, *interest), false);
+  SaveEntries(s, c->number, p,
+              books::LoanEntries(accounts.ValueOf(form.Text(0)).value_or(0), accounts.ValueOf(form.Text(1)).value_or(0)),
+              false);
 }
 
 }  // namespace tw::payees

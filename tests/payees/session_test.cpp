@@ -52,8 +52,10 @@ TEST_F(SetUpTest, AddAPayeeWithAPeriodicPayment) {
 // balance of CHECKING as a deposit; each preview on the screen is the one
 // listrpt's list prints.
 TEST_F(SetUpTest, AutomaticEntriesAreEditedAsLinesWithTheListsPreview) {
-  const std::string keys = std::string(kToSetUp) + "D{Enter}" + "CITY{Enter}" + "1" + "Cons{Enter}" + "C" +
-                           "UTIL{Enter}" + "45.00{Enter}" + "2" + "Acc{Enter}" + "D" + "CHECKING{Enter}";
+  // Each line: its number, then the line form (action by name, C or D, the
+  // account, the figure), taken with Page Down.
+  const std::string keys = std::string(kToSetUp) + "D{Enter}" + "CITY{Enter}" + "1" + "Cons{Enter}" + "C{Enter}" +
+                           "UTIL{Enter}" + "45.00{PgDn}" + "2" + "Acc{Enter}" + "D{Enter}" + "CHECKING{Enter}{PgDn}";
   m.Run(keys + "{Esc}Y{Esc}" + kLeave);
   ASSERT_EQ(m.keys().Remaining(), 0u) << Dump(m);
   // The screen once both lines stood: line 1 on row 9, line 2 on row 10,
@@ -106,7 +108,7 @@ TEST_F(SetUpTest, ChangeMovesTheNameInTheIndexAndDeleteIsRefusedWhileNamed) {
 // interest accounts, paid monthly.
 TEST_F(SetUpTest, TheLoanSetUpFillsTheEntriesFromTwoAccounts) {
   books::AddPayee(m.session(), NewPayee("AUTO BANK", "CAR"));
-  const std::string keys = std::string(kToSetUp) + "F{Enter}" + "AUTO{Enter}" + "CAR{Enter}" + "INTEREST{Enter}" + "Y" +
+  const std::string keys = std::string(kToSetUp) + "F{Enter}" + "AUTO{Enter}" + "CAR{Enter}" + "INTEREST{PgDn}" +
                            std::string(kLeave);
   m.Run(keys);
   ASSERT_EQ(m.keys().Remaining(), 0u) << Dump(m);
@@ -116,6 +118,20 @@ TEST_F(SetUpTest, TheLoanSetUpFillsTheEntriesFromTwoAccounts) {
   // Codes 17, 128 + 18, 32; accounts 8 (INTEREST), 5, 5 (CAR LOAN).
   EXPECT_EQ(p.action_codes, std::string("\x11\x92\x20\0\0\0\0\0\0\0", 10));
   EXPECT_EQ(p.action_params, std::string("\x08\x05\x05\0\0\0\0\0\0\0", 10));
+}
+
+// ACME PAYROLL's salary: 2,000.00 gross to SALARY, a fixed 300.00 to TAXES.
+TEST_F(SetUpTest, TheSalarySetUpFillsGrossPayAndFixedDeductions) {
+  const std::string keys = std::string(kToSetUp) + "E{Enter}" + "ACME{Enter}" + "SAL{Enter}" + "2000.00{Enter}" +
+                           "TAX{Enter}" + "300.00{PgDn}" + kLeave;
+  m.Run(keys);
+  ASSERT_EQ(m.keys().Remaining(), 0u) << Dump(m);
+  const files::PayeeRecord& p = m.Books().payees.at(3);
+  // Codes 128 + 104 (deposit), 104, 2 (Net Distribution); parameters
+  // account 6 and 200000 as MBF (IEEE 0x48435000: 00 50 43, exponent 0x90 +
+  // 2), account 9 and 30000 (IEEE 0x46EA6000: 00 60 6A, exponent 0x8D + 2).
+  EXPECT_EQ(p.action_codes, std::string("\xE8\x68\x02\0\0\0\0\0\0\0", 10));
+  EXPECT_EQ(p.action_params, std::string("\x06\x00\x50\x43\x92\x09\x00\x60\x6A\x8F", 10));
 }
 
 // Entry 31 at set-up stage 3: the names, and leaving moves the stage to 4.

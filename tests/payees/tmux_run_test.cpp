@@ -30,7 +30,7 @@ TEST(PayeeRun, APeriodicPaymentSetUpPostedFromEnterAndListedWithItsNextDate) {
   tmux.Keys("NPage Escape");  // saved; Last Menu from the next, empty form
   ASSERT_TRUE(tmux.WaitFor("Automatic Entries")) << tmux.Capture();
   // Its automatic entries: line 1, Constant Amount charged to UTILITIES, 45.00.
-  tmux.Keys("D Enter G A S Enter 1 C o n s Enter C U T I L Enter 4 5 . 0 0 Enter");
+  tmux.Keys("D Enter G A S Enter 1 C o n s Enter C Enter U T I L Enter 4 5 . 0 0 NPage");
   ASSERT_TRUE(tmux.WaitFor("Chg Constant Amount")) << tmux.Capture();
   tmux.Keys("Escape Y Escape Escape");  // saved; back to the Transactions menu
   ASSERT_TRUE(tmux.WaitFor("Reconcile March Statement")) << tmux.Capture();
