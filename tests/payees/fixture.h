@@ -21,7 +21,8 @@ inline constexpr int kCityPower = 1, kAcmePayroll = 2, kCornerMarket = 3;
 
 // January to December 1988, March active, today Mar 15 88:
 //   CHECKING (102) starts at 1,000.00; SAVINGS (103) 500.00; VISA CARD
-//   (10101) owes 200.00; CAR LOAN (10102) owes 12,000.00 at rate 1 = 9;
+//   (10101) owes 200.00; CAR LOAN (10102) owes 12,000.00 at rate 1 = 9
+//   (rate 2 = 3, detail amount 1 5,000.00, amount 3 250.00);
 //   SALARY (20101), UTILITIES (30103), INTEREST (30106), TAXES (30107).
 //   Payees (10 slots): 1 CITY POWER ("METER 7"), 2 ACME PAYROLL (payor,
 //   "PAT"), 3 CORNER MARKET; index ACME, CITY, CORNER.

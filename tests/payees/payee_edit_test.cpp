@@ -1,12 +1,16 @@
 // Payee set-up: the writers of PAY0.DAT and IPA0.IDX, the automatic-entry
 // area, the ready-made salary and loan entries and the due dates, with the
 // bytes and figures worked out by hand.
+#include <algorithm>
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "framework/books/auto_entries.h"
 #include "framework/books/payee_edit.h"
 #include "framework/books/posting.h"
 #include "framework/files/encoding.h"
+#include "framework/text/text.h"
 #include "tests/payees/fixture.h"
 
 namespace tw::test {
@@ -230,6 +234,66 @@ TEST(AutoEntryArea, EveryActionOfTheVocabularyRoundTrips) {
     }
   }
   EXPECT_GE(named, 38 + 8) << "the 38 named actions after End Entries and the 8 text codes";
+}
+
+// One payee per action of the vocabulary, each on CAR LOAN: listrpt's
+// "Payees With Automatic Entries" shows the action's name and the preview
+// the set-up screen shows beside the line (books::ActionPreview).
+TEST(AutoEntryArea, EveryActionPreviewsAsTheListShowsIt) {
+  PayeeMachine m(PayeeBookWithSlots(60));
+  struct Made {
+    std::string name;
+    files::AutoEntry action;
+  };
+  std::vector<Made> made;
+  int sign = 1;
+  for (int code = 1; code <= 120; ++code) {
+    const std::string_view shown = books::NameOf(code).shown;
+    if (code < 120 && (shown.empty() || (shown[0] >= '0' && shown[0] <= '9'))) continue;
+    files::AutoEntries e{};
+    e[0] = A(sign * code);
+    switch (files::OperandsOf(code)) {
+      case files::Operands::kAccount: e[0].account = book::kCarLoan; break;
+      case files::Operands::kAccountFactor: e[0] = A(sign * code, book::kCarLoan, 0.5); break;
+      case files::Operands::kAccountAmount: e[0] = A(sign * code, book::kCarLoan, 123456); break;
+      case files::Operands::kText: e[0] = A(sign * code, 0, 0, "HELLO"); break;
+      case files::Operands::kNone: break;
+    }
+    sign = -sign;
+    files::PayeeRecord p = NewPayee("ACTION " + std::to_string(code), "");
+    p.flags.frequency = 5;
+    books::SetEntries(p, e, false);
+    books::AddPayee(m.session(), p);
+    made.push_back({text::TrimRight(p.name), e[0]});
+  }
+  const books::Books b = m.Books();
+  const std::vector<std::string> list = m.PayeeReport("H");
+  int checked = 0;
+  for (const Made& x : made) {
+    const auto at = std::find_if(list.begin(), list.end(), [&](const std::string& l) {
+      return l.size() > 5 + x.name.size() && l.substr(4, x.name.size() + 1) == x.name + " ";
+    });
+    ASSERT_NE(at, list.end()) << x.name;
+    ASSERT_NE(at + 1, list.end()) << x.name;
+    const std::string& line = *(at + 1);
+    const int magnitude = std::abs(x.action.code);
+    const std::string name = magnitude >= 120 ? "Memo Text" : std::string(books::NameOf(magnitude).shown);
+    EXPECT_EQ(text::TrimRight(line.substr(34, 26)), name) << x.name;
+    EXPECT_EQ(line.substr(60, 3), x.action.code > 0 ? "Chg" : "Dep") << x.name;
+    const std::string preview = line.size() > 66 ? text::Trim(line.substr(66)) : "";
+    EXPECT_EQ(preview, text::Trim(books::ActionPreview(b, x.action, 5, 3))) << x.name;
+    // By hand from CAR LOAN: balance 12,000.00, rate 9, quantity 3, cost
+    // basis 5,000.00, payment 250.00; factor 0.5.
+    static const std::map<int, std::string> kByHand = {
+        {33, "12000.00"}, {35, "250.00"}, {36, "5000.00"}, {38, "9%"},      {39, "3"},       {40, "27.00"},
+        {41, "750.00"},   {42, "7000.00"}, {65, "6000.00"}, {67, "125.00"}, {72, "13.50"},   {74, "3500.00"}};
+    if (const auto it = kByHand.find(magnitude); it != kByHand.end()) {
+      EXPECT_EQ(preview, it->second) << x.name;
+    }
+    ++checked;
+  }
+  EXPECT_EQ(checked, static_cast<int>(made.size()));
+  EXPECT_GE(checked, 39);
 }
 
 // --- Ready-made entries --------------------------------------------------------------------
