@@ -2,6 +2,7 @@
 // area, the ready-made salary and loan entries and the due dates, with the
 // bytes and figures worked out by hand.
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "framework/books/auto_entries.h"
 #include "framework/books/payee_edit.h"
 #include "framework/books/posting.h"
+#include "framework/change/change.h"
 #include "framework/files/encoding.h"
 #include "framework/text/text.h"
 #include "tests/payees/fixture.h"
@@ -350,6 +352,77 @@ TEST_F(PayeeEditTest, ASalaryIsGrossPayLessFixedDeductionsByNetDistribution) {
   EXPECT_EQ(pr.lines[0].SideAmount(true), 200000);
   EXPECT_EQ(pr.lines[1].SideAmount(true), -30000);
   EXPECT_EQ(books::NetOf(pr, book::kChecking), 170000) << "2,000.00 - 300.00";
+}
+
+// --- All or nothing -----------------------------------------------------------------------
+
+using Files = std::map<std::string, std::string>;
+Files Snapshot(const PayeeMachine& m) {
+  Files out;
+  for (const auto& e : std::filesystem::directory_iterator(m.DataDir()))
+    if (e.is_regular_file()) out[e.path().filename().string()] = ReadBytes(e.path());
+  return out;
+}
+
+// A periodic payment posted with its next due date, stopped after every
+// disk step, with and without a power cut: the next start finds the
+// diskette as before (no transaction, the old due date) or as after (both).
+TEST(PeriodicCrash, PostingAndTheNextDueDateAreAllOrNothing) {
+  const auto prepare = [](PayeeMachine& m) {
+    files::PayeeRecord p = NewPayee("GAS CO", "");
+    p.flags.frequency = 5;
+    p.frequency_count = 1;
+    p.due_date = files::PackDate(1988, 3, 20);
+    const int number = books::AddPayee(m.session(), p);
+    m.files().CloseAll();
+    return number;
+  };
+  books::Draft d;
+  d.register_account = book::kChecking;
+  d.month = 3;
+  d.date = files::PackDate(1988, 3, 20);
+  d.reference = 1042;
+  d.status = 2;
+  d.amount = 4500;
+  d.lines = {{book::kUtilities, 4500, {}}};
+  PayeeMachine clean;
+  const int number = prepare(clean);
+  const Files before = Snapshot(clean);
+  books::PostPeriodic(clean.session(), d, number);
+  clean.files().CloseAll();
+  const Files after = Snapshot(clean);
+  ASSERT_NE(before.at("PAY0.DAT"), after.at("PAY0.DAT"));
+  ASSERT_NE(before.at("TRN0.DAT"), after.at("TRN0.DAT"));
+  for (bool power_cut : {false, true}) {
+    bool finished = false;
+    long steps = 0;
+    for (long n = 0; !finished && n < 500; ++n) {
+      SCOPED_TRACE("crash after disk step " + std::to_string(n) + (power_cut ? " with a power cut" : ""));
+      PayeeMachine m;
+      prepare(m);
+      m.files().CrashAfter(n, power_cut);
+      try {
+        books::PostPeriodic(m.session(), d, number);
+        m.files().CloseAll();
+        finished = true;
+        steps = n;
+        EXPECT_EQ(Snapshot(m), after);
+        continue;
+      } catch (const platform::SimulatedCrash&) {
+      }
+      const Files left = Snapshot(m);
+      PayeeMachine next;
+      for (const auto& e : std::filesystem::directory_iterator(next.DataDir()))
+        if (!left.count(e.path().filename().string())) std::filesystem::remove(e.path());
+      for (const auto& [name, bytes] : left) WriteBytes(next.DataDir() / name, bytes);
+      EXPECT_NE(change::Recover(next.session(), 'B'), change::Outcome::kDamaged);
+      next.files().CloseAll();
+      const Files recovered = Snapshot(next);
+      EXPECT_TRUE(recovered == before || recovered == after) << "neither the old nor the new books";
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_GT(steps, 10) << "the posting was stopped at many points";
+  }
 }
 
 // --- Due dates -------------------------------------------------------------------------------
