@@ -14,6 +14,7 @@
 #include "framework/screen/chooser.h"
 #include "framework/screen/input.h"
 #include "framework/text/text.h"
+#include "payees/choice.h"
 #include "payees/screens.h"
 
 namespace tw::payees {
@@ -24,27 +25,6 @@ constexpr int kFirstRow = 9;  // line 1; lines 1-10 on rows 9-18
 constexpr int kPromptRow = 20;
 constexpr int kTextCode = 120;
 constexpr std::string_view kTextName = "Memo Text";
-
-// --- Names chosen in a form field -------------------------------------------------------
-
-// The names a field chooses from (26 characters each) and what they stand for.
-struct NameList {
-  std::vector<std::string> names;
-  std::vector<int> values;
-
-  // The value of a name as the field holds it (trimmed); nullopt for none.
-  std::optional<int> ValueOf(std::string_view text) const {
-    const std::string t = text::TrimRight(text);
-    for (size_t i = 0; i < names.size(); ++i)
-      if (!t.empty() && text::TrimRight(names[i]) == t) return values[i];
-    return std::nullopt;
-  }
-  std::string NameOf(int value) const {
-    for (size_t i = 0; i < names.size(); ++i)
-      if (values[i] == value) return text::TrimRight(names[i]);
-    return {};
-  }
-};
 
 // The actions the user chooses from by name, in code order: every named
 // code (End Entries clears the line) and one text code.
@@ -69,47 +49,6 @@ NameList AccountNames(Session& s, const books::Books& books) {
   files::LoadAccountList(s);
   const books::IndexNames index = books::AccountIndexNames(s.state, books);
   return {index.names, index.entries};
-}
-
-// A field's chooser: Enter takes the first name that begins with what was
-// typed (nothing typed: the field stays empty); Scan Left and Scan Right
-// open the type-or-scan chooser on the field's row.
-forms::Chooser NameChooser(const NameList& list, const forms::FieldSpec& field, std::string caption, int caption_col,
-                           std::string not_found) {
-  return [=](Session& s, const std::string& key, std::string_view typed) -> std::optional<std::string> {
-    if (key == s.state.EnterKey.key) {
-      const std::string wanted = text::Upper(text::Trim(typed));
-      if (wanted.empty()) return std::string();
-      for (const std::string& name : list.names)
-        if (text::Upper(name).starts_with(wanted)) return text::TrimRight(name);
-      forms::Refuse(s, not_found);
-      return std::nullopt;
-    }
-    screen::IndexChooserTexts texts;
-    texts.row = field.row;
-    texts.prompt_column = caption_col;
-    texts.prompt = caption;
-    texts.field_column = field.col;
-    texts.not_found = not_found;
-    screen::IndexFieldOptions options;
-    for (size_t i = 0; i < list.names.size(); ++i)
-      if (text::TrimRight(list.names[i]) == text::TrimRight(typed)) options.initial = static_cast<int>(i) + 1;
-    const screen::IndexChoice c = screen::ChooseInIndex(s, list.names, texts, options);
-    if (c.position == 0) return std::nullopt;
-    return text::TrimRight(list.names[static_cast<size_t>(c.position - 1)]);
-  };
-}
-
-// A chooser field of `width` 26 at row/col with its caption.
-forms::FormField ChooserField(Session& s, const NameList& list, int row, int col, std::string caption, int caption_col,
-                              std::string not_found) {
-  forms::FormField f;
-  f.field = {.row = row, .col = col, .kind = forms::Kind::kText, .width = 26};
-  f.caption = caption;
-  f.caption_col = caption_col;
-  f.chooser = NameChooser(list, f.field, caption, caption_col, std::move(not_found));
-  f.chooser_keys = {s.state.LeftKey.key, s.state.RightKey.key};
-  return f;
 }
 
 forms::FormField MoneyField(int row, int col, std::string caption, int caption_col) {

@@ -9,6 +9,7 @@
 #include "framework/forms/questions.h"
 #include "framework/screen/basic.h"
 #include "framework/text/text.h"
+#include "payees/choice.h"
 #include "payees/screens.h"
 
 namespace tw::payees {
@@ -42,7 +43,29 @@ int NumberOf(std::string_view text) {
 }
 
 // The form's table: each field with its place, caption, check and hint.
-std::vector<forms::FormField> Fields(const files::PayeeRecord& p) {
+// The frequency codes with their words: "5 month(s)".
+const NameList& Frequencies() {
+  static const NameList list = [] {
+    NameList l;
+    for (size_t k = 0; k < kFrequencyWords.size(); ++k) {
+      std::string name = std::to_string(k) + " " + std::string(kFrequencyWords[k]);
+      name.resize(26, ' ');
+      l.names.push_back(name);
+      l.values.push_back(static_cast<int>(k));
+    }
+    return l;
+  }();
+  return list;
+}
+
+// The frequency code a field's text begins with ("5" or "5 month(s)").
+std::optional<int> FrequencyOf(std::string_view text) {
+  const std::string t = text::Trim(text);
+  if (t.empty() || t[0] < '0' || t[0] > '7' || (t.size() > 1 && t[1] != ' ')) return std::nullopt;
+  return t[0] - '0';
+}
+
+std::vector<forms::FormField> Fields(Session& s, const files::PayeeRecord& p) {
   std::vector<forms::FormField> f(8);
   auto field = [&](size_t i, int row, forms::Kind kind, int width, std::string caption, std::string initial,
                    std::string hint) {
@@ -62,11 +85,9 @@ std::vector<forms::FormField> Fields(const files::PayeeRecord& p) {
         "Y: a transaction due again and again, offered in Enter Transactions");
   field(kDue, 13, forms::Kind::kDate, 9, "Due Date:", periodic ? files::DateText(p.due_date) : std::string(9, ' '),
         "When it is next due");
-  std::string words;
-  for (size_t k = 0; k < kFrequencyWords.size(); ++k) words += std::to_string(k) + " " + std::string(kFrequencyWords[k]) + " ";
-  field(kOften, 14, forms::Kind::kNumber, 1, "How Often:", periodic ? std::to_string(std::clamp(p.flags.frequency, 0, 7)) : "",
-        text::TrimRight(words));
-  f[kOften].field.accepted = "01234567";
+  f[kOften] = ChooserField(s, Frequencies(), 14, kFieldCol, "How Often:", 5, " TYPE 0 TO 7 ", 11);
+  f[kOften].initial = periodic ? Frequencies().NameOf(std::clamp(p.flags.frequency, 0, 7)) : "";
+  f[kOften].before_edit = [](Session& ss) { Hint(ss, "0 to 7, or scan the words"); };
   field(kEvery, 15, forms::Kind::kNumber, 3, "Every:", periodic ? std::to_string(p.frequency_count) : "",
         "Every n days, weeks, months or years (1 when blank)");
   field(kSet, 16, forms::Kind::kNumber, 3, "Set Number:", periodic ? std::to_string(p.set_number) : "",
@@ -92,6 +113,10 @@ std::vector<forms::FormField> Fields(const files::PayeeRecord& p) {
     if (packed == 0 || !files::UnpackDate(packed)) return std::string(" ENTER THE DUE DATE ");
     return std::nullopt;
   };
+  f[kOften].validate = [](const forms::Form& form, std::string_view t) -> std::optional<std::string> {
+    if (form.Text(kPeriodic) == "Y" && !FrequencyOf(t)) return std::string(" TYPE 0 TO 7 ");
+    return std::nullopt;
+  };
   f[kEvery].validate = [](const forms::Form&, std::string_view t) { return Byte(t); };
   f[kSet].validate = [](const forms::Form&, std::string_view t) { return Byte(t); };
   return f;
@@ -104,7 +129,7 @@ files::PayeeRecord RecordOf(const forms::Form& form, files::PayeeRecord p) {
   p.flags.kind = static_cast<int>(kKinds.find(form.Text(kKind).empty() ? ' ' : form.Text(kKind)[0]));
   if (form.Text(kPeriodic) == "Y") {
     p.due_date = files::PackDate(form.Text(kDue));
-    p.flags.frequency = NumberOf(form.Text(kOften));
+    p.flags.frequency = FrequencyOf(form.Text(kOften)).value_or(0);
     p.frequency_count = std::max(1, NumberOf(form.Text(kEvery)));
     p.set_number = NumberOf(form.Text(kSet));
   } else {
@@ -126,7 +151,7 @@ void SaveHint(Session& s) {
 template <class Save>
 bool EditAndSave(Session& s, const files::PayeeRecord& p, std::string_view title, Save save) {
   Frame(s, title);
-  forms::Form form(s, Fields(p));
+  forms::Form form(s, Fields(s, p));
   form.Draw();
   SaveHint(s);
   for (;;) {
