@@ -202,9 +202,9 @@ void WritePayee(Session& s, const PayeeTable& t, int number) {
   p.record = t.Record(number);
   f.Write(p);
   f.Close();
-  s.state.PayeeList = t.index;
-  files::SavePayeeList(s);
+  files::SaveIndexList(s, entry::kPayeeIndex, t.index);
   change.Commit();
+  s.state.PayeeList = t.index;  // only once the change is on the diskette
 }
 
 int AddPayee(Session& s, const files::PayeeRecord& p) {
