@@ -11,6 +11,7 @@
 #include "framework/books/payee_edit.h"
 #include "framework/books/posting.h"
 #include "framework/change/change.h"
+#include "framework/diskerr/diskerr.h"
 #include "framework/files/encoding.h"
 #include "framework/text/text.h"
 #include "tests/payees/fixture.h"
@@ -422,6 +423,39 @@ TEST(PeriodicCrash, PostingAndTheNextDueDateAreAllOrNothing) {
     }
     EXPECT_TRUE(finished);
     EXPECT_GT(steps, 10) << "the posting was stopped at many points";
+  }
+}
+
+// A disk error on any operation of PAY0.DAT or IPA0.IDX while a payee is
+// added, answered Retry, ends with the same bytes as a run without one.
+TEST(PayeeRetry, ADiskErrorOnAnyOperationIsRetriedToTheSameFiles) {
+  const std::vector<std::string> names = {"PAY0.DAT", "IPA0.IDX"};
+  PayeeMachine clean;
+  std::map<std::string, long> first, count;
+  for (const std::string& n : names) first[n] = clean.files().OperationCount(n);
+  books::AddPayee(clean.session(), GasCo());
+  clean.files().CloseAll();
+  const Files after = Snapshot(clean);
+  for (const std::string& n : names) {
+    count[n] = clean.files().OperationCount(n) - first[n];
+    EXPECT_GT(count[n], 0) << n;
+  }
+  for (const std::string& n : names) {
+    for (long k = 1; k <= count[n]; ++k) {
+      SCOPED_TRACE(n + " operation " + std::to_string(k));
+      PayeeMachine m;
+      int asked = 0;
+      m.session().disk_error_handler = [&](Session&, const platform::FileError& e) {
+        ++asked;
+        EXPECT_EQ(e.code(), platform::dos_error::kWriteProtected);
+        return diskerr::Answer::kRetry;
+      };
+      m.files().InjectFault(n, m.files().OperationCount(n) + k, platform::dos_error::kWriteProtected);
+      EXPECT_EQ(books::AddPayee(m.session(), GasCo()), 4);
+      m.files().CloseAll();
+      EXPECT_EQ(asked, 1);
+      EXPECT_EQ(Snapshot(m), after);
+    }
   }
 }
 
