@@ -58,7 +58,8 @@ start = 200.00
 name = "CAR LOAN"
 category = 10102
 start = 12000.00
-detail = { rate1 = 9, rate2 = 3, amount1 = 5000.00, amount3 = 250.00 }
+# A liability's detail amounts are stored debit-positive, as its balances.
+detail = { rate1 = 9, rate2 = 3, amount1 = -5000.00, amount3 = -250.00 }
 [[account]]
 name = "SALARY"
 category = 20101
