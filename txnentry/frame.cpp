@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "framework/dates/dates.h"
+#include "framework/forms/field.h"
 #include "framework/report/line.h"
 #include "framework/report/register_captions.h"
 #include "framework/screen/basic.h"
@@ -78,20 +79,7 @@ void FormRule(Session& s, const std::string& caption) {
   screen::PrintAt(s, 13, 1, rule);
 }
 
-void Message(Session& s, std::string_view text) {
-  const SharedState& st = s.state;
-  auto draw = [&] {
-    screen::ClearStatusRows(s);
-    screen::Bar(s);
-    screen::PrintAt(s, 24, std::max(1, 40 - static_cast<int>(text.size()) / 2), text);
-    screen::ShowKeyAt(s, 25, 31, st.EnterKey.label, " Continue");
-    screen::Normal(s);
-  };
-  draw();
-  screen::Beep(s);
-  screen::WaitForKey(s, {st.EnterKey.key, st.LastMenuKey.key}, draw);
-  screen::ClearStatusRows(s);
-}
+void Message(Session& s, std::string_view text) { forms::Refuse(s, text); }
 
 std::string RefusalText(const std::exception& e) {
   std::string t(1, ' ');

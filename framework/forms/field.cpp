@@ -110,6 +110,7 @@ FieldValue EditOnce(Session& s, const FieldSpec& spec, std::string_view current)
 FieldValue EditField(Session& s, const FieldSpec& spec, std::string_view current) {
   std::string text(current);
   for (;;) {
+    if (spec.before_edit) spec.before_edit(s);
     const FieldValue v = EditOnce(s, spec, text);
     if (Is(v.key, s.state.LastMenuKey)) return {v.key, std::string(current), AmountOf(spec, current)};
     std::optional<std::string> reason = KindRefusal(spec, v.text);

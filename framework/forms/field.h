@@ -54,6 +54,9 @@ struct FieldSpec {
   std::vector<std::string> end_keys{};
   // A reason to refuse what was typed, or nothing. Not asked on Last Menu.
   std::function<std::optional<std::string>(const FieldValue&)> refuse{};
+  // Called before each edit of the field, again after a refusal (which
+  // clears the status rows): the field's key hints; none: nothing.
+  std::function<void(Session& s)> before_edit{};
 };
 
 // Edits the field at its place over `current` until it ends with a value the
