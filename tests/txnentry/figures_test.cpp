@@ -1,0 +1,57 @@
+// txnentry: what the entry screens show of a month and of the form as it is
+// filled: the register's month-end balance with the transfers line, what
+// remains of a split, refusals of impossible input, payees of one name,
+// key labels, and the last entry date an account keeps. Figures worked out
+// by hand from the household book (fixture.h).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/report/line.h"
+#include "framework/text/text.h"
+#include "tests/txnentry/fixture.h"
+
+namespace tw::test {
+namespace {
+
+using namespace household;
+using report::Line;
+
+constexpr std::string_view kDate = "{Enter}{Enter}{Enter}";
+
+std::string Trimmed(const std::string& row) { return text::TrimRight(row); }
+
+// A payment of 50.00 to VISA CARD from checking (check 1042), then the
+// card's own register. It owed 200.00 at the start of March and has no
+// entries of its own, so its lines end at 200.00; the payment lowers what
+// it owes to 150.00, in the card's money-in (PAYMENT) column as the printed
+// register lists it.
+TEST(EntryFigures, ACardRegisterEndsAtTheMonthEndBalanceWithTheTransfersLine) {
+  EntryMachine m;
+  m.Run(EntryMachine::ToChecking('B') + std::string(kDate) + "{Enter}{Enter}50{Enter}VISA{Enter}{Enter}{Enter}{Enter}" +
+        "{Esc}D{Enter}{Enter}");
+  ASSERT_NE(m.Row(2).find("VISA CARD"), std::string::npos) << m.ScreenDump();
+  EXPECT_EQ(Trimmed(m.Row(5)), Trimmed(Line().Put(6, "BEGINNING BALANCE").Put(66, "      200.00").Text()));
+  EXPECT_EQ(Trimmed(m.Row(6)), Trimmed(Line()
+                                          .Put(6, "Changes in Account Balances/Transfers")
+                                          .Put(44, "       50.00")
+                                          .Put(66, "      150.00")
+                                          .Text()));
+  EXPECT_EQ(Trimmed(m.Row(12)), Trimmed(Line().Put(6, "ENDING BALANCE").Put(66, "      150.00").Text()));
+  // The account's March balance agrees.
+  EXPECT_EQ(m.Books().Account(kVisa).balance[3], -15000);
+}
+
+// CHECKING's own register has no transfers line: its lines end at the
+// month-end balance (3,000.00 less check 1041's 60.00).
+TEST(EntryFigures, ARegisterWithoutTransfersHasNoTransfersLine) {
+  EntryMachine m;
+  m.Run(EntryMachine::ToChecking('B'));
+  EXPECT_EQ(Trimmed(m.Row(12)), Trimmed(Line().Put(6, "ENDING BALANCE").Put(66, "    2,940.00").Text()));
+  EXPECT_FALSE(m.ScreenHas("Transfers"));
+}
+
+}  // namespace
+}  // namespace tw::test
