@@ -182,7 +182,7 @@ class FormEditor {
   // The whole form, the window of lines placed so that `at` is on view.
   void Draw(const Place& at) {
     if (IsLineField(at.field))  // a line to edit is always there
-      while (static_cast<int>(form_.lines.size()) <= at.line) form_.lines.push_back(FormLine{-1, form_.Remaining(), {}});
+      while (static_cast<int>(form_.lines.size()) <= at.line) form_.lines.push_back(FormLine{-1, form_.Remaining(), {}, true});
     screen::Normal(s_);
     for (int row = kCaption; row <= kHint; ++row) screen::PrintAt(s_, row, 1, std::string(79, ' '));
     FormRule(s_, caption_);
@@ -307,8 +307,17 @@ class FormEditor {
     screen::PrintAt(s_, kLineHeading, kRemainingLabel, std::string(80 - kRemainingLabel, ' '));
     if (form_.lines.size() > 1 || !report::IsZero(form_.Remaining())) {
       screen::PrintAt(s_, kLineHeading, kRemainingLabel, "Remaining:");
-      screen::PrintAt(s_, kLineHeading, kRemainingCol, books::Amount8(form_.Remaining()));
+      screen::PrintAt(s_, kLineHeading, kRemainingCol, books::Amount8(Left()));
     }
+  }
+
+  // What is left to distribute: the amount less the lines the user has
+  // taken (an amount only offered to a line is still left).
+  double Left() const {
+    double sum = 0;
+    for (const FormLine& l : form_.lines)
+      if (!l.offered) sum += l.amount;
+    return form_.amount - sum;
   }
 
   void DrawRow(int r) {
@@ -360,7 +369,7 @@ class FormEditor {
             Message(s_, SplitText());
             return at;
           }
-          form_.lines.push_back(FormLine{-1, form_.Remaining(), {}});
+          form_.lines.push_back(FormLine{-1, form_.Remaining(), {}, true});
         }
         return {Field::kLineAccount, at.line + 1};
       case Field::kStatus: return at;
@@ -650,7 +659,7 @@ class FormEditor {
       return c.key;
     }
     Message(s_, SplitText());
-    if (i >= static_cast<int>(form_.lines.size())) form_.lines.push_back(FormLine{-1, form_.Remaining(), {}});
+    if (i >= static_cast<int>(form_.lines.size())) form_.lines.push_back(FormLine{-1, form_.Remaining(), {}, true});
     return {};
   }
 
@@ -662,6 +671,7 @@ class FormEditor {
     const forms::FieldValue v = forms::EditField(s_, spec, forms::MoneyText(l.amount));
     if (Is(v.key, st_.LastMenuKey)) return v.key;
     l.amount = v.amount;
+    l.offered = false;
     DrawRemaining();
     return v.key;
   }

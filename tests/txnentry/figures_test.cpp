@@ -53,5 +53,33 @@ TEST(EntryFigures, ARegisterWithoutTransfersHasNoTransfersLine) {
   EXPECT_FALSE(m.ScreenHas("Transfers"));
 }
 
+// A check of 85.40 split: line 1 FOOD 60.00 with a memo, line 2 HOUSEHOLD
+// 20.00. What is left stands beside "Remaining:" at every step: 25.40
+// after line 1 (also while line 2, offered the 25.40, is asked), 5.40
+// after line 2 and while line 3 is asked.
+TEST(EntryFigures, RemainingShowsWhatIsLeftAtEveryStepOfASplit) {
+  struct Case {
+    std::string_view name;
+    std::string keys;  // after the amount
+    std::string_view left;
+  };
+  const std::string line1 = "FOOD{Enter}60{Enter}";
+  const std::string to_line2 = line1 + "BREAD{Enter}{Enter}";
+  const std::vector<Case> cases = {
+      {"line 1's memo", line1, "25.40"},
+      {"line 2's account", to_line2, "25.40"},
+      {"line 2's amount", to_line2 + "HOUSE{Enter}", "25.40"},
+      {"line 2's memo", to_line2 + "HOUSE{Enter}20{Enter}", "5.40"},
+      {"line 3's account", to_line2 + "HOUSE{Enter}20{Enter}{Enter}", "5.40"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EntryMachine m;
+    m.Run(EntryMachine::ToChecking('B') + std::string(kDate) + "{Enter}{Enter}85.40{Enter}" + c.keys);
+    const std::string want = Line().Put(55, "Remaining:").Put(68, std::string(11 - c.left.size(), ' ') + std::string(c.left)).Text();
+    EXPECT_EQ(Trimmed(m.Row(17)).substr(54), Trimmed(want).substr(54)) << m.ScreenDump();
+  }
+}
+
 }  // namespace
 }  // namespace tw::test
