@@ -668,7 +668,15 @@ class FormEditor {
     forms::FieldSpec spec = SpecOf(Place{Field::kLineAmount, i});
     spec.before_edit = [this](Session&) { FieldKeys(false); };
     spec.refuse = [](const forms::FieldValue& v) { return AmountRefusal(v.text); };
-    const forms::FieldValue v = forms::EditField(s_, spec, forms::MoneyText(l.amount));
+    // A line without an amount (a payee's account whose amount is entered)
+    // is offered what the other lines leave.
+    double offer = l.amount;
+    if (report::IsZero(offer)) {
+      offer = form_.amount;
+      for (size_t k = 0; k < form_.lines.size(); ++k)
+        if (k != static_cast<size_t>(i)) offer -= form_.lines[k].amount;
+    }
+    const forms::FieldValue v = forms::EditField(s_, spec, forms::MoneyText(offer));
     if (Is(v.key, st_.LastMenuKey)) return v.key;
     l.amount = v.amount;
     l.offered = false;

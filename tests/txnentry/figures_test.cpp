@@ -81,5 +81,33 @@ TEST(EntryFigures, RemainingShowsWhatIsLeftAtEveryStepOfASplit) {
   }
 }
 
+// The household book with GAS COMPANY (payee 5), whose automatic entry is
+// its account UTILITIES with the amount entered.
+std::string WithGasCompany() {
+  return std::string(kHouseholdBook) + R"(
+[[payee]]
+name = "GAS COMPANY"
+entries = [ { action = "Enter Amount", account = "UTILITIES" } ]
+)";
+}
+
+// A 75.00 check to GAS COMPANY: line 1 comes with UTILITIES and is offered
+// the 75.00 that remains; Enter takes it and the check is saved.
+TEST(EntryFigures, ALineWithThePayeesAccountIsOfferedWhatRemains) {
+  EntryMachine m(WithGasCompany());
+  const std::string to_amount = EntryMachine::ToChecking('B') + std::string(kDate) + "{Enter}GAS{Enter}75{Enter}{Enter}";
+  m.Run(to_amount);
+  EXPECT_EQ(Trimmed(m.Row(18).substr(0, 45)), Line().Put(1, "1.").Put(4, "UTILITIES").Put(32, "      75.00").Text())
+      << m.ScreenDump();
+  EntryMachine saved(WithGasCompany());
+  saved.Run(to_amount + "{Enter}{Enter}{Enter}");
+  EXPECT_EQ(saved.FrameWith(" AMOUNT NOT VALID "), nullptr);
+  const books::Books b = saved.Books();
+  ASSERT_EQ(b.batches.size(), 2u);
+  EXPECT_EQ(b.batches[1].count, 2) << "check 1041 and the new one";
+  // UTILITIES took 60.00 from check 1041 and 75.00 now: 135.00 in March.
+  EXPECT_EQ(b.Account(kUtilities).balance[3], 13500);
+}
+
 }  // namespace
 }  // namespace tw::test
