@@ -84,7 +84,7 @@ struct TypedField {
 };
 constexpr std::array<TypedField, 4> kTypedFields = {{
     {Field::kDate, kDate, kDateCol, forms::Kind::kDate, 9, ""},
-    {Field::kAmount, kAmount, kAmountCol, forms::Kind::kMoney, kAmountWidth, "0123456789."},
+    {Field::kAmount, kAmount, kAmountCol, forms::Kind::kMoney, kAmountWidth, "0123456789.-"},
     {Field::kLineAmount, 0, kLineAmountCol, forms::Kind::kMoney, kAmountWidth, "0123456789.-"},
     {Field::kLineMemo, 0, kMemoCol, forms::Kind::kText, kMemoLength, ""},
 }};
@@ -609,7 +609,10 @@ class FormEditor {
   std::string EditAmount() {
     forms::FieldSpec spec = SpecOf(Place{Field::kAmount, 0});
     spec.before_edit = [this](Session&) { FieldKeys(false); };
-    spec.refuse = [](const forms::FieldValue& v) { return AmountRefusal(v.text); };
+    spec.refuse = [](const forms::FieldValue& v) -> std::optional<std::string> {
+      if (v.amount < 0) return std::string(" AMOUNT CANNOT BE NEGATIVE ");
+      return AmountRefusal(v.text);
+    };
     const forms::FieldValue v = forms::EditField(s_, spec, forms::MoneyText(form_.amount));
     if (Is(v.key, st_.LastMenuKey)) return v.key;
     // A single distribution follows the amount; a split keeps its lines

@@ -95,6 +95,12 @@ FieldValue EditOnce(Session& s, const FieldSpec& spec, std::string_view current)
     case Kind::kDate: {
       dates::DateFieldOptions o;
       o.end_keys = spec.end_keys;
+      // A day the month has not is refused with its reason, the field's
+      // hints drawn again after it.
+      o.refuse = [&](std::string_view reason) {
+        Refuse(s, reason);
+        if (spec.before_edit) spec.before_edit(s);
+      };
       const dates::DateResult r = dates::DateField(s, spec.row, spec.col, current, o);
       v = {r.key, r.date, 0};
       break;

@@ -109,5 +109,36 @@ TEST(EntryFigures, ALineWithThePayeesAccountIsOfferedWhatRemains) {
   EXPECT_EQ(b.Account(kUtilities).balance[3], 13500);
 }
 
+// Impossible input gets a short reason on the status rows and stays in the
+// field for correction: a day of 32 in March, an amount of -5.
+TEST(EntryFigures, ImpossibleInputIsRefusedAndKept) {
+  struct Case {
+    std::string_view name;
+    std::string keys;      // in the Enter form of CHECKING
+    std::string_view reason;
+    int row, col;          // the field
+    std::string_view kept;  // what it shows after Continue
+  };
+  const std::vector<Case> cases = {
+      {"a day of 32", "{Enter}32{Enter}", " DAY NOT VALID: MAR HAS 31 DAYS ", 14, 8, "Mar 32 88"},
+      {"an amount of -5", std::string(kDate) + "{Enter}{Enter}-5{Enter}", " AMOUNT CANNOT BE NEGATIVE ", 16, 10,
+       "         -5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EntryMachine m;
+    m.Run(EntryMachine::ToChecking('B') + c.keys + "{Enter}");
+    const platform::TextScreen* refused = m.FrameWith(c.reason);
+    ASSERT_NE(refused, nullptr) << m.ScreenDump();
+    EXPECT_NE(refused->RowText(24).find(c.reason), std::string::npos);
+    EXPECT_EQ(m.Row(c.row).substr(static_cast<size_t>(c.col - 1), c.kept.size()), c.kept) << m.ScreenDump();
+    EXPECT_EQ(m.Row(24).find("Continue"), std::string::npos) << "the refusal is gone";
+  }
+  // Corrected, the day is taken: Mar 15 88.
+  EntryMachine m;
+  m.Run(EntryMachine::ToChecking('B') + "{Enter}32{Enter}{Enter}15{Enter}{Enter}");
+  EXPECT_EQ(m.Row(14).substr(7, 9), "Mar 15 88") << m.ScreenDump();
+}
+
 }  // namespace
 }  // namespace tw::test
