@@ -53,7 +53,6 @@ constexpr std::string_view kStatusChoices = "COTREPF";
 constexpr std::array<std::string_view, 7> kStatusNames = {
     "Cleared", "Outstanding", "Transmitted", "Check Printed", "Electronic Payment", "Check to be Printed",
     "Future Transaction"};
-constexpr std::string_view kForLabels = "     For:    From:For/From:";
 
 bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
 
@@ -285,11 +284,7 @@ class FormEditor {
     screen::Normal(s_);
     screen::PrintAt(s_, kPayee, kPayeeCol, p ? p->name : std::string(26, ' '));
     screen::PrintAt(s_, kPayee, kForCol, std::string(80 - kForCol, ' '));
-    if (p && !text::TrimRight(p->for_text).empty()) {
-      const int kind = std::clamp(p->flags.kind, 1, 3);
-      std::string label = text::Trim(kForLabels.substr(static_cast<size_t>(9 * (kind - 1)), 9));
-      screen::PrintAt(s_, kPayee, kForCol, label + " " + text::TrimRight(p->for_text));
-    }
+    if (p) screen::PrintAt(s_, kPayee, kForCol, books::PayeeDetail(*p));
   }
 
   void DrawStatus(bool editing) {
@@ -550,6 +545,9 @@ class FormEditor {
     screen::IndexFieldOptions options;
     options.none_allowed = true;
     options.accept_keys = accept_;
+    options.details = index.details;  // two payees of one name told apart
+    options.detail_row = kPayee;
+    options.detail_column = kForCol;
     for (size_t i = 0; i < index.entries.size(); ++i)
       if (PayeeNumber(index.entries[i]) == form_.payee && form_.payee != 0) options.initial = static_cast<int>(i) + 1;
     const screen::IndexChoice c = screen::ChooseInIndex(s_, index.names, texts, options);

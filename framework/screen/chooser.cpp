@@ -11,7 +11,14 @@
 namespace tw::screen {
 
 std::optional<int> ChooseFromIndex(Session& s, std::span<const std::string> names, const IndexChooserTexts& texts) {
-  const IndexChoice c = ChooseInIndex(s, names, texts, {});
+  return ChooseFromIndex(s, names, texts, IndexFieldOptions{});
+}
+
+std::optional<int> ChooseFromIndex(Session& s, std::span<const std::string> names, const IndexChooserTexts& texts,
+                                   const IndexFieldOptions& options) {
+  IndexFieldOptions o = options;
+  o.none_allowed = false;
+  const IndexChoice c = ChooseInIndex(s, names, texts, o);
   if (c.key == s.state.LastMenuKey.key || c.position == 0) return std::nullopt;
   return c.position;
 }
@@ -42,6 +49,12 @@ IndexChoice ChooseInIndex(Session& s, std::span<const std::string> names, const 
     Bar(s);
     PrintAt(s, row, col, field);
     Normal(s);
+    if (!options.details.empty() && options.detail_row > 0) {
+      const int dcol = std::max(1, options.detail_column);
+      PrintAt(s, options.detail_row, dcol, std::string(static_cast<size_t>(std::max(0, 80 - dcol)), ' '));
+      if (shown > 0 && static_cast<size_t>(shown) <= options.details.size())
+        PrintAt(s, options.detail_row, dcol, options.details[static_cast<size_t>(shown - 1)]);
+    }
     Locate(s, row, col + static_cast<int>(shown > 0 ? 0 : typed.size()));
   };
 

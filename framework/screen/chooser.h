@@ -31,6 +31,11 @@ struct IndexFieldOptions {
   int initial = 0;
   bool none_allowed = false;
   std::vector<std::string> accept_keys;
+  // A text for each name (a payee's for/from text, so that two payees of one
+  // name can be told apart), shown at detail_row/detail_column while its
+  // name is on view; none: nothing.
+  std::vector<std::string> details;
+  int detail_row = 0, detail_column = 0;
 };
 // The chosen position (0: none) and the key that ended the chooser: Enter,
 // Last Menu (position 0) or one of the accept keys.
@@ -40,6 +45,10 @@ struct IndexChoice {
 };
 IndexChoice ChooseInIndex(Session& s, std::span<const std::string> names, const IndexChooserTexts& texts,
                           const IndexFieldOptions& options);
+// The same with the field options but no choice of none (a report's prompt):
+// the position, nullopt on Last Menu.
+std::optional<int> ChooseFromIndex(Session& s, std::span<const std::string> names, const IndexChooserTexts& texts,
+                                   const IndexFieldOptions& options);
 
 // `names` are the index entries' names in index order. Returns the position
 // (1..N) of the chosen entry, nullopt when the user leaves with Last Menu.

@@ -5,10 +5,12 @@
 // by hand from the household book (fixture.h).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "framework/books/walk.h"
 #include "framework/report/line.h"
 #include "framework/text/text.h"
 #include "tests/txnentry/fixture.h"
@@ -138,6 +140,37 @@ TEST(EntryFigures, ImpossibleInputIsRefusedAndKept) {
   EntryMachine m;
   m.Run(EntryMachine::ToChecking('B') + "{Enter}32{Enter}{Enter}15{Enter}{Enter}");
   EXPECT_EQ(m.Row(14).substr(7, 9), "Mar 15 88") << m.ScreenDump();
+}
+
+// Two payees named CORNER MARKET: the household's (payee 3, no for text)
+// and the DELI one (payee 5). Scanning the payee field with Scan Right
+// goes through the alphabetical index: ACME PAYROLL, CITY POWER, then the
+// two CORNER MARKETs, each shown with its own for text beside the name (the
+// DELI one with "For: DELI", the other with none), then WATER WORKS.
+TEST(EntryFigures, TwoPayeesOfOneNameAreToldApartWhileScanning) {
+  const std::string book = std::string(kHouseholdBook) + R"(
+[[payee]]
+name = "CORNER MARKET"
+for = "DELI"
+)";
+  EntryMachine m(book);
+  m.Run(EntryMachine::ToChecking('B') + std::string(kDate) + "{Enter}{Right}{Right}{Right}{Right}{Right}");
+  // Frames of the scan: the field in bar colours at column 9 on row 15.
+  std::vector<std::string> seen;  // name and what stands beside it, in order
+  for (const platform::TextScreen& f : m.frames()) {
+    const std::string row = f.RowText(15);
+    if (f.Shown(15, 9).attr != f.Shown(15, 2).attr) {  // the chooser's bar
+      const std::string entry = Trimmed(row.substr(8, 26)) + "|" + Trimmed(row.substr(36));
+      if (seen.empty() || seen.back() != entry) seen.push_back(entry);
+    }
+  }
+  const std::vector<std::string> corner = {"CORNER MARKET|", "CORNER MARKET|For: DELI"};
+  bool both = false;
+  for (size_t k = 0; k + 1 < seen.size(); ++k)
+    if ((seen[k] == corner[0] && seen[k + 1] == corner[1]) || (seen[k] == corner[1] && seen[k + 1] == corner[0]))
+      both = true;
+  EXPECT_TRUE(both) << ::testing::PrintToString(seen);
+  EXPECT_NE(std::find(seen.begin(), seen.end(), "CITY POWER|For: METER 7"), seen.end()) << ::testing::PrintToString(seen);
 }
 
 }  // namespace
