@@ -28,8 +28,10 @@ void ClearRows(Session& s, int first, int last) {
 }
 
 // A yes/no question at row `row`; the answer stands one blank after "(Y/N)".
-forms::Answer YesNo(Session& s, int row, std::string_view question) {
-  return forms::YesNoQuestion(s, row, kColumn, question);
+// Row 25 says what Last Menu does: back a question, or out of
+// the module at the first questions, or the questions again at the last.
+forms::Answer YesNo(Session& s, int row, std::string_view question, std::string_view last_menu = " Last Question") {
+  return forms::YesNoQuestion(s, row, kColumn, question, last_menu);
 }
 
 // A numbered choice: "( 1 )" with the digit in key-label colours, then its text.
@@ -73,7 +75,7 @@ std::optional<Answers> AskQuestions(Session& s) {
   const std::vector<forms::Step> steps = {
       // kNewYear
       [&](Session& s) {
-        switch (YesNo(s, 8, "Do you want to start a data diskette for a new year? (Y/N)  ")) {
+        switch (YesNo(s, 8, "Do you want to start a data diskette for a new year? (Y/N)  ", " Last Menu")) {
           case Answer::kYes:
             a.mode = Mode::kNewYear;
             return Turn::GoTo(kCopy);
@@ -86,7 +88,7 @@ std::optional<Answers> AskQuestions(Session& s) {
       },
       // kStartOver
       [&](Session& s) {
-        if (YesNo(s, 8, "Do you want to start the year over again? (Y/N)  ") != Answer::kYes) return Turn::Stop();
+        if (YesNo(s, 8, "Do you want to start the year over again? (Y/N)  ", " Last Menu") != Answer::kYes) return Turn::Stop();
         a.mode = Mode::kStartOver;
         return Turn::GoTo(kCopy);
       },
@@ -196,7 +198,7 @@ std::optional<Answers> AskQuestions(Session& s) {
         screen::PrintAt(s, 16, kColumn, "When you are ready, your new data diskette will");
         screen::PrintAt(s, 17, kColumn, "be prepared by destroying last year's information.");
         screen::PrintAt(s, 19, kColumn, "Are you ready to prepare your new year's data");
-        switch (YesNo(s, 20, "diskette now? (Y/N) ")) {
+        switch (YesNo(s, 20, "diskette now? (Y/N) ", " First Question")) {
           case Answer::kYes: return Turn::Done();
           case Answer::kNo: return Turn::Stop();
           case Answer::kBack: break;

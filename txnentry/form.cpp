@@ -542,6 +542,7 @@ class FormEditor {
     texts.field_column = kPayeeCol;
     texts.not_found = " Name NOT found";
     texts.accept = " Next Field";
+    texts.last_menu = " Last Field";  // Last Menu goes back one field
     screen::IndexFieldOptions options;
     options.none_allowed = true;
     options.accept_keys = accept_;
@@ -636,6 +637,7 @@ class FormEditor {
     texts.field_column = kLineAccountCol;
     texts.not_found = " Account NOT found";
     texts.accept = " Next Field";
+    texts.last_menu = " Last Field";  // Last Menu goes back one field
     screen::IndexFieldOptions options;
     options.none_allowed = true;
     options.accept_keys = accept_;

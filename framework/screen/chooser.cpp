@@ -38,7 +38,7 @@ IndexChoice ChooseInIndex(Session& s, std::span<const std::string> names, const 
     ShowKeyAt(s, 24, 4, st.LeftKey.label, " Scan Left");
     ShowKeyAt(s, 24, 24, st.RightKey.label, " Scan Right");
     ShowKeyAt(s, 25, 4, st.EnterKey.label, texts.accept);
-    ShowKeyAt(s, 25, 24, st.LastMenuKey.label, " Menu");
+    ShowKeyAt(s, 25, 24, st.LastMenuKey.label, texts.last_menu);
   };
   auto draw_field = [&] {
     std::string field = shown > 0 ? name_at(shown) : typed;

@@ -22,6 +22,7 @@ struct IndexChooserTexts {
   int field_column = 29;                         // a 26-character field in bar colours
   std::string not_found = " Account NOT found";  // shown after a typed name that matches nothing
   std::string accept = " Accept";                // the Enter key's hint
+  std::string last_menu = " Menu";               // the Last Menu key's hint (an entry form: " Last Field")
 };
 
 // The chooser as a field of an entry form: the position on view at the
