@@ -201,5 +201,36 @@ TEST(EntryFigures, KeyLabelsSayWhatTheKeyDoes) {
   }
 }
 
+// CHECKING as a "Bank Accounts" account (kind 2, whose line 4 shows "Last
+// Entry Date" from detail word 2), last entry Mar 2 88 (check 1041). A
+// check saved on Mar 15 88 moves the date on; one of Mar 1 88 is earlier
+// and leaves it. The same check on the household's CHECKING, whose kind
+// keeps no such date, leaves word 2 at 0.
+TEST(EntryFigures, ASavedTransactionMovesTheLastEntryDateOn) {
+  std::string bank(kHouseholdBook);
+  const std::string detail = "detail = { word1 = 1040 }";
+  bank.replace(bank.find(detail), detail.size(), "kind = \"Bank Accounts\"\ndetail = { word1 = 1040, date2 = 1988-03-02 }");
+  struct Case {
+    std::string_view name;
+    std::string book;
+    std::string date_keys;
+    Int word2;  // packed: (year - 1980) * 512 + month * 32 + day
+  };
+  const std::vector<Case> cases = {
+      {"a later date", bank, std::string(kDate), static_cast<Int>(8 * 512 + 3 * 32 + 15)},
+      {"an earlier date", bank, "{Enter}1{Enter}{Enter}", static_cast<Int>(8 * 512 + 3 * 32 + 2)},
+      {"a kind without the field", std::string(kHouseholdBook), std::string(kDate), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EntryMachine m(c.book);
+    m.Run(EntryMachine::ToChecking('B') + c.date_keys + "{Enter}{Enter}25{Enter}FOOD{Enter}{Enter}{Enter}{Enter}");
+    const books::Books b = m.Books();
+    ASSERT_EQ(b.batches[1].count, 2) << m.ScreenDump();
+    EXPECT_EQ(b.Account(kChecking).detail.date2, c.word2);
+    EXPECT_EQ(b.Account(kChecking).detail.word1, 1042) << "the check number follows the last check";
+  }
+}
+
 }  // namespace
 }  // namespace tw::test
