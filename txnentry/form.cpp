@@ -693,7 +693,9 @@ class FormEditor {
     FormLine& l = form_.lines[static_cast<size_t>(i)];
     const size_t at = static_cast<size_t>(m);
     const std::string current = at < l.memos.size() ? l.memos[at] : std::string();
-    const forms::FieldValue v = forms::EditField(s_, SpecOf(Place{Field::kLineMemo, i, m}), current);
+    forms::FieldSpec spec = SpecOf(Place{Field::kLineMemo, i, m});
+    spec.last_menu = " Last Field";  // Last Menu goes back one field
+    const forms::FieldValue v = forms::EditField(s_, spec, current);
     if (Is(v.key, st_.LastMenuKey)) return v.key;
     memo_ended_ = v.text.empty();
     if (v.text.empty()) {

@@ -49,6 +49,7 @@ struct FieldSpec {
   int width = 10;        // columns of a text, number or money field
   std::string accepted{};  // characters that may be typed; empty: the kind's own
   bool blanks_allowed = true;  // text: Space Bar may erase the field, blanks may be typed
+  std::string last_menu{};     // text: the Last Menu key's hint; empty: " Menu"
   // Keys that end the field besides Enter and Last Menu, with what is typed
   // (a date field: only at the month, with the date as it was).
   std::vector<std::string> end_keys{};

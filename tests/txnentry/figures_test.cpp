@@ -173,8 +173,8 @@ for = "DELI"
   EXPECT_NE(std::find(seen.begin(), seen.end(), "CITY POWER|For: METER 7"), seen.end()) << ::testing::PrintToString(seen);
 }
 
-// The Last Menu key's label says what it does: in the payee and the
-// distribution-account fields it goes back one field; the stand-in screen's
+// The Last Menu key's label says what it does: in the payee, the
+// distribution-account and the memo fields it goes back one field; the stand-in screen's
 // key returns to the menu it came from.
 TEST(EntryFigures, KeyLabelsSayWhatTheKeyDoes) {
   struct Case {
@@ -187,6 +187,8 @@ TEST(EntryFigures, KeyLabelsSayWhatTheKeyDoes) {
       {"payee", EntryMachine::ToChecking('B') + std::string(kDate) + "{Enter}", 24, " Last Field"},
       {"distribution account", EntryMachine::ToChecking('B') + std::string(kDate) + "{Enter}{Enter}10{Enter}", 24,
        " Last Field"},
+      {"memo (row 24)", EntryMachine::ToChecking('B') + std::string(kDate) + "{Enter}{Enter}10{Enter}FOOD{Enter}{Enter}", 1,
+       " Last Field"},
       // Transactions, Set Up Transactions: a stand-in program.
       {"stand-in", "{Enter}{Enter}{Enter}OP{Enter}{Enter}A{Enter}E{Enter}", 4, " Last Menu"},
   };
@@ -194,7 +196,7 @@ TEST(EntryFigures, KeyLabelsSayWhatTheKeyDoes) {
     SCOPED_TRACE(c.name);
     EntryMachine m;
     m.Run(c.keys);
-    const std::string row = Trimmed(m.Row(25));
+    const std::string row = Trimmed(m.Row(c.col == 1 ? 24 : 25));
     EXPECT_NE(row.find(c.label), std::string::npos) << m.ScreenDump();
     EXPECT_EQ(row.find("Menu"), c.label == " Last Menu" ? row.find(c.label) + 6 : std::string::npos) << row;
     EXPECT_EQ(row.find("Master Menu"), std::string::npos) << row;
