@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +47,26 @@ TEST(EntryFigures, ACardRegisterEndsAtTheMonthEndBalanceWithTheTransfersLine) {
   EXPECT_EQ(Trimmed(m.Row(12)), Trimmed(Line().Put(6, "ENDING BALANCE").Put(66, "      150.00").Text()));
   // The account's March balance agrees.
   EXPECT_EQ(m.Books().Account(kVisa).balance[3], -15000);
+}
+
+// The demo's VISA CARD in December: its own lines end at 369.85; the
+// 168.42 payment entered from checking lowers what it owes to 201.43
+// (369.85 - 168.42), the account's December balance.
+TEST(EntryFigures, TheDemoCardEndsAtItsDecemberBalance) {
+  std::ifstream file(std::filesystem::path(TALLYWICK_SOURCE_DIR) / "samples" / "household.toml");
+  std::stringstream demo;
+  demo << file.rdbuf();
+  EntryMachine m(demo.str());
+  // Start-up, Transactions, Enter, Credit Cards, its one account.
+  m.Run("{Enter}{Enter}{Enter}OP{Enter}{Enter}A{Enter}B{Enter}D{Enter}{Enter}");
+  ASSERT_NE(m.Row(2).find("VISA CARD"), std::string::npos) << m.ScreenDump();
+  EXPECT_EQ(Trimmed(m.Row(10)).substr(59), "3.52        369.85") << m.ScreenDump();
+  EXPECT_EQ(Trimmed(m.Row(11)), Trimmed(Line()
+                                           .Put(6, "Changes in Account Balances/Transfers")
+                                           .Put(44, "      168.42")
+                                           .Put(66, "      201.43")
+                                           .Text()));
+  EXPECT_EQ(Trimmed(m.Row(12)), Trimmed(Line().Put(6, "ENDING BALANCE").Put(66, "      201.43").Text()));
 }
 
 // CHECKING's own register has no transfers line: its lines end at the
