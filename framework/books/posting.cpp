@@ -8,9 +8,9 @@
 #include <optional>
 #include <tuple>
 
+#include "framework/books/kinds.h"
 #include "framework/books/walk.h"
 #include "framework/change/change.h"
-#include "framework/files/account_types.h"
 #include "framework/files/accounts.h"
 #include "framework/files/indexes.h"
 #include "framework/files/transactions.h"
@@ -241,7 +241,7 @@ struct Plan {
   void EntryDate(const Draft& d) {
     const files::AccountRecord& a = books.Account(d.register_account);
     if (files::IsIncomeStatement(files::AccountNumberOf(a.number))) return;
-    if (!files::account_types::KeepsLastEntryDate(a.detail.kind)) return;
+    if (!KeepsLastEntryDate(a.detail.kind)) return;
     const std::optional<files::CalendarDate> date = files::UnpackDate(d.date);
     if (!date) return;
     auto it = entry_dates.find(d.register_account);

@@ -1,14 +1,16 @@
-// Tallywick framework: the catalogue of asset and liability account types
-// as data: every kind's name and its template of twelve fields, which gives
-// the captions of its detail area and says which detail field each shows.
-// The asset and liability reports show it; the posting writer reads from
-// it which kinds keep a last entry date.
+// Tallywick framework: the catalogue of asset and liability account types.
+// Every kind has a name and a template of twelve fields that gives the
+// captions of its detail area and says which detail field each one shows.
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
-namespace tw::files::account_types {
+#include "framework/files/detail.h"
+
+namespace tw::books {
 
 inline constexpr int kKindCount = 43;     // kinds 0..42; 0 has no detail area
 inline constexpr int kLabelCount = 134;
@@ -261,10 +263,9 @@ inline constexpr std::array<std::string_view, kKindCount> kTemplates = {
 
 // The label of the last entry date ("Last Entry Date"): a kind whose
 // template shows it as field 11 (detail word 2) keeps there the date of the
-// latest transaction of the account's register.
+// latest transaction of the account's register (the posting writer sets it).
 inline constexpr int kLastEntryDateEntry = 55;
 inline constexpr int kLastEntryDateField = 11;
-
 constexpr bool KeepsLastEntryDate(int kind) {
   if (kind < 0 || kind >= kKindCount) return false;
   const std::string_view t = kTemplates[static_cast<size_t>(kind)];
@@ -272,4 +273,38 @@ constexpr bool KeepsLastEntryDate(int kind) {
          static_cast<unsigned char>(t[kLastEntryDateField - 1]) == kLastEntryDateEntry + kEntryOffset;
 }
 
-}  // namespace tw::files::account_types
+// Field k (1..12) of a kind's template, decoded.
+struct TemplateField {
+  int entry = kEmptyEntry;    // label table entry
+  char format = 'E';          // 'A'..'P'
+  int column = 1;             // where the caption starts
+  int value_column = 1;       // field column + offset letter - 64
+  std::string_view caption;   // the label from its third character
+};
+
+// A kind outside 0..42 (a damaged kind byte) has only empty fields and no
+// name.
+TemplateField FieldOf(int kind, int k);
+std::string_view TypeName(int kind);
+bool KnownKind(int kind);
+
+// A piece of a detail line: its text starting at a column.
+struct Piece {
+  int column = 1;
+  std::string text;
+};
+
+// A line of `width` columns with the pieces written over it in order.
+std::string Compose(const std::vector<Piece>& pieces, size_t width = 79);
+
+// The value of a field by its format letter, with the column it starts at
+// (one to the left of the value column for D and F). Empty for E.
+Piece FieldValue(const TemplateField& field, std::string_view account_name, const files::DetailArea& detail);
+
+// The four lines of an account's detail area: for each field its caption,
+// then its value; "Fmt:" and the type name on line 1. Pieces later in a
+// line's list overwrite earlier ones where they meet.
+std::array<std::vector<Piece>, kTemplateLines> DetailPieces(std::string_view account_name,
+                                                            const files::DetailArea& detail);
+
+}  // namespace tw::books
