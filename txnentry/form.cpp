@@ -219,8 +219,8 @@ class FormEditor {
     return std::nullopt;
   }
 
-  // The field spec of a typed field at `at`: its place from the table, the
-  // form's end keys, its check and its key hints.
+  // The field spec of a typed field at `at`: its place and kind from the
+  // table and the form's end keys (the field adds its check and hints).
   forms::FieldSpec SpecOf(const Place& at) const {
     forms::FieldSpec spec;
     for (const TypedField& t : kTypedFields) {
