@@ -15,7 +15,7 @@
 #include "framework/report/line.h"
 #include "framework/report/qualifier.h"
 #include "framework/text/text.h"
-#include "listrpt/tax_lines.h"
+#include "framework/books/tax_lines.h"
 
 namespace tw::listrpt {
 
@@ -190,7 +190,7 @@ void ChartBody(report::Report& r, const ListBooks& b, bool master) {
         after_class = false;
         Line l(kWidth);
         l.Put(15, HeadingName(b, k));
-        if (master && tax > 0) l.Put(52, TaxLineName(tax));
+        if (master && tax > 0) l.Put(52, books::TaxLineName(tax));
         r.Output(l.Text());
         break;
       }
@@ -200,7 +200,7 @@ void ChartBody(report::Report& r, const ListBooks& b, bool master) {
         const int index = o.reference[static_cast<size_t>(k)];
         Line l(kWidth);
         l.Put(19, Trimmed(b.AccountName(index)) + "  (" + std::to_string(index) + ")");
-        if (tax > 0) l.Put(52, TaxLineName(tax));
+        if (tax > 0) l.Put(52, books::TaxLineName(tax));
         r.Output(l.Text());
         break;
       }

@@ -526,6 +526,17 @@ StartingChart ChartFromFiles(std::string_view act0, std::string_view grp0, std::
   return chart;
 }
 
+Chart ChartOf(const StartingChart& chart) {
+  Chart c;
+  c.accounts = chart.accounts;
+  c.allocated = std::max(static_cast<int>(chart.accounts.size()) - 2, 0);
+  c.groups.resize(1);
+  c.groups.insert(c.groups.end(), chart.groups.begin(), chart.groups.end());
+  c.outline = chart.outline;
+  c.index = chart.index;
+  return c;
+}
+
 bool HoldsTransactions(Session& s) {
   return files::InUse(files::ReadBatchHeader(s), files::Counted::kTransactions) > 0;
 }

@@ -114,6 +114,8 @@ struct StartingChart {
   files::Outline outline;
   std::vector<Int> index{0};
 };
+// The chart a starting chart makes, for showing it before it is chosen.
+Chart ChartOf(const StartingChart& chart);
 StartingChart ChartFromFiles(std::string_view act0, std::string_view grp0, std::string_view igr0, std::string_view iac0);
 
 // Transaction records in use (this year's and last year's kept ones).

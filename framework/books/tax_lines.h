@@ -1,12 +1,13 @@
-// Tallywick listrpt: the names of the tax-line codes 1..127 that categories
-// and accounts carry in the chart (the Master Chart of Accounts shows them,
-// the tax worksheets list their entries). Codes without a line have no name.
+// Tallywick framework: the names of the tax-line codes 1..127 that
+// categories and accounts carry in the chart (the Master Chart of Accounts
+// shows them, the tax worksheets list their entries, the chart's screens
+// choose them by name). Codes without a line have no name.
 #pragma once
 
 #include <array>
 #include <string_view>
 
-namespace tw::listrpt {
+namespace tw::books {
 
 inline constexpr int kTaxCodes = 127;
 
@@ -58,4 +59,4 @@ constexpr std::string_view TaxLineName(int code) {
   return code >= 1 && code <= kTaxCodes ? kTaxLines[static_cast<size_t>(code)] : std::string_view();
 }
 
-}  // namespace tw::listrpt
+}  // namespace tw::books

@@ -1,0 +1,46 @@
+// Tallywick framework: the chart of accounts as its two screens show it
+// (Chart of Accounts, and the starting charts of Start Again With New
+// Accounts): one row per outline line, the equity account first, scrolled
+// with a bar; a message and a Y/N question on the rows below.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/books/chart_edit.h"
+#include "framework/state/session.h"
+
+namespace tw::books {
+
+// The rows: 0 for the equity account, then the outline lines 1..M.
+std::vector<int> ChartRows(const Chart& c);
+// A row's text, 78 characters: the number right-justified in columns 1-5;
+// from column 7 the name, two columns further in per level (accounts with
+// their index in parentheses); "Tax" and the code from column 48; the
+// starting balance of a balance-sheet account (as shown: owed positive)
+// from column 62.
+std::string ChartRowText(const Chart& c, int line);
+// The row of the first line at or after `from` (wrapping) whose number is
+// `typed` (all digits) or whose name starts with it (case ignored); -1 none.
+int FindRow(const Chart& c, const std::vector<int>& rows, std::string_view typed, int from);
+
+struct ChartPane {
+  int first = 8;  // screen row of the column headings; lines from first + 1
+  int rows = 12;
+  int top = 0;    // first row shown
+  int bar = 0;    // row in bar colours
+};
+// Keeps the bar on view.
+void FollowBar(ChartPane& pane, int count);
+void DrawChartPane(Session& s, const Chart& c, const std::vector<int>& rows, const ChartPane& pane);
+
+// Row 22 cleared.
+void ClearPrompt(Session& s);
+// A message in bar colours centred on row 24 with the error beep, until
+// Enter or Last Menu.
+void ChartMessage(Session& s, std::string_view text);
+// A question on row 22 answered Y or N; Last Menu is N.
+bool ChartConfirm(Session& s, std::string_view question);
+
+}  // namespace tw::books
