@@ -9,7 +9,9 @@
 #include "newyear/newyear.h"
 #include "outside/auto_reports.h"
 #include "outside/standins.h"
+#include "selection/selection.h"
 #include "stmtrpt/stmtrpt.h"
+#include "tailoring/tailoring.h"
 #include "trialrpt/trialrpt.h"
 #include "txnrpt/txnrpt.h"
 #include "txnentry/txnentry.h"
@@ -36,7 +38,9 @@ ModuleRegistry Build() {
   r.Add(table[entry::kListRpt], &listrpt::ListRpt);
   r.Add(table[entry::kNewYear], &newyear::NewYear);
   r.Add(table[entry::kTransactionModule], &txnentry::EntTwick);
-  AddStandIns<22, 23, 24, 25, 26, 28, 31, 32, 35>(r, table);
+  r.Add(table[entry::kTailoring], &tailoring::TlrTwick);
+  r.Add(table[entry::kAccountSelection], &selection::SelTwick);
+  AddStandIns<22, 23, 25, 28, 31, 32, 35>(r, table);
   r.Add(table[entry::kAutoReportModule], &AutoReportSetup);
   return r;
 }

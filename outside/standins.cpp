@@ -21,12 +21,10 @@ struct StandIn {
   bool raises_setup_stage;
 };
 
-constexpr std::array<StandIn, 9> kStandIns = {{
+constexpr std::array<StandIn, 7> kStandIns = {{
     {entry::kAccountInfo, "Account Information", false},
     {entry::kInterchange, "Create DIF Files", false},
-    {entry::kTailoring, "Account Tailoring", true},
     {entry::kExitModule, "Exit", false},
-    {entry::kAccountSelection, "Account Selection", true},
     {entry::kCheckPrinting, "Print Checks", false},
     {entry::kPayeeSetup, "Payee/Payor Setup", true},
     {entry::kConfiguration, "Configuration", true},

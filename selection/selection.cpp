@@ -138,6 +138,10 @@ void SelTwick(Session& s) {
     DrawChoices(s, bar);
     const std::string key = screen::GetCommandKey(s);
     if (key == st.LastMenuKey.key) break;
+    if (key == st.MasterMenuKey.key) {
+      s.state.MenuPath.clear();
+      break;
+    }
     if (key == st.UpKey.key) {
       bar = (bar + count - 1) % count;
     } else if (key == st.DownKey.key) {

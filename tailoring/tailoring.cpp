@@ -123,6 +123,10 @@ class Screen {
       Draw();
       const std::string key = screen::GetCommandKey(s_);
       if (IsLastMenu(s_, key)) return;
+      if (key == st.MasterMenuKey.key) {
+        s_.state.MenuPath.clear();
+        return;
+      }
       const int count = static_cast<int>(rows_.size());
       if (key == st.UpKey.key) {
         pane_.bar = (pane_.bar + count - 1) % count;
