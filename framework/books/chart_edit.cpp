@@ -481,8 +481,8 @@ void MoveCategory(Session& s, int number, int new_number) {
     OutlineLine l = c.outline.Line(k);
     l.number = new_number;
     block.Append(l);
-    if (l.level == files::kAccountLevel) {
-      AccountRecord& r = c.accounts.at(static_cast<size_t>(l.reference) + 1);
+    if (l.level == files::kAccountLevel && l.reference >= 1 && l.reference <= c.Allocated()) {
+      AccountRecord& r = c.accounts[static_cast<size_t>(l.reference) + 1];
       r.number = static_cast<Int>(r.number < 0 ? -new_number : new_number);
     }
   }

@@ -107,7 +107,8 @@ transaction = [
 ]
 )";
 
-Machine::Machine(std::string_view book) : HeadlessSession(Options{.fill_block = FillLauncherBlock}) {
+Machine::Machine(std::string_view book, bool record_frames)
+    : HeadlessSession(Options{.fill_block = FillLauncherBlock, .record_frames = record_frames}) {
   MakeDiskette(book, DataDir(), "chart");
   SharedState& st = state();
   st.TestMode = 1;

@@ -39,7 +39,8 @@ extern const std::string_view kBook;
 
 class Machine : public HeadlessSession {
  public:
-  explicit Machine(std::string_view book = kBook);
+  // With `record_frames` every presented screen is kept (frames()).
+  explicit Machine(std::string_view book = kBook, bool record_frames = false);
   Session& s() { return session(); }
 
   Files Snapshot() const;
