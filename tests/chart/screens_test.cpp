@@ -42,6 +42,10 @@ class Session : public Machine {
   }
 };
 
+// Transactions, Enter January Transactions, Checking, its one account: the
+// date, check 102 and no payee taken as offered.
+constexpr std::string_view kNewCheck = "A{Enter}B{Enter}B{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}";
+
 std::string Bytes(std::initializer_list<int> b) {
   std::string s;
   for (int v : b) s += static_cast<char>(v);
@@ -73,6 +77,22 @@ TEST(ChartScreen, AddsAnAccountFromTheMasterMenu) {
                 name == "TIMELOG.CSV")
         << name;
   ExpectSound(m, "SAVINGS from the screen");
+}
+
+// The new account takes the last slot of ACT0.DAT (index 7 of 7), and a
+// check of 100.00 from CHECKING to it posts: SAVINGS 250.00 + 100.00 and
+// CHECKING 1,000.00 - 100.00 from January on; net worth unchanged.
+TEST(ChartScreen, TheNewAccountTakesATransaction) {
+  Session m;
+  m.Run("E{Enter}AA103{Enter}SAVINGS{Enter}2{Enter}250{Enter}{Enter}{Esc}" + std::string(kNewCheck) +
+        "100{Enter}SAVINGS{Enter}{Enter}{Enter}{Enter}{Esc}");
+  EXPECT_FALSE(m.ScreenHas("not on file")) << m.ScreenDump();
+  for (size_t j = 1; j <= 12; ++j) {
+    EXPECT_EQ(m.Account(kFreeSlot).balance[j], 35000) << j;
+    EXPECT_EQ(m.Account(kChecking).balance[j], 90000) << j;
+    EXPECT_EQ(m.Account(0).balance[j], -105000) << j;  // -(90000 + 35000 - 20000)
+  }
+  ExpectSound(m, "a check to SAVINGS");
 }
 
 // Find by name puts the bar on VISA CARD; S sets what it owes; a delete of
