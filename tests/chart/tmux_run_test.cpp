@@ -58,7 +58,7 @@ TEST(ChartRun, AnAccountAddedThenATransactionToItThenTheTrialBalance) {
   using Fields = std::vector<std::string>;
   // January: SAVINGS 250.00 + 100.00; CHECKING 1,000.00 - 40.00 + 40.00 - 100.00.
   EXPECT_EQ(fields("SAVINGS"), (Fields{"250.00", "100.00", ".00", "350.00"})) << printed;
-  EXPECT_EQ(fields("CHECKING"), (Fields{"1,000.00", "100.00-", ".00", "900.00"})) << printed;
+  EXPECT_EQ(fields("CHECKING"), (Fields{"1,000.00", "-100.00", ".00", "900.00"})) << printed;
   EXPECT_EQ(fields("TOTAL    "), (Fields{".00", ".00", ".00", ".00"})) << printed;
   EXPECT_EQ(printed.find('*'), std::string::npos) << "no account out of balance: " << printed;
 }
