@@ -5,6 +5,8 @@
 
 #include "framework/books/chart_view.h"
 #include "framework/change/change.h"
+#include "framework/forms/field.h"
+#include "framework/forms/questions.h"
 #include "framework/screen/basic.h"
 #include "framework/screen/input.h"
 #include "framework/screen/menu.h"
@@ -61,13 +63,15 @@ bool Install(Session& s, const ChartChoice& choice, const books::StartingChart& 
   if (held) {
     screen::Normal(s);
     screen::PrintAt(s, 21, 2, "This data diskette holds transactions. They go with the old accounts.");
-    if (!books::ChartConfirm(s, "Start the year over and clear every transaction (Y/N)?")) return false;
+    if (forms::YesNoQuestion(s, 22, 2, "Start the year over and clear every transaction? (Y/N) ") != forms::Answer::kYes)
+      return false;
   }
-  if (!books::ChartConfirm(s, "Replace your accounts with the " + name + " chart (Y/N)?")) return false;
+  if (forms::YesNoQuestion(s, 22, 2, "Replace your accounts with the " + name + " chart? (Y/N) ") != forms::Answer::kYes)
+    return false;
   try {
     books::InstallChart(s, chart, held);
   } catch (const books::ChartRefused& e) {
-    books::ChartMessage(s, e.what());
+    forms::Refuse(s, std::string(" ") + e.what() + " ");
     return false;
   }
   screen::Normal(s);
@@ -86,7 +90,7 @@ bool Preview(Session& s, const ChartChoice& choice) {
   try {
     chart = ReadStartingChart(choice);
   } catch (const disktool::DescriptionError& e) {
-    books::ChartMessage(s, e.what());
+    forms::Refuse(s, std::string(" ") + e.what() + " ");
     return false;
   }
   const books::Chart view = books::ChartOf(chart);

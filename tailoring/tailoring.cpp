@@ -1,6 +1,8 @@
 // Tallywick tailoring: the Chart of Accounts screen.
 #include "tailoring/tailoring.h"
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +10,9 @@
 #include "framework/books/chart_edit.h"
 #include "framework/books/chart_view.h"
 #include "framework/books/tax_lines.h"
+#include "framework/forms/field.h"
+#include "framework/forms/form.h"
+#include "framework/forms/questions.h"
 #include "framework/change/change.h"
 #include "framework/report/format.h"
 #include "framework/screen/basic.h"
@@ -22,89 +27,139 @@ namespace tw::tailoring {
 namespace {
 
 using books::Chart;
+using forms::FieldSpec;
+using forms::FormField;
+using forms::Kind;
 
 constexpr int kSetupStage = 2;
-constexpr int kPromptRow = 22;
-constexpr int kPromptCol = 2;
+constexpr int kFormRow = 21;  // the forms stand on rows 21 and 22
 constexpr std::string_view kCommands = "A Add  C Change  M Move  D Delete  S Starting Balance  F Find";
-
-// One question of an operation: the prompt at row 22, the field after it.
-int FieldColumn(std::string_view prompt) { return kPromptCol + static_cast<int>(prompt.size()) + 1; }
-
-void Prompt(Session& s, std::string_view prompt) {
-  books::ClearPrompt(s);
-  screen::Bright(s);
-  screen::PrintAt(s, kPromptRow, kPromptCol, prompt);
-  screen::Normal(s);
-}
 
 bool IsLastMenu(const Session& s, const std::string& key) { return key == s.state.LastMenuKey.key; }
 
-// A whole number of up to `length` digits; nullopt on Last Menu.
-std::optional<int> AskNumber(Session& s, std::string_view prompt, int length, int current) {
-  for (;;) {
-    Prompt(s, prompt);
-    const screen::FieldResult r =
-        screen::NumberEdit(s, kPromptRow, FieldColumn(prompt), length, current > 0 ? std::to_string(current) : "");
-    if (IsLastMenu(s, r.key)) return std::nullopt;
-    const std::string v = text::Trim(r.value);
-    if (!v.empty() && v.size() <= 5) return std::stoi(v);
-    screen::Beep(s);
-  }
-}
-
-std::optional<std::string> AskName(Session& s, std::string_view prompt, const std::string& current) {
-  Prompt(s, prompt);
-  s.state.FieldLength = 26;
-  const screen::LineEditResult r = screen::LineEdit(s, kPromptRow, FieldColumn(prompt), text::TrimRight(current), true);
-  if (IsLastMenu(s, r.key)) return std::nullopt;
-  return r.value;
-}
-
-// An amount as shown (owed positive); nullopt on Last Menu.
-std::optional<double> AskMoney(Session& s, std::string_view prompt, double current) {
-  for (;;) {
-    Prompt(s, prompt);
-    const screen::FieldResult r = screen::NumberEdit(s, kPromptRow, FieldColumn(prompt), 12,
-                                                     text::Trim(report::Money(current, 9)), "-0123456789.");
-    if (IsLastMenu(s, r.key)) return std::nullopt;
-    if (const std::optional<double> v = report::ParseMoney(text::Trim(r.value))) return *v;
-    books::ChartMessage(s, "That is no amount: dollars and up to two places of cents");
-  }
-}
-
-// A code 0..`last` scanned over the codes that have a name (Left and
-// Right) or typed; its name beside the field.
-std::optional<int> AskCode(Session& s, std::string_view prompt, int current, int last, std::string_view (*name)(int)) {
-  const std::vector<std::string> scan = {s.state.LeftKey.key, s.state.RightKey.key};
-  int code = current;
-  for (;;) {
-    Prompt(s, prompt);
-    std::string shown(name(code));
-    shown.resize(30, ' ');
-    screen::PrintAt(s, kPromptRow, FieldColumn(prompt) + 5, shown);
-    screen::ShowKeyAt(s, 24, 50, s.state.LeftKey.label, " Scan Left");
-    screen::ShowKeyAt(s, 25, 50, s.state.RightKey.label, " Scan Right");
-    const screen::FieldResult r = screen::NumberEdit(s, kPromptRow, FieldColumn(prompt), 3, std::to_string(code), {}, scan);
-    if (IsLastMenu(s, r.key)) return std::nullopt;
-    if (r.key == s.state.LeftKey.key || r.key == s.state.RightKey.key) {
-      const int step = r.key == s.state.RightKey.key ? 1 : last;
-      do code = (code + step) % (last + 1);
-      while (code != 0 && name(code).empty());
-      continue;
-    }
-    const std::string v = text::Trim(r.value);
-    const int typed = v.empty() || v.size() > 3 ? -1 : std::stoi(v);
-    if (typed >= 0 && typed <= last) return typed;
-    screen::Beep(s);
-  }
+void ClearForm(Session& s) {
+  screen::Normal(s);
+  for (int row : {kFormRow, kFormRow + 1}) screen::PrintAt(s, row, 1, std::string(79, ' '));
 }
 
 std::string_view TaxName(int code) { return code == 0 ? std::string_view("(no tax line)") : books::TaxLineName(code); }
 std::string_view KindName(int kind) { return kind == 0 ? std::string_view("(no detail)") : disktool::KindName(kind); }
+using NameOf = std::string_view (*)(int);
 
-std::optional<int> AskTax(Session& s, int current) { return AskCode(s, "Tax line:", current, 127, &TaxName); }
-std::optional<int> AskKind(Session& s, int current) { return AskCode(s, "Account kind:", current, 42, &KindName); }
+int CodeOf(std::string_view text) {
+  const std::string t = text::Trim(text);
+  return t.empty() ? 0 : t.size() <= 3 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }) ? std::stoi(t) : -1;
+}
+
+void ShowName(Session& s, int row, int col, NameOf name, int code) {
+  std::string shown(code >= 0 ? name(code) : std::string_view());
+  shown.resize(static_cast<size_t>(std::min(24, 80 - col)), ' ');
+  screen::Normal(s);
+  screen::PrintAt(s, row, col, shown);
+}
+
+// A code field (a kind 0..42 or a tax line 0..127): typed, or scanned over
+// the codes that have a name with Left and Right (Enter takes the one on
+// view, Last Menu goes back to what was typed); its name beside it.
+FormField CodeField(Session& s, int row, int col, std::string caption, int current, int last, NameOf name) {
+  FormField f;
+  f.field = FieldSpec{.row = row, .col = col, .kind = Kind::kNumber, .width = 3};
+  f.caption = std::move(caption);
+  f.initial = std::to_string(current);
+  f.chooser_keys = {s.state.LeftKey.key, s.state.RightKey.key};
+  f.chooser = [row, col, last, name](Session& s, const std::string& key, std::string_view typed) -> std::optional<std::string> {
+    if (key != s.state.LeftKey.key && key != s.state.RightKey.key) return std::string(typed);
+    int code = std::clamp(CodeOf(typed), 0, last);
+    std::string k = key;
+    for (;;) {
+      const int step = k == s.state.RightKey.key ? 1 : last;
+      do code = (code + step) % (last + 1);
+      while (code != 0 && name(code).empty());
+      screen::Bar(s);
+      const std::string n = std::to_string(code);
+      screen::PrintAt(s, row, col, std::string(3 - n.size(), ' ') + n);
+      ShowName(s, row, col + 4, name, code);
+      k = screen::GetCommandKey(s);
+      if (k == s.state.EnterKey.key) return std::to_string(code);
+      if (IsLastMenu(s, k)) return std::nullopt;
+      if (k != s.state.LeftKey.key && k != s.state.RightKey.key) screen::KeyNotAvailable(s);
+    }
+  };
+  f.validate = [&s, row, col, last, name](const forms::Form&, std::string_view text) -> std::optional<std::string> {
+    const int code = CodeOf(text);
+    ShowName(s, row, col + 4, name, code);
+    if (code < 0 || code > last) return " A CODE FROM 0 TO " + std::to_string(last) + " ";
+    return std::nullopt;
+  };
+  f.before_edit = [](Session& s) {
+    screen::ShowKeyAt(s, 24, 50, s.state.LeftKey.label, " Scan Left");
+    screen::ShowKeyAt(s, 25, 50, s.state.RightKey.label, " Scan Right");
+  };
+  return f;
+}
+
+FormField TextField(int row, int col, std::string caption, const std::string& current) {
+  FormField f;
+  f.field = FieldSpec{.row = row, .col = col, .kind = Kind::kText, .width = 26};
+  f.caption = std::move(caption);
+  f.initial = text::TrimRight(current);
+  return f;
+}
+
+FormField NumberField(int row, int col, std::string caption, int current) {
+  FormField f;
+  f.field = FieldSpec{.row = row, .col = col, .kind = Kind::kNumber, .width = 5};
+  f.caption = std::move(caption);
+  f.initial = current > 0 ? std::to_string(current) : "";
+  return f;
+}
+
+FormField MoneyField(int row, int col, std::string caption, double current) {
+  FormField f;
+  f.field = FieldSpec{.row = row, .col = col, .kind = Kind::kMoney, .width = 12};
+  f.caption = std::move(caption);
+  f.initial = forms::MoneyText(current);
+  return f;
+}
+
+int NumberOf(std::string_view text) {
+  const std::string t = text::Trim(text);
+  return t.empty() || t.size() > 5 ? 0 : std::stoi(t);
+}
+
+// One field asked on row 21; nullopt on Last Menu.
+std::optional<forms::FieldValue> AskOne(Session& s, FormField f) {
+  ClearForm(s);
+  screen::Bright(s);
+  screen::PrintAt(s, f.field.row, std::max(1, f.field.col - static_cast<int>(f.caption.size()) - 1), f.caption);
+  screen::Normal(s);
+  const forms::FieldValue v = forms::EditField(s, f.field, f.initial);
+  if (IsLastMenu(s, v.key)) return std::nullopt;
+  return v;
+}
+
+// Runs `form` until its writer succeeds (true) or it is left (false); a
+// refusal of the writer is shown and the form edited again as it was.
+bool RunForm(Session& s, forms::Form& form, const std::function<void()>& write, std::string_view heading = {}) {
+  ClearForm(s);
+  screen::Normal(s);
+  screen::PrintAt(s, kFormRow, 2, heading);
+  screen::Normal(s);
+  screen::PrintAt(s, 20, 2, std::string(77, ' '));
+  screen::Bright(s);
+  screen::PrintAt(s, 20, 2, "Page Down saves; Enter goes to the next field, Last Menu back one");
+  screen::Normal(s);
+  form.Draw();
+  while (form.Run() == forms::Reaction::kSave) {
+    try {
+      write();
+      return true;
+    } catch (const books::ChartRefused& e) {
+      forms::Refuse(s, std::string(" ") + e.what() + " ");
+    }
+  }
+  return false;
+}
 
 // The number of the category the bar stands in (0 when none).
 int CategoryAt(const Chart& c, int line) {
@@ -149,6 +204,14 @@ class Screen {
     chart_ = books::LoadChart(s_);
     rows_ = books::ChartRows(chart_);
   }
+  // After a write: the chart read again, the bar on the account `index` or
+  // the heading `number` (when one is given).
+  void Reload(int index, int number) {
+    Reload();
+    const int line = index == files::kEquityIndex ? 0 : index > 0 ? chart_.AccountLine(index) : number > 0 ? chart_.HeadingLine(number) : -1;
+    for (size_t r = 0; r < rows_.size(); ++r)
+      if (line >= 0 && rows_[r] == line) pane_.bar = static_cast<int>(r);
+  }
 
   int Line() const { return rows_[static_cast<size_t>(pane_.bar)]; }
   bool OnAccount() const { return Line() == 0 || chart_.outline.Level(Line()) == files::kAccountLevel; }
@@ -160,7 +223,7 @@ class Screen {
     books::FollowBar(pane_, static_cast<int>(rows_.size()));
     books::DrawChartPane(s_, chart_, rows_, pane_);
     screen::Normal(s_);
-    screen::PrintAt(s_, 21, 2, kCommands);
+    screen::PrintAt(s_, 20, 2, kCommands);
     screen::DoubleRule(s_);
     const SharedState& st = s_.state;
     screen::ClearStatusRows(s_);
@@ -169,24 +232,6 @@ class Screen {
     screen::ShowKeyAt(s_, 25, 33, st.DownKey.label, " Down");
     screen::ShowKeyAt(s_, 24, 50, st.PageUpKey.label, " Page Up");
     screen::ShowKeyAt(s_, 25, 50, st.PageDownKey.label, " Page Down");
-  }
-
-  // Runs a writer; a refusal is shown. Afterwards the chart is read again
-  // and the bar put on the line `find` names (when it gives one).
-  template <class Write>
-  void Apply(Write&& write, const std::function<int(const Chart&)>& find = {}) {
-    try {
-      write();
-    } catch (const books::ChartRefused& e) {
-      books::ChartMessage(s_, e.what());
-      return;
-    }
-    Reload();
-    if (find) {
-      const int line = find(chart_);
-      for (size_t r = 0; r < rows_.size(); ++r)
-        if (rows_[r] == line) pane_.bar = static_cast<int>(r);
-    }
   }
 
   void Command(char c) {
@@ -215,135 +260,154 @@ class Screen {
   }
 
   void Add() {
-    Prompt(s_, "Add an A-Account or a G-Group or Category?");
-    const std::string what = screen::ChooseOne(s_, kPromptRow, FieldColumn("Add an A-Account or a G-Group or Category?"), "AG");
-    if (IsLastMenu(s_, what)) return;
-    if (what == "G") return AddHeading();
-    books::NewAccount a;
-    const std::optional<int> category = AskNumber(s_, "Category number:", 5, CategoryAt(chart_, Line()));
-    if (!category) return;
-    const int line = chart_.HeadingLine(*category);
-    if (line == 0 || chart_.outline.Level(line) != files::kCategoryLevel)
-      return books::ChartMessage(s_, "There is no category " + std::to_string(*category));
-    a.category = *category;
-    const std::optional<std::string> name = AskName(s_, "Account name:", "");
-    if (!name) return;
-    if (const std::string why = books::AccountNameProblem(chart_, *name, 0); !why.empty()) return books::ChartMessage(s_, why);
-    a.name = *name;
-    if (!files::IsIncomeStatement(a.category)) {
-      const std::optional<int> kind = AskKind(s_, 0);
-      if (!kind) return;
-      a.kind = *kind;
-      const std::optional<double> start = AskMoney(s_, "Starting balance:", 0);
-      if (!start) return;
-      a.start = *start;
+    ClearForm(s_);
+    const forms::Answer a =
+        forms::YesNoQuestion(s_, kFormRow, 2, "Add an account (Y), or a group or category (N)? (Y/N) ");
+    if (a == forms::Answer::kBack) return;
+    if (a == forms::Answer::kNo) return AddHeading();
+    FormField category = NumberField(kFormRow, 11, "Category", CategoryAt(chart_, Line()));
+    category.field.refuse = [&](const forms::FieldValue& v) -> std::optional<std::string> {
+      const int line = chart_.HeadingLine(NumberOf(v.text));
+      if (line == 0 || chart_.outline.Level(line) != files::kCategoryLevel) return " NO SUCH CATEGORY ";
+      return std::nullopt;
+    };
+    const std::optional<forms::FieldValue> typed = AskOne(s_, category);
+    if (!typed) return;
+    const int number = NumberOf(typed->text);
+    const int line = chart_.HeadingLine(number);
+    const bool balance_sheet = !files::IsIncomeStatement(number);
+    std::vector<FormField> fields;
+    fields.push_back(TextField(kFormRow, 24, "Name", ""));
+    fields.back().validate = [&](const forms::Form&, std::string_view t) -> std::optional<std::string> {
+      const std::string why = books::AccountNameProblem(chart_, t, 0);
+      return why.empty() ? std::nullopt : std::optional<std::string>(" " + why + " ");
+    };
+    fields.push_back(CodeField(s_, kFormRow, 56, "Tax", chart_.outline.TaxCode(line), 127, &TaxName));
+    if (balance_sheet) {
+      fields.push_back(CodeField(s_, kFormRow + 1, 11, "Kind", 0, 42, &KindName));
+      fields.push_back(MoneyField(kFormRow + 1, 45, "Start", 0));
     }
-    const std::optional<int> tax = AskTax(s_, chart_.outline.TaxCode(line));
-    if (!tax) return;
-    a.tax = *tax;
+    forms::Form form(s_, std::move(fields));
     int index = 0;
-    Apply([&] { index = books::AddAccount(s_, a); }, [&](const Chart& c) { return c.AccountLine(index); });
+    const auto write = [&] {
+      books::NewAccount n{form.Text(0), number, balance_sheet ? CodeOf(form.Text(2)) : 0, CodeOf(form.Text(1)),
+                          balance_sheet ? form.Amount(3) : 0};
+      index = books::AddAccount(s_, n);
+    };
+    if (!RunForm(s_, form, write, "In " + std::to_string(number))) return;
+    Reload(index, 0);
   }
 
   void AddHeading() {
-    const std::optional<int> number = AskNumber(s_, "Group or category number:", 5, 0);
-    if (!number) return;
-    if (const std::string why = books::HeadingNumberProblem(chart_, *number); !why.empty()) return books::ChartMessage(s_, why);
-    const std::optional<std::string> name = AskName(s_, *number % 100 == 0 ? "Group name:" : "Category name:", "");
-    if (!name) return;
-    int tax = 0;
-    if (*number % 100 != 0) {
-      const std::optional<int> t = AskTax(s_, 0);
-      if (!t) return;
-      tax = *t;
-    }
-    Apply([&] { books::AddHeading(s_, *number, *name, tax); }, [&](const Chart& c) { return c.HeadingLine(*number); });
+    std::vector<FormField> fields;
+    fields.push_back(NumberField(kFormRow, 11, "Number", 0));
+    fields.back().validate = [&](const forms::Form&, std::string_view t) -> std::optional<std::string> {
+      const std::string why = books::HeadingNumberProblem(chart_, NumberOf(t));
+      return why.empty() ? std::nullopt : std::optional<std::string>(" " + why + " ");
+    };
+    fields.push_back(TextField(kFormRow, 24, "Name", ""));
+    fields.push_back(CodeField(s_, kFormRow, 56, "Tax", 0, 127, &TaxName));
+    forms::Form form(s_, std::move(fields));
+    if (!RunForm(s_, form, [&] { books::AddHeading(s_, NumberOf(form.Text(0)), form.Text(1), CodeOf(form.Text(2))); }))
+      return;
+    Reload(0, NumberOf(form.Text(0)));
   }
 
   void Change() {
     if (OnAccount()) {
       const int index = AccountAt();
       const files::AccountRecord& r = chart_.Account(index);
-      books::AccountChange change{r.name, r.detail.kind, 0};
-      const std::optional<std::string> name = AskName(s_, "Account name:", r.name);
-      if (!name) return;
-      change.name = *name;
-      if (!files::IsIncomeStatement(chart_.Number(index))) {
-        const std::optional<int> kind = AskKind(s_, r.detail.kind);
-        if (!kind) return;
-        change.kind = *kind;
-      }
-      if (const int line = chart_.AccountLine(index); line != 0) {
-        const std::optional<int> tax = AskTax(s_, chart_.outline.TaxCode(line));
-        if (!tax) return;
-        change.tax = *tax;
-      }
-      return Apply([&] { books::ChangeAccount(s_, index, change); }, [&](const Chart& c) { return c.AccountLine(index); });
+      const bool balance_sheet = !files::IsIncomeStatement(chart_.Number(index));
+      const int line = chart_.AccountLine(index);
+      std::vector<FormField> fields;
+      fields.push_back(TextField(kFormRow, 24, "Name", r.name));
+      fields.push_back(CodeField(s_, kFormRow, 56, "Tax", line ? chart_.outline.TaxCode(line) : 0, 127, &TaxName));
+      if (balance_sheet) fields.push_back(CodeField(s_, kFormRow + 1, 11, "Kind", r.detail.kind, 42, &KindName));
+      forms::Form form(s_, std::move(fields));
+      if (!RunForm(s_, form, [&] {
+            books::ChangeAccount(s_, index, {form.Text(0), balance_sheet ? CodeOf(form.Text(2)) : 0, CodeOf(form.Text(1))});
+          }))
+        return;
+      return Reload(index, 0);
     }
     const int line = Line();
     const int number = chart_.outline.number[static_cast<size_t>(line)];
-    const std::optional<std::string> name = AskName(s_, "Name:", chart_.HeadingName(line));
-    if (!name) return;
-    int tax = 0;
-    if (chart_.outline.Level(line) == files::kCategoryLevel) {
-      const std::optional<int> t = AskTax(s_, chart_.outline.TaxCode(line));
-      if (!t) return;
-      tax = *t;
+    std::vector<FormField> fields;
+    fields.push_back(TextField(kFormRow, 24, "Name", chart_.HeadingName(line)));
+    if (chart_.outline.Level(line) == files::kCategoryLevel)
+      fields.push_back(CodeField(s_, kFormRow, 56, "Tax", chart_.outline.TaxCode(line), 127, &TaxName));
+    forms::Form form(s_, std::move(fields));
+    if (!RunForm(s_, form, [&] { books::ChangeHeading(s_, number, form.Text(0), form.Size() > 1 ? CodeOf(form.Text(1)) : 0); }))
+      return;
+    Reload(0, number);
+  }
+
+  // Runs a writer of one field's answer; a refusal is shown.
+  bool Write(const std::function<void()>& write) {
+    try {
+      write();
+      return true;
+    } catch (const books::ChartRefused& e) {
+      forms::Refuse(s_, std::string(" ") + e.what() + " ");
+      return false;
     }
-    Apply([&] { books::ChangeHeading(s_, number, *name, tax); }, [&](const Chart& c) { return c.HeadingLine(number); });
   }
 
   void Move() {
-    if (OnAccount()) {
-      if (Line() == 0) return books::ChartMessage(s_, "The equity account has no place in the outline");
-      const int index = AccountAt();
-      const std::optional<int> category = AskNumber(s_, "Move to category number:", 5, 0);
-      if (!category) return;
-      return Apply([&] { books::MoveAccount(s_, index, *category); }, [&](const Chart& c) { return c.AccountLine(index); });
-    }
-    const int line = Line();
-    if (chart_.outline.Level(line) != files::kCategoryLevel) return books::ChartMessage(s_, "Accounts and categories move; groups and classes stay");
-    const int number = chart_.outline.number[static_cast<size_t>(line)];
-    const std::optional<int> to = AskNumber(s_, "New category number:", 5, 0);
+    if (Line() == 0) return forms::Refuse(s_, " The equity account has no place in the outline ");
+    const bool account = OnAccount();
+    if (!account && chart_.outline.Level(Line()) != files::kCategoryLevel)
+      return forms::Refuse(s_, " Accounts and categories move; groups and classes stay ");
+    const std::optional<forms::FieldValue> to =
+        AskOne(s_, NumberField(kFormRow, 30, account ? "Move to category number" : "New category number", 0));
     if (!to) return;
-    Apply([&] { books::MoveCategory(s_, number, *to); }, [&](const Chart& c) { return c.HeadingLine(*to); });
+    const int number = NumberOf(to->text);
+    if (account) {
+      const int index = AccountAt();
+      if (Write([&] { books::MoveAccount(s_, index, number); })) Reload(index, 0);
+      return;
+    }
+    const int from = chart_.outline.number[static_cast<size_t>(Line())];
+    if (Write([&] { books::MoveCategory(s_, from, number); })) Reload(0, number);
   }
 
   void Delete() {
     const std::string name = text::TrimRight(OnAccount() ? chart_.Account(AccountAt()).name : chart_.HeadingName(Line()));
-    if (!books::ChartConfirm(s_, "Delete " + name + " (Y/N)?")) return;
+    ClearForm(s_);
+    if (forms::YesNoQuestion(s_, kFormRow, 2, "Delete " + name + "? (Y/N) ") != forms::Answer::kYes) return;
     if (OnAccount()) {
       const int index = AccountAt();
-      return Apply([&] { books::DeleteAccount(s_, index); });
+      if (Write([&] { books::DeleteAccount(s_, index); })) Reload(0, 0);
+      return;
     }
     const int number = chart_.outline.number[static_cast<size_t>(Line())];
-    Apply([&] { books::DeleteHeading(s_, number); });
+    if (Write([&] { books::DeleteHeading(s_, number); })) Reload(0, 0);
   }
 
   void StartingBalance() {
     if (!OnAccount() || files::IsIncomeStatement(chart_.Number(AccountAt())))
-      return books::ChartMessage(s_, "Only asset and liability accounts have a starting balance");
+      return forms::Refuse(s_, " Only asset and liability accounts have a starting balance ");
     const int index = AccountAt();
     const int number = chart_.Number(index);
     const double stored = chart_.Account(index).balance[0];
-    const std::optional<double> start = AskMoney(s_, "Starting balance:", files::IsSignAdjusted(number) ? -stored : stored);
-    if (!start) return;
-    Apply([&] { books::SetStartingBalance(s_, index, *start); },
-          [&](const Chart& c) { return index == files::kEquityIndex ? 0 : c.AccountLine(index); });
+    const std::optional<forms::FieldValue> v =
+        AskOne(s_, MoneyField(kFormRow, 30, "Starting balance", files::IsSignAdjusted(number) ? -stored : stored));
+    if (!v) return;
+    if (Write([&] { books::SetStartingBalance(s_, index, v->amount); })) Reload(index, 0);
   }
 
   void Find() {
-    const std::optional<std::string> typed = AskName(s_, "Find a name or number:", "");
-    if (!typed || text::Trim(*typed).empty()) return;
-    const int r = books::FindRow(chart_, rows_, text::Trim(*typed), pane_.bar + 1);
-    if (r < 0) return books::ChartMessage(s_, "Not found: " + text::Trim(*typed));
+    const std::optional<forms::FieldValue> typed = AskOne(s_, TextField(kFormRow, 26, "Find a name or number", ""));
+    if (!typed || text::Trim(typed->text).empty()) return;
+    const int r = books::FindRow(chart_, rows_, text::Trim(typed->text), pane_.bar + 1);
+    if (r < 0) return forms::Refuse(s_, " Not found: " + text::Trim(typed->text) + " ");
     pane_.bar = r;
   }
 
   Session& s_;
   Chart chart_;
   std::vector<int> rows_;
-  books::ChartPane pane_{7, 13, 0, 0};
+  books::ChartPane pane_{7, 12, 0, 0};
 };
 
 }  // namespace

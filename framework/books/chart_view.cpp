@@ -5,7 +5,6 @@
 
 #include "framework/report/format.h"
 #include "framework/screen/basic.h"
-#include "framework/screen/input.h"
 #include "framework/text/text.h"
 
 namespace tw::books {
@@ -102,40 +101,6 @@ void DrawChartPane(Session& s, const Chart& c, const std::vector<int>& rows, con
     screen::PrintAt(s, pane.first + 1 + i, 2, shown ? ChartRowText(c, rows[static_cast<size_t>(r)]) : std::string(78, ' '));
   }
   screen::Normal(s);
-}
-
-void ClearPrompt(Session& s) {
-  screen::Normal(s);
-  screen::PrintAt(s, 22, 1, std::string(79, ' '));
-}
-
-void ChartMessage(Session& s, std::string_view text) {
-  const SharedState& st = s.state;
-  const std::string shown = std::string(" ") + std::string(text.substr(0, 76)) + " ";
-  auto draw = [&] {
-    screen::ClearStatusRows(s);
-    screen::Bar(s);
-    screen::PrintAt(s, 24, std::max(1, 40 - static_cast<int>(shown.size()) / 2), shown);
-    screen::ShowKeyAt(s, 25, 31, st.EnterKey.label, " Continue");
-    screen::Normal(s);
-  };
-  draw();
-  screen::Beep(s);
-  screen::WaitForKey(s, {st.EnterKey.key, st.LastMenuKey.key}, draw);
-  screen::ClearStatusRows(s);
-}
-
-bool ChartConfirm(Session& s, std::string_view question) {
-  ClearPrompt(s);
-  screen::Bright(s);
-  screen::PrintAt(s, 22, 2, question);
-  screen::Normal(s);
-  screen::ClearStatusRows(s);
-  screen::ShowKeyAt(s, 24, 1, s.state.LastMenuKey.label, " No");
-  const std::string answer = screen::AskYesNo(s, 22, 3 + static_cast<int>(question.size()));
-  ClearPrompt(s);
-  screen::ClearStatusRows(s);
-  return answer == "Y";
 }
 
 }  // namespace tw::books

@@ -1,7 +1,7 @@
 // Tallywick framework: the chart of accounts as its two screens show it
 // (Chart of Accounts, and the starting charts of Start Again With New
 // Accounts): one row per outline line, the equity account first, scrolled
-// with a bar; a message and a Y/N question on the rows below.
+// with a bar.
 #pragma once
 
 #include <string>
@@ -34,13 +34,5 @@ struct ChartPane {
 // Keeps the bar on view.
 void FollowBar(ChartPane& pane, int count);
 void DrawChartPane(Session& s, const Chart& c, const std::vector<int>& rows, const ChartPane& pane);
-
-// Row 22 cleared.
-void ClearPrompt(Session& s);
-// A message in bar colours centred on row 24 with the error beep, until
-// Enter or Last Menu.
-void ChartMessage(Session& s, std::string_view text);
-// A question on row 22 answered Y or N; Last Menu is N.
-bool ChartConfirm(Session& s, std::string_view question);
 
 }  // namespace tw::books

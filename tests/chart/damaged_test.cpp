@@ -39,9 +39,9 @@ bool Shown(const HeadlessSession& m, std::string_view text) {
 
 TEST(DamagedChart, TheScreensEndNormally) {
   const std::string start = "{Enter}{Enter}{Enter}OP{Enter}{Enter}";
-  const std::string chart = start + "E{Enter}AA103{Enter}SAVINGS{Enter}2{Enter}250{Enter}{Enter}" +
-                            "AG104{Enter}Money Market{Enter}{Enter}F102{Enter}{Down}M104{Enter}" +
-                            "{Down}{Down}CNEW NAME{Enter}{Enter}{Enter}S12{Enter}{PgDn}DY{Up}DY{PgUp}M30150{Enter}{Esc}";
+  const std::string chart = start + "E{Enter}AY103{Enter}SAVINGS{Enter}{Enter}2{Enter}250{PgDn}" +
+                            "AN104{Enter}Money Market{Enter}{PgDn}F102{Enter}{Down}M104{Enter}" +
+                            "{Down}{Down}CNEW NAME{PgDn}S12{Enter}{PgDn}DY{Up}DY{PgUp}M30150{Enter}{Esc}";
   const std::string selection = start + "C{Enter}D{Enter}A{Enter}YY{Enter}{Esc}";
   int charts = 0, selections = 0;
   for (unsigned seed = 1; seed <= 30; ++seed) {

@@ -64,7 +64,7 @@ std::string AreaB(const std::string& four) {
 TEST(ChartScreen, AddsAnAccountFromTheMasterMenu) {
   Session m;
   const Files before = m.Snapshot();
-  m.Run("E{Enter}AA103{Enter}SAVINGS{Enter}2{Enter}250{Enter}{Enter}");
+  m.Run("E{Enter}AY103{Enter}SAVINGS{Enter}{Enter}2{Enter}250{PgDn}");
   EXPECT_TRUE(m.ScreenHas("Chart of Accounts")) << m.ScreenDump();
   EXPECT_TRUE(m.ScreenHas("SAVINGS (7)")) << m.ScreenDump();
   std::string rec = Bytes({0x67, 0x00}) + Name26("SAVINGS") + std::string(47, '\0') + Bytes({2});
@@ -84,7 +84,7 @@ TEST(ChartScreen, AddsAnAccountFromTheMasterMenu) {
 // CHECKING 1,000.00 - 100.00 from January on; net worth unchanged.
 TEST(ChartScreen, TheNewAccountTakesATransaction) {
   Session m;
-  m.Run("E{Enter}AA103{Enter}SAVINGS{Enter}2{Enter}250{Enter}{Enter}{Esc}" + std::string(kNewCheck) +
+  m.Run("E{Enter}AY103{Enter}SAVINGS{Enter}{Enter}2{Enter}250{PgDn}{Esc}" + std::string(kNewCheck) +
         "100{Enter}SAVINGS{Enter}{Enter}{Enter}{Enter}{Esc}");
   EXPECT_FALSE(m.ScreenHas("not on file")) << m.ScreenDump();
   for (size_t j = 1; j <= 12; ++j) {
@@ -115,7 +115,7 @@ TEST(ChartScreen, FindsSetsAStartingBalanceAndShowsARefusal) {
 // the new category, and the keys that mean nothing here.
 TEST(ChartScreen, AddsHeadingsAndMovesAnAccount) {
   Session m;
-  m.Run("E{Enter}AG104{Enter}Money Market{Enter}{Enter}F102{Enter}{Down}M104{Enter}");
+  m.Run("E{Enter}AN104{Enter}Money Market{Enter}{PgDn}F102{Enter}{Down}M104{Enter}");
   EXPECT_EQ(m.Account(kChecking).number, 104);
   const files::Outline o = m.Outline();
   ASSERT_EQ(o.Count(), 19);
