@@ -27,7 +27,7 @@ TEST(ChartRun, AnAccountAddedThenATransactionToItThenTheTrialBalance) {
   ASSERT_TRUE(tmux.StartAtMasterMenu(data, "01-15-1988 10:30:00"));
   tmux.Keys("E Enter");  // Chart of Accounts
   ASSERT_TRUE(tmux.WaitFor("Class, Group, Category and Account")) << tmux.Capture();
-  tmux.Keys("A A 1 0 3 Enter S A V I N G S Enter 2 Enter 2 5 0 Enter Enter");
+  tmux.Keys("A Y 1 0 3 Enter S A V I N G S Enter Enter 2 Enter 2 5 0 NPage");
   ASSERT_TRUE(tmux.WaitFor("SAVINGS (7)")) << tmux.Capture();
   EXPECT_TRUE(tmux.WaitFor("250.00")) << tmux.Capture();
   tmux.Keys("Escape");
