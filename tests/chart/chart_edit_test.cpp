@@ -11,6 +11,7 @@
 #include "framework/books/chart_edit.h"
 #include "framework/change/change.h"
 #include "framework/files/encoding.h"
+#include "selection/charts.h"
 #include "tests/chart/fixture.h"
 
 namespace tw::test::chart {
@@ -333,6 +334,9 @@ TEST(ChartEdit, EveryStopLeavesTheOldChartOrTheNew) {
       {"delete", [](Session& s) { books::DeleteAccount(s, kWater); }},
       {"move category", [](Session& s) { books::MoveCategory(s, 30103, 150 + 30000); }},
       {"add heading", [](Session& s) { books::AddHeading(s, 104, "Money Market", 0); }},
+      {"empty chart, the year started over", [](Session& s) {
+         books::InstallChart(s, selection::ReadStartingChart(selection::StartingCharts()[2]), true);
+       }},
   };
   for (const auto& [what, op] : ops) {
     Machine clean;

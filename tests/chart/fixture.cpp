@@ -12,6 +12,7 @@
 #include "framework/files/encoding.h"
 #include "framework/report/output.h"
 #include "listrpt/lists.h"
+#include "outside/unattended.h"
 #include "tests/support/descriptions.h"
 #include "tests/support/diskette.h"
 #include "tests/support/report_lines.h"
@@ -228,6 +229,36 @@ void ExpectSound(Machine& m, const std::string& what) {
     EXPECT_TRUE(in_master || index == kEquity) << "Master Chart lacks " << name;
     EXPECT_TRUE(in_numerical) << "Accounts in Numerical Order lacks " << name;
   }
+
+  // A report of every report module runs to its end, unattended: the
+  // income statement and the balance sheet analysis, the trial balance, the
+  // register of every account, the asset information, the master chart.
+  auto entry = [](int module, int menu, int report) {
+    report::QueueEntry e;
+    e.module = module;
+    e.menu_code = menu;
+    e.report = report;
+    e.device = 1;
+    e.month = 12;
+    e.range_first = 1;
+    e.range_last = 12;
+    return e;
+  };
+  namespace code = report::module_code;
+  m.files().CloseAll();
+  std::string message;
+  const SharedState kept = m.state();
+  m.InstallAllPrograms();
+  m.files().ReleaseLocksExcept();  // a session before this one holds the diskette
+  EXPECT_EQ(outside::RunUnattended(m.state(), m.UnattendedMachine(),
+                                   {entry(code::kStmtRpt, 1, 4), entry(code::kStmtRpt, 2, 13), entry(code::kTrialRpt, 7, 9),
+                                    entry(code::kTxnRpt, 10, 1), entry(code::kAssetRpt, 9, 1), entry(code::kListRpt, 4, 4)},
+                                   message),
+            0)
+      << message;
+  EXPECT_NE(message.find("report(s) printed"), std::string::npos) << message;
+  m.state() = kept;
+  std::filesystem::remove(m.DataDir() / "REPORT.PRN");
 
   // The export reads the books to their end without a warning.
   std::vector<std::string> warnings;
