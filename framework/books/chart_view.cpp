@@ -46,11 +46,12 @@ std::string ChartRowText(const Chart& c, int line) {
   Put(row, 6 - n.size(), n);
   std::string text = name;
   if (level == files::kAccountLevel) text += " (" + std::to_string(index) + ")";
-  Put(row, static_cast<size_t>(7 + 2 * (level - 1)), text.substr(0, 40));
-  if (tax > 0) Put(row, 48, "Tax " + std::to_string(tax));
+  Put(row, static_cast<size_t>(7 + 2 * (level - 1)), text.substr(0, 38));
+  if (tax > 0) Put(row, 46, "Tax " + std::to_string(tax));
   if (level == files::kAccountLevel && !files::IsIncomeStatement(number)) {
-    const double stored = c.Account(index).balance[0];
-    Put(row, 62, report::MoneyCommas(files::IsSignAdjusted(number) ? -stored : stored));
+    const files::AccountRecord& a = c.Account(index);
+    if (a.detail.kind > 0) Put(row, 54, "Kind " + std::to_string(a.detail.kind));
+    Put(row, 66, report::MoneyCommas(files::IsSignAdjusted(number) ? -a.balance[0] : a.balance[0]));
   }
   return row;
 }
@@ -88,8 +89,9 @@ void DrawChartPane(Session& s, const Chart& c, const std::vector<int>& rows, con
   std::string heading(78, ' ');
   Put(heading, 1, "Number");
   Put(heading, 8, "Class, Group, Category and Account (Index)");
-  Put(heading, 52, "Tax");
-  Put(heading, 64, "Start Balance");
+  Put(heading, 46, "Tax");
+  Put(heading, 54, "Kind");
+  Put(heading, 64, "Starting Balance");
   screen::PrintAt(s, pane.first, 2, heading);
   for (int i = 0; i < pane.rows; ++i) {
     const int r = pane.top + i;

@@ -17,9 +17,9 @@ namespace tw::books {
 std::vector<int> ChartRows(const Chart& c);
 // A row's text, 78 characters: the number right-justified in columns 1-5;
 // from column 7 the name, two columns further in per level (accounts with
-// their index in parentheses); "Tax" and the code from column 48; the
-// starting balance of a balance-sheet account (as shown: owed positive)
-// from column 62.
+// their index in parentheses); "Tax" and the code from column 46; for a
+// balance-sheet account "Kind" and its kind from column 54 and the starting
+// balance (as shown: owed positive) in columns 66-77.
 std::string ChartRowText(const Chart& c, int line);
 // The row of the first line at or after `from` (wrapping) whose number is
 // `typed` (all digits) or whose name starts with it (case ignored); -1 none.

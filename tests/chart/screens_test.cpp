@@ -67,6 +67,12 @@ TEST(ChartScreen, AddsAnAccountFromTheMasterMenu) {
   m.Run("E{Enter}AY103{Enter}SAVINGS{Enter}{Enter}2{Enter}250{PgDn}");
   EXPECT_TRUE(m.ScreenHas("Chart of Accounts")) << m.ScreenDump();
   EXPECT_TRUE(m.ScreenHas("SAVINGS (7)")) << m.ScreenDump();
+  // The row from screen column 2: the number in columns 1-5, the name of an
+  // account from column 13, "Kind 2" from 54, 250.00 ending at column 77.
+  const std::string row = "  103" + std::string(7, ' ') + "SAVINGS (7)" + std::string(30, ' ') + "Kind 2" +
+                          std::string(12, ' ') + "250.00";
+  EXPECT_EQ(m.TextAt(14, 2, row.size()), row) << m.ScreenDump();  // the seventh row: equity, 0, 100, 102, CHECKING, 103
+  EXPECT_FALSE(m.ScreenHas("not part of this installation"));
   std::string rec = Bytes({0x67, 0x00}) + Name26("SAVINGS") + std::string(47, '\0') + Bytes({2});
   rec += AreaB(Bytes({0x00, 0x00, 0xA8, 0x61}));
   EXPECT_EQ(m.Record("ACT0.DAT", 9, 128), rec);
@@ -149,6 +155,7 @@ TEST(SelectionScreen, PutsTheHouseholdChartInPlace) {
   Session m(WithRoom());
   m.Run("C{Enter}D{Enter}A");
   EXPECT_TRUE(m.ScreenHas("Household Chart of Accounts")) << m.ScreenDump();
+  EXPECT_FALSE(m.ScreenHas("not part of this installation"));
   EXPECT_TRUE(m.ScreenHas("CASH ON HAND (2)")) << m.ScreenDump();
   EXPECT_EQ(m.Index(), (std::vector<int>{2, 1, 5, 4, 3, 6})) << "nothing is written by looking";
 
