@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "framework/books/chart_edit.h"
 #include "framework/change/change.h"
+#include "framework/diskerr/diskerr.h"
 #include "framework/files/encoding.h"
 #include "selection/charts.h"
 #include "tests/chart/fixture.h"
@@ -324,6 +326,41 @@ TEST(ChartEdit, ACategoryMovesWithItsAccounts) {
   for (const std::string& l : {Line(30201, 13, 0), Line(30201, 5, 1), Line(30201, 6, 1)}) lines.push_back(l);
   EXPECT_EQ(m.File("IGR0.IDX"), OutlineFile(lines));
   ExpectSound(m, "Utilities moved to 30201");
+}
+
+// A disk error on any operation of any file a writer uses goes to the
+// disk-error dialogue once; Retry repeats the operation and the diskette
+// comes out as without the error.
+TEST(ChartEdit, ADiskErrorOnAnyOperationIsRetriedToTheSameChart) {
+  const auto op = [](Session& s) { books::AddAccount(s, {"SAVINGS", 103, 2, 0, 25000}); };
+  const std::vector<std::string> names = {"ACT0.DAT", "GRP0.DAT", "IGR0.IDX", "IAC0.IDX"};
+  Machine clean;
+  std::map<std::string, long> count;
+  for (const std::string& n : names) count[n] = -clean.files().OperationCount(n);
+  op(clean.s());
+  clean.files().CloseAll();
+  const Files after = clean.Snapshot();
+  for (const std::string& n : names) {
+    count[n] += clean.files().OperationCount(n);
+    EXPECT_GT(count[n], 0) << n;
+  }
+  for (const std::string& n : names) {
+    for (long k = 1; k <= count[n]; ++k) {
+      SCOPED_TRACE(n + " operation " + std::to_string(k));
+      Machine m;
+      int asked = 0;
+      m.s().disk_error_handler = [&](Session&, const platform::FileError& e) {
+        ++asked;
+        EXPECT_EQ(e.code(), platform::dos_error::kWriteProtected);
+        return diskerr::Answer::kRetry;
+      };
+      m.files().InjectFault(n, m.files().OperationCount(n) + k, platform::dos_error::kWriteProtected);
+      op(m.s());
+      m.files().CloseAll();
+      EXPECT_EQ(asked, 1);
+      EXPECT_EQ(Changed(after, m.Snapshot()), std::vector<std::string>{});
+    }
+  }
 }
 
 // Each writer stopped after every disk step, with and without a power cut:

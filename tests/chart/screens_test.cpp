@@ -71,7 +71,8 @@ TEST(ChartScreen, AddsAnAccountFromTheMasterMenu) {
   // account from column 13, "Kind 2" from 54, 250.00 ending at column 77.
   const std::string row = "  103" + std::string(7, ' ') + "SAVINGS (7)" + std::string(30, ' ') + "Kind 2" +
                           std::string(12, ' ') + "250.00";
-  EXPECT_EQ(m.TextAt(14, 2, row.size()), row) << m.ScreenDump();  // the seventh row: equity, 0, 100, 102, CHECKING, 103
+  // The seventh row, after the equity account, 0, 100, 102, CHECKING, 103.
+  EXPECT_EQ(m.TextAt(14, 2, row.size()), row) << m.ScreenDump();
   EXPECT_FALSE(m.ScreenHas("not part of this installation"));
   std::string rec = Bytes({0x67, 0x00}) + Name26("SAVINGS") + std::string(47, '\0') + Bytes({2});
   rec += AreaB(Bytes({0x00, 0x00, 0xA8, 0x61}));
@@ -99,6 +100,14 @@ TEST(ChartScreen, TheNewAccountTakesATransaction) {
     EXPECT_EQ(m.Account(0).balance[j], -105000) << j;  // -(90000 + 35000 - 20000)
   }
   ExpectSound(m, "a check to SAVINGS");
+}
+
+// A new account numbered 102 is a checking account for the master menu:
+// Transactions, Enter January Transactions, Checking offers two now.
+TEST(ChartScreen, ANewCheckingAccountIsOfferedUnderChecking) {
+  Session m;
+  m.Run("E{Enter}AY102{Enter}SECOND CHECKING{Enter}{Enter}2{Enter}{PgDn}{Esc}A{Enter}B{Enter}B{Enter}");
+  EXPECT_EQ(m.TextAt(19, 32, 9), "  1 of  2") << m.ScreenDump();
 }
 
 // Find by name puts the bar on VISA CARD; S sets what it owes; a delete of
