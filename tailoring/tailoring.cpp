@@ -14,7 +14,6 @@
 #include "framework/forms/form.h"
 #include "framework/forms/questions.h"
 #include "framework/change/change.h"
-#include "framework/report/format.h"
 #include "framework/screen/basic.h"
 #include "framework/screen/input.h"
 #include "framework/screen/menu.h"
@@ -122,9 +121,11 @@ FormField MoneyField(int row, int col, std::string caption, double current) {
   return f;
 }
 
+// A number field's text (digits only); 0 for anything else.
 int NumberOf(std::string_view text) {
   const std::string t = text::Trim(text);
-  return t.empty() || t.size() > 5 ? 0 : std::stoi(t);
+  const bool digits = !t.empty() && t.size() <= 5 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return digits ? std::stoi(t) : 0;
 }
 
 // One field asked on row 21; nullopt on Last Menu.
