@@ -2,8 +2,10 @@
 #include "outside/programs.h"
 
 #include "assetrpt/assetrpt.h"
+#include "checks/checks.h"
 #include "fileutil/fileutil.h"
 #include "framework/state/module_table.h"
+#include "interchange/interchange.h"
 #include "listrpt/listrpt.h"
 #include "mainmenu/mainmenu.h"
 #include "newyear/newyear.h"
@@ -40,7 +42,9 @@ ModuleRegistry Build() {
   r.Add(table[entry::kTransactionModule], &txnentry::EntTwick);
   r.Add(table[entry::kTailoring], &tailoring::TlrTwick);
   r.Add(table[entry::kAccountSelection], &selection::SelTwick);
-  AddStandIns<22, 23, 25, 28, 31, 32, 35>(r, table);
+  AddStandIns<22, 25, 31, 32, 35>(r, table);
+  r.Add(table[entry::kCheckPrinting], &checks::ChkTwick);
+  r.Add(table[entry::kInterchange], &interchange::DifTwick);
   r.Add(table[entry::kAutoReportModule], &AutoReportSetup);
   return r;
 }

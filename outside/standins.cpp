@@ -21,15 +21,13 @@ struct StandIn {
   bool raises_setup_stage;
 };
 
-constexpr std::array<StandIn, 7> kStandIns = {{
+constexpr StandIn kStandIns[] = {
     {entry::kAccountInfo, "Account Information", false},
-    {entry::kInterchange, "Create DIF Files", false},
     {entry::kExitModule, "Exit", false},
-    {entry::kCheckPrinting, "Print Checks", false},
     {entry::kPayeeSetup, "Payee/Payor Setup", true},
     {entry::kConfiguration, "Configuration", true},
     {entry::kPeriodicEntry, "Periodic Entries", false},
-}};
+};
 
 constexpr int kUserChannel = 3;
 constexpr int kUserRecordLength = 254;
