@@ -19,6 +19,8 @@
 
 namespace tw::listrpt {
 
+using books::TaxLineName;
+
 namespace {
 
 using report::Line;
@@ -190,7 +192,7 @@ void ChartBody(report::Report& r, const ListBooks& b, bool master) {
         after_class = false;
         Line l(kWidth);
         l.Put(15, HeadingName(b, k));
-        if (master && tax > 0) l.Put(52, books::TaxLineName(tax));
+        if (master && tax > 0) l.Put(52, TaxLineName(tax));
         r.Output(l.Text());
         break;
       }
@@ -200,7 +202,7 @@ void ChartBody(report::Report& r, const ListBooks& b, bool master) {
         const int index = o.reference[static_cast<size_t>(k)];
         Line l(kWidth);
         l.Put(19, Trimmed(b.AccountName(index)) + "  (" + std::to_string(index) + ")");
-        if (tax > 0) l.Put(52, books::TaxLineName(tax));
+        if (tax > 0) l.Put(52, TaxLineName(tax));
         r.Output(l.Text());
         break;
       }

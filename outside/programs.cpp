@@ -1,6 +1,7 @@
 // Tallywick: every program of this installation, for running in one process.
 #include "outside/programs.h"
 
+#include "acctinfo/acctinfo.h"
 #include "assetrpt/assetrpt.h"
 #include "checks/checks.h"
 #include "fileutil/fileutil.h"
@@ -42,9 +43,10 @@ ModuleRegistry Build() {
   r.Add(table[entry::kTransactionModule], &txnentry::EntTwick);
   r.Add(table[entry::kTailoring], &tailoring::TlrTwick);
   r.Add(table[entry::kAccountSelection], &selection::SelTwick);
-  AddStandIns<22, 25, 31, 32, 35>(r, table);
+  AddStandIns<25, 31, 32, 35>(r, table);
   r.Add(table[entry::kCheckPrinting], &checks::ChkTwick);
   r.Add(table[entry::kInterchange], &interchange::DifTwick);
+  r.Add(table[entry::kAccountInfo], &acctinfo::InfTwick);
   r.Add(table[entry::kAutoReportModule], &AutoReportSetup);
   return r;
 }

@@ -22,7 +22,6 @@ struct StandIn {
 };
 
 constexpr StandIn kStandIns[] = {
-    {entry::kAccountInfo, "Account Information", false},
     {entry::kExitModule, "Exit", false},
     {entry::kPayeeSetup, "Payee/Payor Setup", true},
     {entry::kConfiguration, "Configuration", true},

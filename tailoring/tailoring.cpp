@@ -9,6 +9,7 @@
 
 #include "framework/books/chart_edit.h"
 #include "framework/books/chart_view.h"
+#include "framework/books/kinds.h"
 #include "framework/books/tax_lines.h"
 #include "framework/forms/field.h"
 #include "framework/forms/form.h"
@@ -19,7 +20,6 @@
 #include "framework/screen/menu.h"
 #include "framework/state/loader.h"
 #include "framework/text/text.h"
-#include "tools/disktool/description.h"
 
 namespace tw::tailoring {
 
@@ -42,7 +42,7 @@ void ClearForm(Session& s) {
 }
 
 std::string_view TaxName(int code) { return code == 0 ? std::string_view("(no tax line)") : books::TaxLineName(code); }
-std::string_view KindName(int kind) { return kind == 0 ? std::string_view("(no detail)") : disktool::KindName(kind); }
+std::string_view KindName(int kind) { return kind == 0 ? std::string_view("(no detail)") : books::TypeName(kind); }
 using NameOf = std::string_view (*)(int);
 
 int CodeOf(std::string_view text) {

@@ -1,7 +1,6 @@
-// Tallywick framework: the names of the tax-line codes 1..127 that
-// categories and accounts carry in the chart (the Master Chart of Accounts
-// shows them, the tax worksheets list their entries, the chart's screens
-// choose them by name). Codes without a line have no name.
+// Tallywick framework: the names of the tax-line codes 1..127 that categories
+// and accounts carry in the chart (the Master Chart of Accounts shows them,
+// the tax worksheets list their entries). Codes without a line have no name.
 #pragma once
 
 #include <array>
