@@ -22,12 +22,8 @@ struct StandIn {
 };
 
 constexpr StandIn kStandIns[] = {
-    {entry::kTailoring, "Account Tailoring", true},
     {entry::kExitModule, "Exit", false},
-    {entry::kAccountSelection, "Account Selection", true},
-    {entry::kPayeeSetup, "Payee/Payor Setup", true},
     {entry::kConfiguration, "Configuration", true},
-    {entry::kPeriodicEntry, "Periodic Entries", false},
 };
 
 constexpr int kUserChannel = 3;

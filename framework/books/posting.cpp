@@ -419,7 +419,7 @@ namespace {
 // sums the listed accounts). The equity account has lines of its own in
 // both.
 bool Postable(const Books& books, const std::vector<Int>* list, int index) {
-  if (index < files::kEquityIndex || index + 2L >= static_cast<long>(books.accounts.size())) return false;
+  if (index < files::kEquityIndex || index + 1L >= static_cast<long>(books.accounts.size())) return false;
   const files::AccountRecord& a = books.Account(index);
   if (a.name.starts_with("~") || a.number == files::kBlankAccountNumber) return false;
   if (index == files::kEquityIndex) return true;  // in net worth whether listed or not

@@ -249,8 +249,8 @@ TEST_F(StartUpTest, AWholeSetUpGoesThroughTheConfigurationStandInAndBack) {
   WriteDiskette();
   WriteTimeLog();
   // Configuration stand-in (a key), start-up again at stage 1, account
-  // selection stand-in (a key), then the master menu.
-  EXPECT_EQ(RunSession(std::string("{Enter}") + kStartKeys + "{Enter}"), platform::ScriptEnded::kExitStatus);
+  // selection left with Last Menu (the chart kept), then the master menu.
+  EXPECT_EQ(RunSession(std::string("{Enter}") + kStartKeys + "{Esc}"), platform::ScriptEnded::kExitStatus);
   EXPECT_EQ(m.state().SetupStage, 2);
   EXPECT_NE(m.Row(4).find("Master Menu"), std::string::npos);
 }
