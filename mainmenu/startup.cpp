@@ -7,6 +7,7 @@
 #include "framework/change/change.h"
 #include "framework/dates/dates.h"
 #include "framework/files/indexes.h"
+#include "framework/files/new_diskette.h"
 #include "framework/files/transactions.h"
 #include "framework/files/user_record.h"
 #include "framework/screen/basic.h"
@@ -300,6 +301,11 @@ void StartUp(Session& s, Run& run) {
   // The diskette is this run's, and an interrupted change is undone, before
   // anything is read from it.
   change::OpenDiskette(s);
+  if (!files::HoldsDataFiles(s)) {  // an empty folder: the configuration makes a new diskette there
+    b.SetupStage = 0;
+    SetMovementKeys(b);
+    for (;;) ModuleLoad(s, entry::kConfiguration);
+  }
   ReadUserRecord(s, run);
   const files::UserRecord& u = run.user;
   // A stage byte below 128 is no stage at all: the diskette is taken as set up.
@@ -355,9 +361,27 @@ void StartUp(Session& s, Run& run) {
   if (b.EntryState < 0) b.EntryState = 0;
 
   if (b.SetupStage >= kNormalUse) return;
+  LoadSetupModule(s);
+}
+
+[[noreturn]] void LoadSetupModule(Session& s) {
+  SharedState& b = s.state;
   const SetupStep& step = kSetupSteps[static_cast<size_t>(std::clamp<int>(b.SetupStage, 1, 3) - 1)];
   b.HandoverText = std::string(step.title);
   for (;;) ModuleLoad(s, step.module);
+}
+
+void ContinueSetUp(Session& s, Run& run) {
+  SharedState& b = s.state;
+  if (b.SetupStage >= kNormalUse) return;
+  const SetupStep& step = kSetupSteps[static_cast<size_t>(std::clamp<int>(b.SetupStage, 1, 3) - 1)];
+  if (b.HandoverText == step.title) {
+    // The stage's module came back without moving the stage on: the user
+    // left the set-up. The run ends; the next start resumes the stage.
+    LeaveDiskette(s, run);
+    ExitRun(s);
+  }
+  LoadSetupModule(s);
 }
 
 void LeaveDiskette(Session& s, Run& run) {

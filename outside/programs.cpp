@@ -2,6 +2,7 @@
 #include "outside/programs.h"
 
 #include "assetrpt/assetrpt.h"
+#include "config/config.h"
 #include "fileutil/fileutil.h"
 #include "framework/state/module_table.h"
 #include "listrpt/listrpt.h"
@@ -36,7 +37,8 @@ ModuleRegistry Build() {
   r.Add(table[entry::kListRpt], &listrpt::ListRpt);
   r.Add(table[entry::kNewYear], &newyear::NewYear);
   r.Add(table[entry::kTransactionModule], &txnentry::EntTwick);
-  AddStandIns<22, 23, 24, 25, 26, 28, 31, 32, 35>(r, table);
+  AddStandIns<22, 23, 24, 25, 26, 28, 31, 35>(r, table);
+  r.Add(table[entry::kConfiguration], &config::Configuration);
   r.Add(table[entry::kAutoReportModule], &AutoReportSetup);
   return r;
 }
