@@ -216,9 +216,9 @@ bool Create(Session& s, Dialogue& dialogue) {
     try {
       ThrowDiskErrors rethrow(s);
       if (files::CreateNewDiskette(s, dialogue.Answers(), false)) return true;
-      failure = "This folder holds data files now: nothing was written.";
+      failure = "Nothing was written: this folder holds data files now.";
     } catch (const platform::FileError& e) {
-      failure = "The data diskette cannot be made: " + Reason(e) + ". Nothing was written.";
+      failure = "Nothing was written: " + Reason(e) + ".";
     }
     Beep(s);
     Message(s, failure);

@@ -248,10 +248,12 @@ TEST_F(StartUpTest, AWholeSetUpGoesThroughTheConfigurationStandInAndBack) {
   user.setup_stage = 0;
   WriteDiskette();
   WriteTimeLog();
-  // Configuration stand-in (a key), start-up again at stage 1, account
-  // selection stand-in (a key), then the master menu.
-  EXPECT_EQ(RunSession(std::string("{Enter}") + kStartKeys + "{Enter}"), platform::ScriptEnded::kExitStatus);
-  EXPECT_EQ(m.state().SetupStage, 2);
+  // The configuration's set-up menu (its last entry goes on), start-up
+  // again at stage 1, then the account selection, account tailoring and
+  // payee set-up stand-ins in turn (a key each), then the master menu.
+  EXPECT_EQ(RunSession(std::string("F{Enter}") + kStartKeys + "{Enter}{Enter}{Enter}"),
+            platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(m.state().SetupStage, 4);
   EXPECT_NE(m.Row(4).find("Master Menu"), std::string::npos);
 }
 
