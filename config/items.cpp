@@ -123,15 +123,18 @@ void Monitor(Session& s) {
 void ReportTitle(Session& s) {
   SharedState& b = s.state;
   std::string title = text::TrimRight(b.UserName);
+  std::string note;
   for (;;) {
     ItemFrame(s, kCaptions[item::kReportTitle]);
     PrintAt(s, 9, 6, "Your report title, the owner's name (up to 38 characters):");
+    Message(s, note);
+    note.clear();
     b.FieldLength = static_cast<Int>(kTitleLength);
     const LineEditResult r = LineEdit(s, 11, 21, title, true);
     if (Is(r.key, b.LastMenuKey)) return;
     if (r.value.find_first_not_of(' ') == std::string::npos) {
       Beep(s);
-      Message(s, "The report title cannot be blank.");
+      note = "The report title cannot be blank.";
       continue;
     }
     title = r.value;
@@ -156,6 +159,52 @@ void ReportTitle(Session& s) {
   });
   b.UserName = title;
   Finish(s, "Your report title has been changed.", true);
+}
+
+// A host path or command as typed, upper and lower case kept. As in the
+// line editor the first key decides: a character starts the text afresh,
+// Delete Previous edits the current text from its end. Enter takes it,
+// Last Menu gives nullopt.
+std::optional<std::string> PathField(Session& s, int row, int col, int length, std::string text) {
+  const SharedState& b = s.state;
+  FlushKeys(s);
+  bool first = true;
+  for (;;) {
+    Normal(s);
+    std::string shown = text;
+    shown.resize(static_cast<size_t>(length), ' ');
+    PrintAt(s, row, col, shown);
+    Locate(s, row, col + static_cast<int>(text.size()));
+    CursorOn(s);
+    const std::string key = GetCommandKey(s);
+    if (Is(key, b.LastMenuKey)) {
+      CursorOff(s);
+      return std::nullopt;
+    }
+    if (Is(key, b.EnterKey)) {
+      CursorOff(s);
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+      return text;
+    }
+    if (Is(key, b.DeletePrevKey)) {
+      if (text.empty()) Beep(s);
+      else if (!first) text.pop_back();
+      first = false;
+      continue;
+    }
+    const auto c = key.size() == 1 ? static_cast<unsigned char>(key[0]) : 0;
+    if (c < ' ' || c >= 127) {
+      Beep(s);
+      continue;
+    }
+    if (first) text.clear();
+    first = false;
+    if (text.size() >= static_cast<size_t>(length)) {
+      Beep(s);
+      continue;
+    }
+    text += static_cast<char>(c);
+  }
 }
 
 // --- Printer type ------------------------------------------------------------------------
@@ -202,10 +251,13 @@ void PrinterTypeItem(Session& s) {
   std::string target = platform::Utf8ToCp437(before.empty() ? std::string(type.suggested_target) : before);
   for (;;) {
     PrintAt(s, 20, 3, "Print to (a device or file path, or | and a command; blank: no printer):");
-    b.FieldLength = kTargetLength;
-    const LineEditResult r = LineEdit(s, 21, 3, target, true);
-    if (Is(r.key, b.LastMenuKey)) return;
-    target = r.value;
+    ClearStatusRows(s);
+    ShowKeyAt(s, 24, 4, b.LastMenuKey.label, " Menu");
+    ShowKeyAt(s, 25, 4, b.EnterKey.label, " Accept");
+    ShowKeyAt(s, 25, 31, b.DeletePrevKey.label, " Edit");
+    const std::optional<std::string> typed = PathField(s, 21, 3, kTargetLength, target);
+    if (!typed) return;
+    target = *typed;
     if (const std::string problem = TargetProblem(target); !problem.empty()) {
       Beep(s);
       Message(s, problem);

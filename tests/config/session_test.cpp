@@ -7,6 +7,7 @@
 
 #include "config/settings_file.h"
 #include "framework/files/records.h"
+#include "outside/block.h"
 #include "outside/programs.h"
 #include "outside/settings.h"
 #include "tests/support/headless_session.h"
@@ -40,7 +41,7 @@ class SetUpTest : public ::testing::Test {
   // A run from the launcher's block: 3 when it stopped waiting for a key
   // after the script (the run killed there), else its exit status.
   int Run(const std::string& keys) {
-    tw::test::FillLauncherBlock(m.state());
+    FillFromSettings();
     m.keys().Type(keys);
     try {
       return RunInProcess(m.session(), outside::AllPrograms(), entry::kMainMenu);
@@ -48,6 +49,17 @@ class SetUpTest : public ::testing::Test {
       m.files().CloseAll();
       return platform::ScriptEnded::kExitStatus;
     }
+  }
+  // The block as the launcher fills it from the settings file the
+  // configuration writes (the test machine has two printer files).
+  void FillFromSettings() {
+    outside::Settings s = outside::DefaultSettings();
+    s.printer_count = 2;
+    if (fs::exists(settings_)) {
+      EXPECT_EQ(outside::LoadSettingsFile(settings_, s), "");
+    }
+    ASSERT_EQ(outside::FillBlock(s, m.state()), "");
+    if (!s.lpt1.empty()) m.files().SetPrinter(1, s.lpt1);
   }
   bool ScreenHas(std::string_view text) const {
     for (int r = 1; r <= 25; ++r)
@@ -182,6 +194,173 @@ TEST_F(SetUpTest, AWriteProtectedFolderIsSaidAndNothingIsWritten) {
   m.files().ClearFaults();
   EXPECT_EQ(Run(std::string(kNewDiskette)), 3);
   EXPECT_TRUE(ScreenHas("First Set-Up of Your Data Diskette")) << m.ScreenDump();
+}
+
+// --- The items, each read back where it is used -------------------------------------
+
+class ItemTest : public SetUpTest {
+ protected:
+  void SetUp() override {
+    SetUpTest::SetUp();
+    // A new diskette taken through the set-up to the master menu.
+    ASSERT_EQ(Run(std::string(kNewDiskette) + kGoOn + kStartKeys + "{Enter}{Enter}"), 3);
+    ASSERT_TRUE(ScreenHas("Master Menu")) << m.ScreenDump();
+    ASSERT_EQ(Stage(), 4);
+  }
+  // Reports, Transactions by Account, output to the printer, Trial Balance,
+  // printer ready: printer 1's file.
+  std::vector<std::string> PrintTrialBalance(const std::string& before) {
+    fs::remove(m.PrinterPath(1));
+    EXPECT_EQ(Run(before + "D{Enter}G{Enter}B{Enter}C{Enter}F{Enter}{Enter}"), 3);
+    return tw::test::CrLfLines(ReadBytes(m.PrinterPath(1)), false);
+  }
+  // Utilities, then item `letter` of its configuration entries (E to I).
+  static std::string Item(char letter) { return std::string(kStartKeys) + "C{Enter}" + letter + "{Enter}"; }
+};
+
+TEST_F(ItemTest, AReportTitleIsTheNameInThePrintedHeading) {
+  EXPECT_EQ(Run(Item('F') + "ROBIN'S BOOKS{Enter}"), 3);
+  // The preview: the heading line as printed, centred on column 38 (13
+  // characters: 38 - 6.5 rounds to 32 blanks before it).
+  EXPECT_EQ(m.Row(16), std::string(32, ' ') + "ROBIN'S BOOKS" + std::string(35, ' ')) << m.ScreenDump();
+  EXPECT_EQ(Run(Item('F') + "ROBIN'S BOOKS{Enter}y{Enter}"), 3);
+  EXPECT_EQ(User().substr(1, 38), "ROBIN'S BOOKS" + std::string(25, ' '));
+  EXPECT_EQ(m.state().UserName, "ROBIN'S BOOKS");
+  // The next start and its report.
+  const std::vector<std::string> lines = PrintTrialBalance(kStartKeys);
+  ASSERT_GT(lines.size(), 5u) << m.ScreenDump();
+  // Centred as the preview showed it: 32 blanks before the 13 characters.
+  bool found = false;
+  for (const std::string& l : lines) found = found || l == std::string(32, ' ') + "ROBIN'S BOOKS";
+  EXPECT_TRUE(found);
+  for (const std::string& l : lines) EXPECT_EQ(l.find("PAT HENDERSON"), std::string::npos) << l;
+  // A blank title is refused.
+  EXPECT_EQ(Run(Item('F') + "{Space}"), 3);
+  EXPECT_TRUE(ScreenHas("The report title cannot be blank.")) << m.ScreenDump();
+}
+
+TEST_F(ItemTest, APrinterTypesSetUpStringStartsThePrintedFile) {
+  const std::string target = m.PrinterPath(1).string();
+  // Printer 1, type B (ESC/P), printing to the file, saved.
+  // The field offers the machine's printer 1, the file: Enter takes it.
+  EXPECT_EQ(Run(Item('G') + "1B{Enter}y{Enter}"), 3);
+  EXPECT_TRUE(AnyFrameHas("Set-up: <ESC>@<ESC>CB")) << m.ScreenDump();
+  EXPECT_EQ(m.state().PrinterSetup1, "\x1b@\x1b\x43\x42");
+  EXPECT_EQ(m.state().PrinterSetup1Wide, "\x1b@\x1b\x43\x42\x0f");
+  // The settings the launcher reads at the next start.
+  const outside::Settings s = LauncherSettings();
+  EXPECT_EQ(s.lpt1, target);
+  EXPECT_EQ(s.printer_setup1, "\x1b@\x1b\x43\x42");
+  EXPECT_EQ(s.printer_setup1_wide, "\x1b@\x1b\x43\x42\x0f");
+  EXPECT_EQ(s.printer_type1, "escp");
+  EXPECT_EQ(s.printer_count, 2) << "printer 2 is still there";
+  // The next start's report begins with it.
+  PrintTrialBalance(kStartKeys);
+  const std::vector<std::string> lines = tw::test::CrLfLines(ReadBytes(m.PrinterPath(1)), false);
+  ASSERT_FALSE(lines.empty()) << m.ScreenDump();
+  EXPECT_EQ(lines[0], "\x1b@\x1b\x43\x42");
+  // A target that is no whole path is refused.
+  EXPECT_EQ(Run(Item('G') + "1Aprinter.txt{Enter}"), 3);
+  EXPECT_TRUE(ScreenHas("Give the whole path (from /) of the device or file, or | and a command.")) << m.ScreenDump();
+}
+
+TEST_F(ItemTest, APasswordIsAskedAtTheNextStartAndAWrongOneRefused) {
+  EXPECT_EQ(Run(Item('H') + "SECRET1{Enter}secret1{Enter}"), 3);
+  EXPECT_TRUE(ScreenHas("Your password is set: it is asked for at every start.")) << m.ScreenDump();
+  // Offsets 29 7 41 13 37 19 3 23 added: S+29 = p, E+7 = L, C+41 = l,
+  // R+13 = _, E+37 = j, T+19 = g, 1+3 = 4, blank+23 = 7.
+  EXPECT_EQ(User().substr(96, 8), "pLl_jg47");
+  // The next start asks; a wrong one is refused, the right one (in lower
+  // case too) lets the start-up go on.
+  EXPECT_EQ(Run("WRONG{Enter}"), 3);
+  EXPECT_TRUE(ScreenHas(" was not accepted, press any key to try again.")) << m.ScreenDump();
+  EXPECT_FALSE(ScreenHas("Please Enter Today's Date"));
+  EXPECT_EQ(Run("WRONG{Enter}{Enter}secret1{Enter}"), 3);
+  EXPECT_TRUE(ScreenHas("Please Enter Today's Date")) << m.ScreenDump();
+  // Changing it asks for the present one first.
+  EXPECT_EQ(Run("secret1{Enter}" + Item('H') + "NOPE{Enter}"), 3);
+  EXPECT_TRUE(ScreenHas("was not accepted: the password is unchanged.")) << m.ScreenDump();
+  EXPECT_EQ(User().substr(96, 8), "pLl_jg47");
+  // Two entries that differ change nothing.
+  EXPECT_EQ(Run("secret1{Enter}" + Item('H') + "SECRET1{Enter}ABC{Enter}ABD{Enter}"), 3);
+  EXPECT_TRUE(ScreenHas("The two entries differ: the password is unchanged.")) << m.ScreenDump();
+  EXPECT_EQ(User().substr(96, 8), "pLl_jg47");
+  // Removed: no prompt at the next start.
+  EXPECT_EQ(Run("secret1{Enter}" + Item('H') + "SECRET1{Enter}{Enter}{Enter}"), 3);
+  EXPECT_EQ(User().substr(96, 8), "________");
+  EXPECT_EQ(Run(""), 3);
+  EXPECT_TRUE(ScreenHas("Please Enter Today's Date")) << m.ScreenDump();
+  // Never on the screen.
+  EXPECT_FALSE(AnyFrameHas("SECRET"));
+  EXPECT_FALSE(AnyFrameHas("secret"));
+  EXPECT_FALSE(AnyFrameHas("WRONG"));
+}
+
+TEST_F(ItemTest, CursorControlOnTheFunctionKeysMovesTheMenuBarWithF10) {
+  EXPECT_EQ(Run(Item('I') + "B{Enter}{Esc}{F10}"), 3);
+  EXPECT_EQ(m.state().CursorControl, 0);
+  EXPECT_EQ(m.state().DownKey.label, "F10");
+  // Back at Utilities (C) in the master menu, F10 moved the bar to D.
+  EXPECT_TRUE(ScreenHas("Print or display reports")) << m.ScreenDump();
+  const size_t beeps = m.Beeps();
+  m.keys().Type("{Down}");
+  EXPECT_TRUE(HeadlessSession::RunUntilIdle([&] { RunInProcess(m.session(), outside::AllPrograms(), entry::kMainMenu); }));
+  EXPECT_GT(m.Beeps(), beeps) << "the arrow key is no movement key now";
+  EXPECT_EQ(static_cast<unsigned char>(User().at(156)), 0);
+  EXPECT_EQ(LauncherSettings().cursor_control, 0);
+  // The next start keeps them: F10 moves the bar from A to B.
+  EXPECT_EQ(Run(std::string(kStartKeys) + "{F10}"), 3);
+  EXPECT_TRUE(ScreenHas("Update budgets, balances, marketable securities")) << m.ScreenDump();
+  // And back to the key pad.
+  EXPECT_EQ(Run(Item('I') + "A{Enter}{Esc}{Down}"), 3);
+  EXPECT_TRUE(ScreenHas("Print or display reports")) << m.ScreenDump();
+  EXPECT_EQ(LauncherSettings().cursor_control, 1);
+}
+
+TEST_F(ItemTest, TheMonitorChoiceIsPreviewedThenKeptForTheLauncher) {
+  // B previews monochrome: the screen is drawn in its set (7 on 0).
+  EXPECT_EQ(Run(Item('E') + "B"), 3);
+  EXPECT_EQ(m.Attr(14, 12), 0x07) << m.ScreenDump();
+  EXPECT_EQ(m.state().BorderColor, 0);
+  // Last Menu: the colours as they were, nothing kept.
+  EXPECT_EQ(Run(Item('E') + "B{Esc}"), 3);
+  EXPECT_EQ(m.state().BorderColor, 1);
+  EXPECT_EQ(static_cast<unsigned char>(User().at(94)), 1);
+  // Enter keeps it: the user record's colour flag and the settings.
+  EXPECT_EQ(Run(Item('E') + "B{Enter}"), 3);
+  EXPECT_EQ(m.state().BorderColor, 0);
+  EXPECT_EQ(static_cast<unsigned char>(User().at(94)), 0);
+  EXPECT_TRUE(LauncherSettings().monochrome);
+  // The next start is in monochrome; back to colour.
+  EXPECT_EQ(Run(""), 3);
+  EXPECT_EQ(m.state().BorderColor, 0);
+  EXPECT_FALSE(ScreenHas("(F4) - If you cannot read this")) << m.ScreenDump();
+  EXPECT_EQ(Run(Item('E') + "A{Enter}"), 3);
+  EXPECT_FALSE(LauncherSettings().monochrome);
+  EXPECT_EQ(static_cast<unsigned char>(User().at(94)), 1);
+}
+
+TEST_F(ItemTest, AModuleBackAtTheStageItWasLoadedForEndsTheRun) {
+  // As the real set-up modules come back when the user leaves them: the
+  // stage unchanged, its title still handed over.
+  files::UserRecord u = files::DecodeUserRecord(User());
+  u.setup_stage = 2;
+  tw::test::WriteBytes(m.DataDir() / "USR0.DAT", files::EncodeUserRecord(u).first);
+  FillFromSettings();
+  m.state().EntryState = 0;
+  m.state().SetupStage = 2;
+  m.state().UserName = "PAT HENDERSON";
+  m.state().TimeLogOff = 1;  // as this run's start-up left it (no operator given)
+  m.state().HandoverText = "Account Tailoring ";
+  m.keys().Type("{Enter}");  // the backup reminder
+  int status = -1;
+  try {
+    status = RunInProcess(m.session(), outside::AllPrograms(), entry::kMainMenu);
+  } catch (const platform::ScriptEnded&) {
+  }
+  EXPECT_EQ(status, 0) << m.ScreenDump();
+  EXPECT_EQ(Stage(), 2) << "resumed at the next start";
+  EXPECT_EQ(static_cast<unsigned char>(User().at(208)), 129) << "left as at Exit";
 }
 
 }  // namespace
