@@ -9,6 +9,7 @@
 #include "framework/change/change.h"
 #include "framework/files/new_diskette.h"
 #include "framework/files/user_record.h"
+#include "framework/forms/questions.h"
 #include "framework/screen/basic.h"
 #include "framework/screen/input.h"
 #include "framework/screen/menu.h"
@@ -59,9 +60,8 @@ constexpr std::array<std::string_view, 10> kLinks = {"  9  9  9  9  9  9", "", "
 // again with the configuration at the next start.
 bool LeaveSetUp(Session& s) {
   screen::ClearStatusRows(s);
-  constexpr std::string_view kQuestion = "Stop the set-up for now and continue it at the next start? (Y/N) ";
-  screen::PrintAt(s, 24, 4, kQuestion);
-  return screen::AskYesNo(s, 24, 4 + static_cast<int>(kQuestion.size())) == "Y";
+  return forms::YesNoQuestion(s, 24, 4, "Stop the set-up for now and continue it at the next start? (Y/N) ") ==
+         forms::Answer::kYes;
 }
 
 [[noreturn]] void SetUpMenu(Session& s) {

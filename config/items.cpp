@@ -8,6 +8,8 @@
 #include "config/settings_file.h"
 #include "framework/dates/dates.h"
 #include "framework/files/user_record.h"
+#include "framework/forms/field.h"
+#include "framework/forms/questions.h"
 #include "framework/report/headings.h"
 #include "framework/screen/basic.h"
 #include "framework/screen/input.h"
@@ -123,21 +125,18 @@ void Monitor(Session& s) {
 void ReportTitle(Session& s) {
   SharedState& b = s.state;
   std::string title = text::TrimRight(b.UserName);
-  std::string note;
+  const forms::FieldSpec spec{.row = 11, .col = 21, .kind = forms::Kind::kText, .width = static_cast<int>(kTitleLength),
+                              .refuse = [](const forms::FieldValue& v) -> std::optional<std::string> {
+                                if (v.text.find_first_not_of(' ') == std::string::npos)
+                                  return " The report title cannot be blank ";
+                                return std::nullopt;
+                              }};
   for (;;) {
     ItemFrame(s, kCaptions[item::kReportTitle]);
     PrintAt(s, 9, 6, "Your report title, the owner's name (up to 38 characters):");
-    Message(s, note);
-    note.clear();
-    b.FieldLength = static_cast<Int>(kTitleLength);
-    const LineEditResult r = LineEdit(s, 11, 21, title, true);
-    if (Is(r.key, b.LastMenuKey)) return;
-    if (r.value.find_first_not_of(' ') == std::string::npos) {
-      Beep(s);
-      note = "The report title cannot be blank.";
-      continue;
-    }
-    title = r.value;
+    const forms::FieldValue v = forms::EditField(s, spec, title);
+    if (Is(v.key, b.LastMenuKey)) return;
+    title = text::TrimRight(v.text);
     // The heading line as the reports print it, centred on their page.
     const std::string kept = b.UserName;
     b.UserName = title;
@@ -147,11 +146,10 @@ void ReportTitle(Session& s) {
     Bright(s);
     PrintAt(s, 16, 1, line.substr(0, 79));
     Normal(s);
-    PrintAt(s, 19, 6, "Is this title correct (Y/N)? ");
     ClearStatusRows(s);
-    const std::string answer = AskYesNo(s, 19, 35);
-    if (Is(answer, b.LastMenuKey)) return;
-    if (answer == "Y") break;
+    const forms::Answer answer = forms::YesNoQuestion(s, 19, 6, "Is this title correct? (Y/N) ");
+    if (answer == forms::Answer::kBack) return;
+    if (answer == forms::Answer::kYes) break;
   }
   ChangeUserRecord(s, [&](files::UserRecord& u) {
     u.user_name = title;
@@ -266,9 +264,8 @@ void PrinterTypeItem(Session& s) {
     Message(s, "");
     break;
   }
-  PrintAt(s, 22, 3, "Save this printer (Y/N)? ");
   ClearStatusRows(s);
-  if (AskYesNo(s, 22, 28) != "Y") return;
+  if (forms::YesNoQuestion(s, 22, 3, "Save this printer? (Y/N) ") != forms::Answer::kYes) return;
 
   const std::string host = platform::Cp437ToUtf8(target);
   const std::string other = s.files().Printer(3 - printer);

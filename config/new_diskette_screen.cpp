@@ -8,6 +8,8 @@
 #include "framework/diskerr/diskerr.h"
 #include "framework/files/new_diskette.h"
 #include "framework/files/user_record.h"
+#include "framework/forms/form.h"
+#include "framework/forms/questions.h"
 #include "framework/screen/basic.h"
 #include "framework/screen/input.h"
 #include "framework/state/loader.h"
@@ -27,11 +29,6 @@ constexpr size_t kOwnerLength = 38;
 
 bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
 
-std::string Right(int n, size_t width) {
-  std::string t = std::to_string(n);
-  return t.size() >= width ? t : std::string(width - t.size(), ' ') + t;
-}
-
 std::string FolderOf(Session& s) {
   const auto dir = s.files().DriveDir(change::DriveOf(s, entry::kUser));
   std::string shown = dir ? platform::Utf8ToCp437(dir->string()) : std::string("(no folder)");
@@ -39,11 +36,14 @@ std::string FolderOf(Session& s) {
   return shown;
 }
 
-std::string MonthWord(int month) {
-  return month >= 1 && month <= 12 ? dates::FullMonthName(std::string(files::kMonthAbbreviations) + "1980", month) : "";
+// The numbers of a form's number fields, blank as 0.
+int NumberOf(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? 0 : std::atoi(std::string(text.substr(first)).c_str());
 }
 
-// The dialogue's answers and the fields that edit them, in order.
+// The dialogue: the first question, then the answers as one form (the
+// owner, the data year, the six sizes), each field checked as it is left.
 class Dialogue {
  public:
   explicit Dialogue(Session& s) : s_(s), folder_(FolderOf(s)) {
@@ -57,18 +57,23 @@ class Dialogue {
   bool Ask() {
     Draw();
     if (!Question("Make a new data diskette in this folder? (Y/N) ")) return false;
+    forms::Form form(s_, Fields(), Keys());
     for (;;) {
-      if (!Fields()) {  // Last Menu in the first field: the first question again
+      Draw();
+      form.Draw();
+      if (form.Run() == forms::Reaction::kLeave) {  // Last Menu in the first field: the first question again
         Draw();
         if (!Question("Make a new data diskette in this folder? (Y/N) ")) return false;
         continue;
       }
-      if (Question("Are all the answers correct? (Y/N) ")) return true;
+      Take(form);
+      if (Question("Make the new data diskette with these answers? (Y/N) ")) return true;
     }
   }
 
   const files::NewDiskette& Answers() const { return d_; }
 
+ private:
   void Draw() {
     Normal(s_);
     ClearScreen(s_);
@@ -79,103 +84,87 @@ class Dialogue {
     Bright(s_);
     PrintAt(s_, 7, 5, folder_);
     Normal(s_);
-    PrintAt(s_, kOwnerRow, 3, "Owner (your report title):");
-    PrintAt(s_, kMonthRow, 3, "First month of the data year (1-12):");
-    PrintAt(s_, kYearRow, 3, "Calendar year it starts in:");
     PrintAt(s_, kFirstSizeRow - 1, 3, "Records allocated");
     for (size_t i = 0; i < files::kSizeRules.size(); ++i)
-      PrintAt(s_, kFirstSizeRow + static_cast<int>(i), 5, files::kSizeRules[i].caption);
-    ShowValues();
+      PrintAt(s_, kFirstSizeRow + static_cast<int>(i), kSizeColumn + 7,
+              "(at most " + std::to_string(files::kSizeRules[i].maximum) + ")");
     DoubleRule(s_);
-  }
-
- private:
-  void ShowValues() {
-    Normal(s_);
-    std::string owner = d_.owner;
-    owner.resize(kOwnerLength, ' ');
-    PrintAt(s_, kOwnerRow, kOwnerColumn, owner);
-    PrintAt(s_, kMonthRow, kNumberColumn, Right(d_.first_month, 2) + " " + MonthWord(d_.first_month) + "         ");
-    PrintAt(s_, kYearRow, kNumberColumn, Right(d_.year, 4));
-    for (size_t i = 0; i < files::kSizeRules.size(); ++i) {
-      const files::SizeRule& r = files::kSizeRules[i];
-      PrintAt(s_, kFirstSizeRow + static_cast<int>(i), kSizeColumn,
-              Right(d_.sizes.*r.member, 5) + "  (at most " + std::to_string(r.maximum) + ")");
-    }
   }
 
   // A Y/N question on the question row: true for Y; N and Last Menu false.
   bool Question(std::string_view text) {
-    Normal(s_);
-    PrintAt(s_, kQuestionRow, 1, std::string(79, ' '));
-    PrintAt(s_, kQuestionRow, 3, text);
     ClearStatusRows(s_);
     ShowKeyAt(s_, 24, 4, s_.state.LastMenuKey.label, " No");
-    const std::string answer = AskYesNo(s_, kQuestionRow, 3 + static_cast<int>(text.size()));
+    const forms::Answer answer = forms::YesNoQuestion(s_, kQuestionRow, 3, text);
     PrintAt(s_, kQuestionRow, 1, std::string(79, ' '));
-    return answer == "Y";
+    ClearStatusRows(s_);
+    return answer == forms::Answer::kYes;
   }
 
-  // Edits the fields in order; false when Last Menu leaves the first one.
-  bool Fields() {
-    constexpr int kFields = 3 + static_cast<int>(files::kSizeRules.size());
-    int k = 0;
-    while (k < kFields) {
-      const std::optional<bool> forward = Field(k);
-      if (!forward) continue;  // refused: the same field again
-      if (*forward) {
-        ++k;
-      } else if (k == 0) {
-        return false;
-      } else {
-        --k;
-      }
-    }
-    return true;
+  // The answers as the form holds them, the owner as typed.
+  files::NewDiskette From(const forms::Form& form, size_t i, std::string_view text) const {
+    files::NewDiskette d = d_;
+    auto value = [&](size_t k) { return k == i ? std::string(text) : form.Text(k); };
+    d.owner = value(0);
+    d.first_month = NumberOf(value(1));
+    d.year = NumberOf(value(2));
+    for (size_t k = 0; k < files::kSizeRules.size(); ++k) d.sizes.*files::kSizeRules[k].member = NumberOf(value(3 + k));
+    return d;
   }
 
-  // Field k: true to go on, false to go back, nullopt when refused.
-  std::optional<bool> Field(int k) {
-    files::NewDiskette candidate = d_;
-    std::string key;
-    if (k == 0) {
-      s_.state.FieldLength = static_cast<Int>(kOwnerLength);
-      const LineEditResult r = LineEdit(s_, kOwnerRow, kOwnerColumn, d_.owner, true);
-      key = r.key;
-      candidate.owner = r.value;
-    } else {
-      int row = 0, width = 0, *value = nullptr;
-      if (k == 1) {
-        row = kMonthRow, width = 2, value = &candidate.first_month;
-      } else if (k == 2) {
-        row = kYearRow, width = 4, value = &candidate.year;
-      } else {
-        const files::SizeRule& r = files::kSizeRules[static_cast<size_t>(k - 3)];
-        row = kFirstSizeRow + k - 3, width = 5, value = &(candidate.sizes.*r.member);
-      }
-      const int column = k <= 2 ? kNumberColumn : kSizeColumn;
-      const FieldResult r = NumberEdit(s_, row, column, width, Right(*value, static_cast<size_t>(width)));
-      key = r.key;
-      const std::string digits = r.value.substr(0, r.value.find_last_not_of(' ') + 1);
-      const size_t first = digits.find_first_not_of(' ');
-      *value = first == std::string::npos ? *value : std::atoi(digits.c_str() + first);
+  void Take(const forms::Form& form) { d_ = From(form, form.Size(), ""); }
+
+  // Field i's check: the problem the answers have, when it is this field's.
+  std::optional<std::string> Check(const forms::Form& form, size_t i, std::string_view text) const {
+    files::NewDiskette d = From(form, i, text);
+    if (i > 0) d.owner = "X";  // the owner is its own field's business
+    std::string problem = files::NewDisketteProblem(d);
+    if (problem.empty()) return std::nullopt;
+    problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
+    return " " + problem + " ";
+  }
+
+  std::vector<forms::FormField> Fields() {
+    std::vector<forms::FormField> fields;
+    auto add = [&](int row, int col, forms::Kind kind, int width, std::string caption, int caption_col,
+                   std::string initial) {
+      const size_t i = fields.size();
+      forms::FormField f;
+      f.field = {.row = row, .col = col, .kind = kind, .width = width};
+      f.caption = std::move(caption);
+      f.caption_col = caption_col;
+      f.initial = std::move(initial);
+      f.validate = [this, i](const forms::Form& form, std::string_view text) { return Check(form, i, text); };
+      f.before_edit = [this](Session& s) { Hints(s); };
+      fields.push_back(std::move(f));
+    };
+    add(kOwnerRow, kOwnerColumn, forms::Kind::kText, static_cast<int>(kOwnerLength), "Owner (your report title):", 3,
+        d_.owner);
+    add(kMonthRow, kNumberColumn, forms::Kind::kNumber, 2, "First month of the data year (1-12):", 3,
+        std::to_string(d_.first_month));
+    add(kYearRow, kNumberColumn, forms::Kind::kNumber, 4, "Calendar year it starts in:", 3, std::to_string(d_.year));
+    for (size_t i = 0; i < files::kSizeRules.size(); ++i) {
+      const files::SizeRule& r = files::kSizeRules[i];
+      add(kFirstSizeRow + static_cast<int>(i), kSizeColumn, forms::Kind::kNumber, 5, std::string(r.caption), 5,
+          std::to_string(d_.sizes.*r.member));
     }
-    if (Is(key, s_.state.LastMenuKey)) {
-      ShowValues();
-      return false;
-    }
-    Message(s_, "");
-    if (const std::string problem = files::NewDisketteProblem(candidate); !problem.empty()) {
-      Beep(s_);
-      std::string text = problem;
-      text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-      Message(s_, text + ".");
-      ShowValues();
-      return std::nullopt;
-    }
-    d_ = candidate;
-    ShowValues();
-    return true;
+    return fields;
+  }
+
+  // Enter goes on, Last Menu back, Page Down takes the answers.
+  std::vector<forms::KeyAction> Keys() const {
+    const SharedState& b = s_.state;
+    return {{b.EnterKey.key, forms::Action::kNext},
+            {b.LastMenuKey.key, forms::Action::kBack},
+            {b.PageDownKey.key, forms::Action::kSave}};
+  }
+
+  void Hints(Session& s) const {
+    const SharedState& b = s.state;
+    ClearStatusRows(s);
+    ShowKeyAt(s, 24, 4, b.LastMenuKey.label, " Back");
+    ShowKeyAt(s, 25, 4, b.EnterKey.label, " Next");
+    ShowKeyAt(s, 25, 31, b.PageDownKey.label, " Make the diskette with these answers");
   }
 
   Session& s_;

@@ -20,9 +20,8 @@ using tw::test::HeadlessSession;
 using tw::test::ReadBytes;
 
 // The new-diskette dialogue: Y, the owner, first month 7, year 1987, the
-// six sizes as offered, then Y for "all correct".
-constexpr const char* kNewDiskette =
-    "yPAT HENDERSON{Enter}7{Enter}1987{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}y";
+// six sizes as offered (Page Down takes the answers), then Y to make it.
+constexpr const char* kNewDiskette = "yPAT HENDERSON{Enter}7{Enter}1987{PgDn}y";
 // The start-up prompts with their defaults: the date (three fields) and
 // the operator.
 constexpr const char* kStartKeys = "{Enter}{Enter}{Enter}{Enter}";
@@ -90,7 +89,7 @@ TEST_F(SetUpTest, FromAnEmptyFolderThroughEveryStageToTheMasterMenu) {
   EXPECT_EQ(Run("y"), 3);
   EXPECT_TRUE(ScreenHas("A New Data Diskette")) << m.ScreenDump();
   EXPECT_TRUE(ScreenHas(m.DataDir().string())) << m.ScreenDump();
-  EXPECT_TRUE(ScreenHas("Owner (your report title):"));
+  EXPECT_TRUE(ScreenHas("Owner (your report title):")) << "the form follows the Y";
   EXPECT_TRUE(fs::is_empty(m.DataDir()));
 
   // Stage 0: the diskette made, the configuration's set-up menu on view.
@@ -168,16 +167,19 @@ TEST_F(SetUpTest, DecliningTheNewDisketteEndsTheRunWritingNothing) {
 TEST_F(SetUpTest, SizesBeyondTheFileLimitsAreRefusedAndAskedAgain) {
   // Accounts 256: refused with the limit, then 40 taken.
   EXPECT_EQ(Run("yPAT{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}256{Enter}"), 3);
-  EXPECT_TRUE(ScreenHas("Accounts must be 1 to 255, not 256.")) << m.ScreenDump();
+  EXPECT_TRUE(ScreenHas(" Accounts must be 1 to 255, not 256 ")) << m.ScreenDump();
   EXPECT_GE(m.Beeps(), 1u);
   EXPECT_TRUE(fs::is_empty(m.DataDir()));
   EXPECT_EQ(Run("yPAT{Enter}13{Enter}"), 3);
-  EXPECT_TRUE(ScreenHas("The first month must be 1 to 12.")) << m.ScreenDump();
+  EXPECT_TRUE(ScreenHas(" The first month must be 1 to 12 ")) << m.ScreenDump();
   EXPECT_EQ(Run("yPAT{Enter}{Enter}2044{Enter}"), 3);
-  EXPECT_TRUE(ScreenHas("The data year must fall within 1980 to 2079, and not in 2044.")) << m.ScreenDump();
-  EXPECT_EQ(Run("y {Enter}"), 3);
-  EXPECT_TRUE(ScreenHas("The owner's name is empty.")) << m.ScreenDump();
-  EXPECT_EQ(Run("yPAT{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}40{Enter}y"), 3);
+  EXPECT_TRUE(ScreenHas(" The data year must fall within 1980 to 2079, and not in 2044 ")) << m.ScreenDump();
+  EXPECT_EQ(Run("y{Enter}"), 3);
+  EXPECT_TRUE(ScreenHas(" The owner's name is empty ")) << m.ScreenDump();
+  // Page Down checks every field before it takes them.
+  EXPECT_EQ(Run("yPAT{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}256{PgDn}"), 3);
+  EXPECT_TRUE(ScreenHas(" Accounts must be 1 to 255, not 256 ")) << m.ScreenDump();
+  EXPECT_EQ(Run("yPAT{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}40{PgDn}y"), 3);
   EXPECT_EQ(ReadBytes(m.DataDir() / "ACT0.DAT").size(), 42u * 128);
 }
 
@@ -236,7 +238,7 @@ TEST_F(ItemTest, AReportTitleIsTheNameInThePrintedHeading) {
   for (const std::string& l : lines) EXPECT_EQ(l.find("PAT HENDERSON"), std::string::npos) << l;
   // A blank title is refused.
   EXPECT_EQ(Run(Item('F') + "{Space}"), 3);
-  EXPECT_TRUE(ScreenHas("The report title cannot be blank.")) << m.ScreenDump();
+  EXPECT_TRUE(ScreenHas(" The report title cannot be blank ")) << m.ScreenDump();
 }
 
 TEST_F(ItemTest, APrinterTypesSetUpStringStartsThePrintedFile) {
