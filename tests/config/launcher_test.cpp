@@ -18,8 +18,8 @@ const std::string kBin = TALLYWICK_BIN_DIR;
 // The launcher headless, with its own XDG folders, ending at once.
 std::string Launch(const fs::path& root, const std::string& data) {
   return Shell("cd " + root.string() + " && XDG_DATA_HOME=" + (root / "xdg").string() + " XDG_CONFIG_HOME=" +
-               (root / "xdg").string() + " " + kBin + "/tallywick --headless --keys /dev/null --screen-out " +
-               (root / "screen.txt").string() + " --data " + data + " 2>&1; echo status=$?");
+               (root / "xdg").string() + " " + kBin + "/tallywick --headless --keys - --screen-out " +
+               (root / "screen.txt").string() + " --data " + data + " </dev/null 2>&1; echo status=$?");
 }
 
 TEST(Launcher, AFolderThatIsAFileOrHasNoParentIsRefused) {
