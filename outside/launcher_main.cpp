@@ -145,7 +145,7 @@ int Main(int argc, char** argv) {
     data_dir = fs::absolute(data, ec);
     if (fs::exists(data_dir, ec) && !fs::is_directory(data_dir, ec))
       return Fail(data + " is a file, not a folder: no data diskette can be there");
-    if (!fs::exists(data_dir, ec)) {
+    if (!fs::exists(data_dir, ec) && auto_reports.empty()) {
       // A new diskette's folder: made (the owner's alone, as the books are)
       // for the program to offer a new data diskette in it.
       if (!fs::is_directory(data_dir.parent_path(), ec))
@@ -154,6 +154,7 @@ int Main(int argc, char** argv) {
       if (!fs::create_directory(data_dir, ec) || ec) return Fail("cannot make the folder " + data + ": " + ec.message());
       fs::permissions(data_dir, fs::perms::owner_all, ec);
     }
+    if (!fs::is_directory(data_dir, ec)) return Fail("no data diskette directory " + data);
   } else {
     std::string err;
     data_dir = outside::DemoDiskette(platform::SelfDirectory(), err);

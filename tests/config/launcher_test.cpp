@@ -44,6 +44,16 @@ TEST(Launcher, AMissingFolderIsMadeTheOwnersAloneAndOffersANewDiskette) {
   EXPECT_TRUE(fs::is_empty(root.path() / "books")) << "nothing written before the user answers";
 }
 
+TEST(Launcher, AnUnattendedRunMakesNoFolder) {
+  tw::test::TempDir root;
+  tw::test::WriteBytes(root.path() / "list.toml", "[[report]]\nmodule = \"trialrpt\"\nmenu = 7\nreport = 9\n");
+  const std::string out = Shell("cd " + root.path().string() + " && XDG_DATA_HOME=" + (root.path() / "xdg").string() +
+                                " XDG_CONFIG_HOME=" + (root.path() / "xdg").string() + " " + kBin +
+                                "/tallywick --data books --auto-reports list.toml 2>&1; echo status=$?");
+  EXPECT_EQ(out, "tallywick: no data diskette directory books\nstatus=2\n");
+  EXPECT_FALSE(fs::exists(root.path() / "books"));
+}
+
 TEST(DiskTool, NewMakesTheProgramsNewDiskette) {
   tw::test::TempDir root;
   const fs::path dir = root.path() / "books";
