@@ -231,6 +231,7 @@ TEST_F(ItemTest, AReportTitleIsTheNameInThePrintedHeading) {
   // The next start and its report.
   const std::vector<std::string> lines = PrintTrialBalance(kStartKeys);
   ASSERT_GT(lines.size(), 5u) << m.ScreenDump();
+  EXPECT_EQ(User().substr(1, 38), "ROBIN'S BOOKS" + std::string(25, ' ')) << "kept by the start-up's rewrite";
   // Centred as the preview showed it: 32 blanks before the 13 characters.
   bool found = false;
   for (const std::string& l : lines) found = found || l == std::string(32, ' ') + "ROBIN'S BOOKS";
@@ -334,9 +335,12 @@ TEST_F(ItemTest, TheMonitorChoiceIsPreviewedThenKeptForTheLauncher) {
   EXPECT_EQ(static_cast<unsigned char>(User().at(94)), 0);
   EXPECT_TRUE(LauncherSettings().monochrome);
   // The next start is in monochrome; back to colour.
-  EXPECT_EQ(Run(""), 3);
+  m.display().frames.clear();
+  EXPECT_EQ(Run(kStartKeys), 3);
   EXPECT_EQ(m.state().BorderColor, 0);
-  EXPECT_FALSE(ScreenHas("(F4) - If you cannot read this")) << m.ScreenDump();
+  EXPECT_TRUE(AnyFrameHas("Please Enter Today's Date"));
+  EXPECT_FALSE(AnyFrameHas("(F4) - If you cannot read this")) << "the hint of a colour screen";
+  EXPECT_EQ(static_cast<unsigned char>(User().at(94)), 0) << "kept by the start-up's rewrite";
   EXPECT_EQ(Run(Item('E') + "A{Enter}"), 3);
   EXPECT_FALSE(LauncherSettings().monochrome);
   EXPECT_EQ(static_cast<unsigned char>(User().at(94)), 1);
