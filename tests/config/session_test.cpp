@@ -1,6 +1,8 @@
 // Whole runs from an empty folder through the first set-up to the master
 // menu, each stage left and resumed at the next start, and every
 // configuration item read back by the part of the system that uses it.
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -196,6 +198,15 @@ TEST_F(SetUpTest, AWriteProtectedFolderIsSaidAndNothingIsWritten) {
   m.files().ClearFaults();
   EXPECT_EQ(Run(std::string(kNewDiskette)), 3);
   EXPECT_TRUE(ScreenHas("First Set-Up of Your Data Diskette")) << m.ScreenDump();
+}
+
+TEST_F(SetUpTest, AReadOnlyFolderIsSaidAndNothingIsWritten) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into a read-only folder";
+  fs::permissions(m.DataDir(), fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_EQ(Run(kNewDiskette), 3);
+  fs::permissions(m.DataDir(), fs::perms::owner_all);
+  EXPECT_TRUE(ScreenHas("Nothing was written: the folder is write-protected.")) << m.ScreenDump();
+  EXPECT_TRUE(fs::is_empty(m.DataDir()));
 }
 
 // --- The items, each read back where it is used -------------------------------------
