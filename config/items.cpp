@@ -227,6 +227,7 @@ void PrinterTypeItem(Session& s) {
     const std::string answer = ChooseOne(s, 8, 30, "12");
     if (Is(answer, b.LastMenuKey)) return;
     printer = answer == "2" ? 2 : 1;
+    PrintAt(s, 8, 30, answer);
   }
   const std::string n = std::to_string(printer);
   const std::string current = ReadSettingText(path, "printers", "type" + n);
@@ -240,6 +241,7 @@ void PrinterTypeItem(Session& s) {
   ShowKeyAt(s, 24, 4, b.LastMenuKey.label, " Menu");
   const std::string letter = ChooseOne(s, 15, 34, "ABCD");
   if (Is(letter, b.LastMenuKey)) return;
+  PrintAt(s, 15, 34, letter);
   const PrinterType& type = kPrinterTypes[static_cast<size_t>(letter[0] - 'A')];
   PrintAt(s, 16, 6, "Set-up: " + ShownSetup(type.setup).substr(0, 60));
   PrintAt(s, 17, 6, "132 columns: " + ShownSetup(type.setup_wide).substr(0, 55));
@@ -380,6 +382,7 @@ void CursorControlItem(Session& s) {
   ShowKeyAt(s, 24, 4, b.LastMenuKey.label, " Menu");
   const std::string answer = ChooseOne(s, 15, 28, "AB");
   if (Is(answer, b.LastMenuKey)) return;
+  PrintAt(s, 15, 28, answer);
   const bool pad = answer == "A";
   b.CursorControl = pad ? 1 : 0;
   ChangeUserRecord(s, [&](files::UserRecord& u) { u.cursor_control = b.CursorControl; });
