@@ -14,6 +14,7 @@
 #include "framework/screen/basic.h"
 #include "framework/screen/input.h"
 #include "framework/screen/menu.h"
+#include "framework/screen/movement_keys.h"
 #include "framework/text/text.h"
 #include "platform/cp437.h"
 
@@ -385,6 +386,7 @@ void CursorControlItem(Session& s) {
   PrintAt(s, 15, 28, answer);
   const bool pad = answer == "A";
   b.CursorControl = pad ? 1 : 0;
+  SetMovementKeys(b);
   ChangeUserRecord(s, [&](files::UserRecord& u) { u.cursor_control = b.CursorControl; });
   const bool saved = SaveSettings(s, {{"", "cursor_control", std::string(pad ? "keypad" : "function_keys")}});
   Finish(s, pad ? "The cursor moves with the arrow and page keys." : "The cursor moves with the keys F5 to F10.",

@@ -14,6 +14,7 @@
 #include "framework/screen/basic.h"
 #include "framework/screen/input.h"
 #include "framework/screen/menu.h"
+#include "framework/screen/movement_keys.h"
 #include "framework/state/loader.h"
 #include "framework/state/module_table.h"
 #include "mainmenu/password.h"
@@ -30,23 +31,6 @@ constexpr int kInUse = 130, kProperExit = 129, kNeverUsed = 32;
 constexpr int kNormalUse = 4;
 
 bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
-
-// The six movement keys: function keys, or the cursor keys of the key pad.
-struct MovementKey {
-  CommandKey SharedState::*member;
-  int function_scan;
-  std::string_view function_label;
-  int pad_scan;
-  std::string_view pad_label;
-};
-constexpr std::array<MovementKey, 6> kMovementKeys = {{
-    {&SharedState::DownKey, 68, "F10", platform::scan::kDown, " \x19 "},
-    {&SharedState::LeftKey, 63, "F5 ", platform::scan::kLeft, "\x11\xc4\xc4"},
-    {&SharedState::PageDownKey, 66, "F8 ", platform::scan::kPgDn, "PgD"},
-    {&SharedState::PageUpKey, 65, "F7 ", platform::scan::kPgUp, "PgU"},
-    {&SharedState::RightKey, 64, "F6 ", platform::scan::kRight, "\xc4\xc4\x10"},
-    {&SharedState::UpKey, 67, "F9 ", platform::scan::kUp, " \x18 "},
-}};
 
 // The set-up modules of a diskette whose set-up is not finished, by stage.
 struct SetupStep {
@@ -277,14 +261,7 @@ void BuildDataFileNames(Session& s, Run& run) {
   SetDataDrive(b, drive.empty() ? std::string{} : drive + ":");
 }
 
-void SetMovementKeys(SharedState& b) {
-  const bool pad = b.CursorControl == 1;
-  for (const MovementKey& k : kMovementKeys) {
-    CommandKey& key = b.*k.member;
-    key.key = platform::ExtendedKey(pad ? k.pad_scan : k.function_scan);
-    key.label = std::string(pad ? k.pad_label : k.function_label);
-  }
-}
+void SetMovementKeys(SharedState& b) { screen::SetMovementKeys(b); }
 
 void StartUp(Session& s, Run& run) {
   SharedState& b = s.state;

@@ -1,6 +1,7 @@
 // Tallywick framework: a new data diskette from nothing.
 #include "framework/files/new_diskette.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "framework/change/change.h"
@@ -198,6 +199,12 @@ bool CreateNewDiskette(Session& s, const NewDiskette& d, bool dialogue) {
     });
   }
   change.Commit();
+  // The books are the owner's alone, as the disk tool makes them.
+  for (const DisketteFile& file : files) {
+    std::error_code ec;
+    std::filesystem::permissions(s.files().Resolve(s.state.ModuleTable[static_cast<size_t>(file.identity)]),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
+  }
   return true;
 }
 

@@ -75,7 +75,8 @@ std::vector<DisketteFile> NewDisketteFiles(const NewDiskette& d);
 bool HoldsDataFiles(Session& s);
 
 // Writes every file of the new diskette on the data diskette of the module
-// table in one change: all of them or, whatever stops the run, none.
+// table in one change: all of them or, whatever stops the run, none; then
+// makes them the owner's alone (read and write), as the disk tool does.
 // Returns false, writing nothing, when the folder already holds a data
 // file. Disk errors go to the disk-error dialogue of the file (or the
 // session's handler), and Retry writes that file again; with `dialogue`

@@ -212,6 +212,9 @@ TEST(CreateNewDiskette, WritesEveryFileIntoAnEmptyFolder) {
   EXPECT_FALSE(files::HoldsDataFiles(m.session()));
   ASSERT_TRUE(files::CreateNewDiskette(m.session(), Small()));
   EXPECT_EQ(Snapshot(m.DataDir()), Expected()) << "every file, and no journal left";
+  for (const auto& entry : fs::directory_iterator(m.DataDir()))
+    EXPECT_EQ(entry.status().permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+        << entry.path();
   EXPECT_TRUE(files::HoldsDataFiles(m.session()));
 }
 

@@ -158,6 +158,15 @@ TEST_F(SetUpTest, LeavingTheSetUpMenuEndsTheRunAndTheNextStartResumesIt) {
   EXPECT_TRUE(ScreenHas("First Set-Up of Your Data Diskette")) << m.ScreenDump();
 }
 
+TEST_F(SetUpTest, CursorControlChangedInTheSetUpMovesTheSetUpMenuAtOnce) {
+  // E: cursor control, B: the function keys; back in the set-up menu on E,
+  // F10 moves the bar to F.
+  EXPECT_EQ(Run(std::string(kNewDiskette) + "E{Enter}B{Enter}{F10}"), 3);
+  EXPECT_TRUE(ScreenHas("The configuration is done: choose your accounts next")) << m.ScreenDump();
+  EXPECT_TRUE(ScreenHas("(F10) Down")) << m.ScreenDump();
+  EXPECT_EQ(static_cast<unsigned char>(User().at(156)), 0);
+}
+
 TEST_F(SetUpTest, DecliningTheNewDisketteEndsTheRunWritingNothing) {
   EXPECT_EQ(Run("n"), 0);
   EXPECT_TRUE(fs::is_empty(m.DataDir()));
