@@ -93,7 +93,7 @@ void Configuration(Session& s) {
   // A change a stopped run left half done is undone before anything is read.
   change::OpenDiskette(s);
   SharedState& b = s.state;
-  if (!files::HoldsDataFiles(s)) MakeNewDiskette(s);
+  if (files::EmptyFolder(s)) MakeNewDiskette(s);
   const files::UserRecord u = files::ReadUserRecord(s);
   if (u.setup_stage == 0) {
     TakeUserRecord(b, u);

@@ -276,7 +276,7 @@ void StartUp(Session& s, Run& run) {
   // The diskette is this run's, and an interrupted change is undone, before
   // anything is read from it.
   change::OpenDiskette(s);
-  if (!files::HoldsDataFiles(s)) {  // an empty folder: the configuration makes a new diskette there
+  if (files::EmptyFolder(s)) {  // the configuration makes a new diskette there
     b.SetupStage = 0;
     SetMovementKeys(b);
     for (;;) ModuleLoad(s, entry::kConfiguration);

@@ -155,31 +155,15 @@ std::vector<DisketteFile> NewDisketteFiles(const NewDiskette& d) {
   return files;
 }
 
-bool HoldsDataFiles(Session& s) {
-  for (int identity : {entry::kAccounts, entry::kAccountIndex, entry::kPayees, entry::kPayeeIndex,
-                       entry::kTransactions, entry::kDistributions, entry::kBatchIndex, entry::kMemos,
-                       entry::kGroups, entry::kGroupIndex, entry::kUser, entry::kHelpText, entry::kAutoReports,
-                       entry::kHelpIndex}) {
-    const bool present = diskerr::Run(s, identity, diskerr::op::kOpen, [&] {
-      platform::DosFiles& f = s.files();
-      f.Close(channel::kWholeFile);
-      try {
-        f.Open(channel::kWholeFile, s.state.ModuleTable[static_cast<size_t>(identity)], platform::DosFiles::Mode::kInput);
-      } catch (const platform::FileError& e) {
-        if (e.code() == platform::dos_error::kFileNotFound) return false;
-        throw;
-      }
-      f.Close(channel::kWholeFile);
-      return true;
-    });
-    if (present) return true;
-  }
-  return false;
+bool EmptyFolder(Session& s) {
+  const auto dir = s.files().DriveDir(change::DriveOf(s, entry::kUser));
+  std::error_code ec;
+  return dir && std::filesystem::is_directory(*dir, ec) && std::filesystem::is_empty(*dir, ec) && !ec;
 }
 
 bool CreateNewDiskette(Session& s, const NewDiskette& d, bool dialogue) {
   const std::vector<DisketteFile> files = NewDisketteFiles(d);
-  if (HoldsDataFiles(s)) return false;
+  if (!EmptyFolder(s)) return false;
   change::Change change(s,
                         {entry::kAccounts, entry::kAccountIndex, entry::kPayees, entry::kPayeeIndex,
                          entry::kTransactions, entry::kDistributions, entry::kBatchIndex, entry::kMemos,

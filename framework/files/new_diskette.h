@@ -71,14 +71,15 @@ struct DisketteFile {
 // std::invalid_argument with NewDisketteProblem's words.
 std::vector<DisketteFile> NewDisketteFiles(const NewDiskette& d);
 
-// Whether the data diskette's folder holds any of its files.
-bool HoldsDataFiles(Session& s);
+// Whether the data diskette's folder is there and holds nothing at all: the
+// only folder a new diskette is offered and made in (a folder with other
+// files, or with some files of a diskette, is no new diskette's place).
+bool EmptyFolder(Session& s);
 
 // Writes every file of the new diskette on the data diskette of the module
 // table in one change: all of them or, whatever stops the run, none; then
 // makes them the owner's alone (read and write), as the disk tool does.
-// Returns false, writing nothing, when the folder already holds a data
-// file. Disk errors go to the disk-error dialogue of the file (or the
+// Returns false, writing nothing, when the folder is not empty. Disk errors go to the disk-error dialogue of the file (or the
 // session's handler), and Retry writes that file again; with `dialogue`
 // false a disk too full for the change's journal is thrown to the caller.
 bool CreateNewDiskette(Session& s, const NewDiskette& d, bool dialogue = true);

@@ -209,21 +209,27 @@ Image Expected() {
 TEST(CreateNewDiskette, WritesEveryFileIntoAnEmptyFolder) {
   HeadlessSession m(Core());
   NoDiskErrors(m);
-  EXPECT_FALSE(files::HoldsDataFiles(m.session()));
+  EXPECT_TRUE(files::EmptyFolder(m.session()));
   ASSERT_TRUE(files::CreateNewDiskette(m.session(), Small()));
   EXPECT_EQ(Snapshot(m.DataDir()), Expected()) << "every file, and no journal left";
   for (const auto& entry : fs::directory_iterator(m.DataDir()))
     EXPECT_EQ(entry.status().permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
         << entry.path();
-  EXPECT_TRUE(files::HoldsDataFiles(m.session()));
+  EXPECT_FALSE(files::EmptyFolder(m.session()));
 }
 
-TEST(CreateNewDiskette, AFolderHoldingAnyDataFileIsLeftAlone) {
+TEST(CreateNewDiskette, AFolderHoldingAnythingIsLeftAlone) {
+  for (const char* name : {"rpt0.dat", "notes.txt", ".hidden"}) {
+    HeadlessSession m(Core());
+    NoDiskErrors(m);
+    tw::test::WriteBytes(m.DataDir() / name, "kept");
+    EXPECT_FALSE(files::EmptyFolder(m.session())) << name;
+    EXPECT_FALSE(files::CreateNewDiskette(m.session(), Small())) << name;
+    EXPECT_EQ(Snapshot(m.DataDir()), (Image{{name, "kept"}})) << name;
+  }
   HeadlessSession m(Core());
-  NoDiskErrors(m);
-  tw::test::WriteBytes(m.DataDir() / "rpt0.dat", "kept");  // any case, as DOS names go
-  EXPECT_FALSE(files::CreateNewDiskette(m.session(), Small()));
-  EXPECT_EQ(Snapshot(m.DataDir()), (Image{{"rpt0.dat", "kept"}}));
+  fs::remove(m.DataDir());
+  EXPECT_FALSE(files::EmptyFolder(m.session())) << "no folder";
 }
 
 TEST(CreateNewDiskette, AWriteRefusedHalfWayLeavesTheFolderEmpty) {

@@ -167,6 +167,13 @@ TEST_F(SetUpTest, CursorControlChangedInTheSetUpMovesTheSetUpMenuAtOnce) {
   EXPECT_EQ(static_cast<unsigned char>(User().at(156)), 0);
 }
 
+TEST_F(SetUpTest, AFolderOfOtherFilesIsNoNewDiskettesPlace) {
+  tw::test::WriteBytes(m.DataDir() / "letter.txt", "Dear Pat");
+  EXPECT_EQ(Run(""), 3);
+  EXPECT_FALSE(AnyFrameHas("A New Data Diskette"));
+  EXPECT_TRUE(ScreenHas("PLEASE PUT DATA DISK IN DRIVE B:")) << m.ScreenDump();
+}
+
 TEST_F(SetUpTest, DecliningTheNewDisketteEndsTheRunWritingNothing) {
   EXPECT_EQ(Run("n"), 0);
   EXPECT_TRUE(fs::is_empty(m.DataDir()));
@@ -195,9 +202,8 @@ TEST_F(SetUpTest, SizesBeyondTheFileLimitsAreRefusedAndAskedAgain) {
 }
 
 TEST_F(SetUpTest, AWriteProtectedFolderIsSaidAndNothingIsWritten) {
-  // Operations 1 to 3 on ACT0.DAT are the presence tests of start-up, of
-  // the configuration and of the creation; the 4th creates it.
-  m.files().InjectFault("ACT0.DAT", 4, platform::dos_error::kWriteProtected, 1000);
+  // The first operation on ACT0.DAT creates it.
+  m.files().InjectFault("ACT0.DAT", 1, platform::dos_error::kWriteProtected, 1000);
   EXPECT_EQ(Run(kNewDiskette), 3);
   EXPECT_TRUE(ScreenHas("Nothing was written: the folder is write-protected."))
       << m.ScreenDump();
