@@ -19,18 +19,9 @@ namespace tw::config {
 
 namespace {
 
-constexpr int kGoOn = 6;  // the set-up menu's entry that moves the diskette on
 constexpr int kAccountSelectionStage = 1;
 
 // The set-up menu: the five items, then the way on (menu 9 the leaf marker).
-constexpr std::array<std::string_view, 7> kCaptions = {
-    "",
-    "Choose Color or Monochrome Monitor",
-    "Change Your Report Title",
-    "Choose Another Printer Type",
-    "Add or Update Your Password",
-    "Change Cursor Control",
-    "Go On to Account Selection"};
 constexpr std::array<std::string_view, 7> kDescription1 = {
     "",
     "Change the program to match your monitor",
@@ -75,7 +66,7 @@ bool LeaveSetUp(Session& s) {
       if (LeaveSetUp(s)) SystemExit(s);
       continue;
     }
-    if (r.entry == kGoOn) GoOn(s);
+    if (r.entry == item::kGoOn) GoOn(s);
     RunItem(s, r.entry);
   }
 }

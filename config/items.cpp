@@ -29,14 +29,6 @@ constexpr size_t kTitleLength = 38;
 constexpr size_t kPasswordLength = 8;
 constexpr int kTargetLength = 60;
 
-constexpr std::array<std::string_view, item::kCount + 1> kCaptions = {
-    "",
-    "Choose Color or Monochrome Monitor",
-    "Change Your Report Title",
-    "Choose Another Printer Type",
-    "Add or Update Your Password",
-    "Change Cursor Control"};
-
 bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
 
 // Reads the user record, lets `change` set its fields and writes it back:
@@ -394,8 +386,6 @@ void CursorControlItem(Session& s) {
 }
 
 }  // namespace
-
-std::string_view ItemCaption(int n) { return n >= 1 && n <= item::kCount ? kCaptions[static_cast<size_t>(n)] : ""; }
 
 void RunItem(Session& s, int n) {
   switch (n) {

@@ -1,6 +1,7 @@
 // Tallywick configuration: the module's screens (internal to config/).
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -18,9 +19,20 @@ inline constexpr int kPrinterType = 3;
 inline constexpr int kPassword = 4;
 inline constexpr int kCursorControl = 5;
 inline constexpr int kCount = 5;
+inline constexpr int kGoOn = 6;  // the set-up menu's way on to account selection
 }  // namespace item
 
-std::string_view ItemCaption(int item);
+// Captions by item number, as the master menu names the items; then the
+// set-up menu's way on.
+inline constexpr std::array<std::string_view, item::kGoOn + 1> kCaptions = {
+    "",
+    "Choose Color or Monochrome Monitor",
+    "Change Your Report Title",
+    "Choose Another Printer Type",
+    "Add or Update Your Password",
+    "Change Cursor Control",
+    "Go On to Account Selection"};
+
 void RunItem(Session& s, int item);
 
 // The new-diskette dialogue on an empty folder: returns once the diskette
