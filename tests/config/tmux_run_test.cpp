@@ -27,7 +27,7 @@ class FirstUseInTmux : public ::testing::Test {
   fs::path printer_ = tmux.root() / "printer.txt";
 };
 
-TEST_F(FirstUseInTmux, FromAMissingFolderToTheMasterMenuAndAPrintedReport) {
+TEST_F(FirstUseInTmux, FromAMissingFolderToTheMasterMenuABalanceSheetAndAPrintedReport) {
   tmux.Start(tmux.LauncherCommand(books_, "07-04-1987 10:00:00", "--lpt1 " + printer_.string()) +
              "; echo EXIT-STATUS=$?");
   ASSERT_TRUE(tmux.WaitFor("Make a new data diskette in this folder? (Y/N)")) << tmux.Capture();
@@ -77,10 +77,19 @@ TEST_F(FirstUseInTmux, FromAMissingFolderToTheMasterMenuAndAPrintedReport) {
   ASSERT_TRUE(tmux.Steps({{"Enter", "Master Menu"}}));
   EXPECT_NE(tmux.Capture().find("ROBINS BOOKS for July"), std::string::npos) << tmux.Capture();
 
+  // The balance sheet of the new books on the screen, under the new title.
+  ASSERT_TRUE(tmux.Steps({
+      {"D Enter C Enter", "Balance Sheet Analysis"},
+      {"E Enter", "BALANCE SHEET ANALYSIS"},
+  }));
+  EXPECT_NE(tmux.Capture().find("ROBINS BOOKS"), std::string::npos) << tmux.Capture();
+  EXPECT_NE(tmux.Capture().find("TOTAL WORKING ASSETS"), std::string::npos) << tmux.Capture();
+
   // The trial balance on printer 1: the set-up string first, the title
   // centred in the heading (12 characters on column 38: 32 blanks).
   ASSERT_TRUE(tmux.Steps({
-      {"D Enter G Enter", "Trial Balance"},
+      {"Escape", "Balance Sheet Analysis"},
+      {"Escape G Enter", "Trial Balance"},
       {"B Enter C Enter", "Trial Balance"},
       {"F Enter", "Printer"},
       {"Enter", "Trial Balance"},
