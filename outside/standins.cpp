@@ -26,7 +26,6 @@ constexpr StandIn kStandIns[] = {
     {entry::kExitModule, "Exit", false},
     {entry::kAccountSelection, "Account Selection", true},
     {entry::kPayeeSetup, "Payee/Payor Setup", true},
-    {entry::kConfiguration, "Configuration", true},
     {entry::kPeriodicEntry, "Periodic Entries", false},
 };
 
