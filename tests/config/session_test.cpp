@@ -115,13 +115,15 @@ TEST_F(SetUpTest, FromAnEmptyFolderThroughEveryStageToTheMasterMenu) {
   EXPECT_EQ(Stage(), 2);
 
   // Left there (the run killed) and resumed: stage 2, account tailoring;
-  // back from it, payee set-up follows at once.
+  // back from it, payee set-up follows at once (its menu; stage 3 until
+  // it is left).
   EXPECT_EQ(Run(std::string(kStartKeys) + "{Enter}"), 3);
   EXPECT_TRUE(AnyFrameHas("Account Tailoring"));
   EXPECT_TRUE(ScreenHas("Payee/Payor Setup")) << m.ScreenDump();
+  EXPECT_EQ(Stage(), 3);
+  // Resumed at payee set-up; left with Last Menu, the master menu.
+  EXPECT_EQ(Run(std::string(kStartKeys) + "{Esc}"), 3);
   EXPECT_EQ(Stage(), 4);
-  // Back from that, the master menu.
-  EXPECT_EQ(Run(std::string(kStartKeys)), 3);
   EXPECT_TRUE(ScreenHas("Master Menu")) << m.ScreenDump();
   EXPECT_TRUE(ScreenHas("PAT HENDERSON for July"));
 
@@ -231,7 +233,7 @@ class ItemTest : public SetUpTest {
   void SetUp() override {
     SetUpTest::SetUp();
     // A new diskette taken through the set-up to the master menu.
-    ASSERT_EQ(Run(std::string(kNewDiskette) + kGoOn + kStartKeys + "{Enter}{Enter}"), 3);
+    ASSERT_EQ(Run(std::string(kNewDiskette) + kGoOn + kStartKeys + "{Enter}{Enter}{Esc}"), 3);
     ASSERT_TRUE(ScreenHas("Master Menu")) << m.ScreenDump();
     ASSERT_EQ(Stage(), 4);
   }

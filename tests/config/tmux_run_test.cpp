@@ -73,8 +73,9 @@ TEST_F(FirstUseInTmux, FromAMissingFolderToTheMasterMenuABalanceSheetAndAPrinted
   ASSERT_TRUE(tmux.Steps({{"Enter", "Account Tailoring"}}));
   EXPECT_EQ(Stage(), 3);
   ASSERT_TRUE(tmux.Steps({{"Enter", "Payee/Payor Setup"}}));
+  EXPECT_EQ(Stage(), 3);
+  ASSERT_TRUE(tmux.Steps({{"Escape", "Master Menu"}}));
   EXPECT_EQ(Stage(), 4);
-  ASSERT_TRUE(tmux.Steps({{"Enter", "Master Menu"}}));
   EXPECT_NE(tmux.Capture().find("ROBINS BOOKS for July"), std::string::npos) << tmux.Capture();
 
   // The balance sheet of the new books on the screen, under the new title.

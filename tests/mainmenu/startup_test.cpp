@@ -249,9 +249,10 @@ TEST_F(StartUpTest, AWholeSetUpGoesThroughTheConfigurationStandInAndBack) {
   WriteDiskette();
   WriteTimeLog();
   // The configuration's set-up menu (its last entry goes on), start-up
-  // again at stage 1, then the account selection, account tailoring and
-  // payee set-up stand-ins in turn (a key each), then the master menu.
-  EXPECT_EQ(RunSession(std::string("F{Enter}") + kStartKeys + "{Enter}{Enter}{Enter}"),
+  // again at stage 1, then the account selection and account tailoring
+  // stand-ins in turn (a key each), the payee set-up (left with Last
+  // Menu), then the master menu.
+  EXPECT_EQ(RunSession(std::string("F{Enter}") + kStartKeys + "{Enter}{Enter}{Esc}"),
             platform::ScriptEnded::kExitStatus);
   EXPECT_EQ(m.state().SetupStage, 4);
   EXPECT_NE(m.Row(4).find("Master Menu"), std::string::npos);
