@@ -4,6 +4,7 @@
 #include "acctinfo/acctinfo.h"
 #include "assetrpt/assetrpt.h"
 #include "checks/checks.h"
+#include "config/config.h"
 #include "fileutil/fileutil.h"
 #include "framework/state/module_table.h"
 #include "interchange/interchange.h"
@@ -44,7 +45,8 @@ ModuleRegistry Build() {
   r.Add(table[entry::kTransactionModule], &txnentry::EntTwick);
   r.Add(table[entry::kTailoring], &tailoring::TlrTwick);
   r.Add(table[entry::kAccountSelection], &selection::SelTwick);
-  AddStandIns<25, 32>(r, table);
+  AddStandIns<25>(r, table);
+  r.Add(table[entry::kConfiguration], &config::Configuration);
   r.Add(table[entry::kCheckPrinting], &checks::ChkTwick);
   r.Add(table[entry::kInterchange], &interchange::DifTwick);
   r.Add(table[entry::kAccountInfo], &acctinfo::InfTwick);

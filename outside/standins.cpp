@@ -23,7 +23,6 @@ struct StandIn {
 
 constexpr StandIn kStandIns[] = {
     {entry::kExitModule, "Exit", false},
-    {entry::kConfiguration, "Configuration", true},
 };
 
 constexpr int kUserChannel = 3;

@@ -244,14 +244,16 @@ TEST_F(StartUpTest, StageTwoLoadsAccountTailoringAfterThePrompts) {
   EXPECT_EQ(m.state().EntryState, 0);
 }
 
-TEST_F(StartUpTest, AWholeSetUpGoesThroughTheConfigurationStandInAndBack) {
+TEST_F(StartUpTest, AWholeSetUpGoesThroughEveryStageAndBack) {
   user.setup_stage = 0;
   WriteDiskette();
   WriteTimeLog();
-  // Configuration stand-in (a key), start-up again at stage 1, account
-  // selection left with Last Menu (the chart kept), then the master menu.
-  EXPECT_EQ(RunSession(std::string("{Enter}") + kStartKeys + "{Esc}"), platform::ScriptEnded::kExitStatus);
-  EXPECT_EQ(m.state().SetupStage, 2);
+  // The configuration's set-up menu (its last entry goes on), start-up
+  // again at stage 1, then the account selection (the chart kept), the
+  // account tailoring and the payee set-up, each left with Last Menu, then
+  // the master menu.
+  EXPECT_EQ(RunSession(std::string("F{Enter}") + kStartKeys + "{Esc}{Esc}{Esc}"), platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(m.state().SetupStage, 4);
   EXPECT_NE(m.Row(4).find("Master Menu"), std::string::npos);
 }
 
