@@ -107,18 +107,20 @@ TEST_F(SetUpTest, FromAnEmptyFolderThroughEveryStageToTheMasterMenu) {
   EXPECT_TRUE(ScreenHas("First Set-Up of Your Data Diskette")) << m.ScreenDump();
   EXPECT_FALSE(AnyFrameHas("Please Enter Today's Date"));
 
-  // On to account selection: the start-up prompts, then stage 1's module
-  // (a stand-in that moves the stage on as it starts).
+  // On to account selection: the start-up prompts, then stage 1's module.
   EXPECT_EQ(Run(std::string(kGoOn) + kStartKeys), 3);
   EXPECT_TRUE(AnyFrameHas("Please Enter Today's Date: Mar 15 88"));
   EXPECT_TRUE(ScreenHas("Account Selection")) << m.ScreenDump();
-  EXPECT_EQ(Stage(), 2);
+  EXPECT_EQ(Stage(), 1);
 
-  // Left there (the run killed) and resumed: stage 2, account tailoring;
-  // back from it, payee set-up follows at once (its menu; stage 3 until
-  // it is left).
-  EXPECT_EQ(Run(std::string(kStartKeys) + "{Enter}"), 3);
-  EXPECT_TRUE(AnyFrameHas("Account Tailoring"));
+  // Left there (the run killed) and resumed: stage 1 again; left with Last
+  // Menu (the chart kept), account tailoring follows (stage 2).
+  EXPECT_EQ(Run(std::string(kStartKeys) + "{Esc}"), 3);
+  EXPECT_TRUE(ScreenHas("Account Tailoring")) << m.ScreenDump();
+  EXPECT_EQ(Stage(), 2);
+  // Resumed at account tailoring; left, payee set-up follows at once (its
+  // menu; stage 3 until it is left).
+  EXPECT_EQ(Run(std::string(kStartKeys) + "{Esc}"), 3);
   EXPECT_TRUE(ScreenHas("Payee/Payor Setup")) << m.ScreenDump();
   EXPECT_EQ(Stage(), 3);
   // Resumed at payee set-up; left with Last Menu, the master menu.
@@ -233,7 +235,7 @@ class ItemTest : public SetUpTest {
   void SetUp() override {
     SetUpTest::SetUp();
     // A new diskette taken through the set-up to the master menu.
-    ASSERT_EQ(Run(std::string(kNewDiskette) + kGoOn + kStartKeys + "{Enter}{Enter}{Esc}"), 3);
+    ASSERT_EQ(Run(std::string(kNewDiskette) + kGoOn + kStartKeys + "{Esc}{Esc}{Esc}"), 3);
     ASSERT_TRUE(ScreenHas("Master Menu")) << m.ScreenDump();
     ASSERT_EQ(Stage(), 4);
   }

@@ -244,17 +244,16 @@ TEST_F(StartUpTest, StageTwoLoadsAccountTailoringAfterThePrompts) {
   EXPECT_EQ(m.state().EntryState, 0);
 }
 
-TEST_F(StartUpTest, AWholeSetUpGoesThroughEveryStageAndBack) {
+// Stage 0: the configuration's set-up menu (its last entry goes on), then
+// start-up again at stage 1 and the account selection. (The whole set-up
+// from an empty folder is in tests/config.)
+TEST_F(StartUpTest, ASetUpGoesFromTheConfigurationToTheAccountSelection) {
   user.setup_stage = 0;
   WriteDiskette();
   WriteTimeLog();
-  // The configuration's set-up menu (its last entry goes on), start-up
-  // again at stage 1, then the account selection (the chart kept), the
-  // account tailoring and the payee set-up, each left with Last Menu, then
-  // the master menu.
-  EXPECT_EQ(RunSession(std::string("F{Enter}") + kStartKeys + "{Esc}{Esc}{Esc}"), platform::ScriptEnded::kExitStatus);
-  EXPECT_EQ(m.state().SetupStage, 4);
-  EXPECT_NE(m.Row(4).find("Master Menu"), std::string::npos);
+  EXPECT_EQ(RunSession(std::string("F{Enter}") + kStartKeys), platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(m.state().SetupStage, 1);
+  EXPECT_NE(m.Row(4).find("Account Selection"), std::string::npos) << m.ScreenDump();
 }
 
 TEST_F(StartUpTest, EntryStateMinusOneRunsTheStartUpOnlyOnce) {

@@ -16,6 +16,7 @@
 #include "framework/books/walk.h"
 #include "framework/report/line.h"
 #include "framework/text/text.h"
+#include "outside/standins.h"
 #include "tests/txnentry/fixture.h"
 
 namespace tw::test {
@@ -212,8 +213,6 @@ TEST(EntryFigures, KeyLabelsSayWhatTheKeyDoes) {
        " Last Field"},
       {"memo (row 24)", EntryMachine::ToChecking('B') + std::string(kDate) + "{Enter}{Enter}10{Enter}FOOD{Enter}{Enter}", 1,
        " Last Field"},
-      // Transactions, Set Up Transactions: a stand-in program.
-      {"stand-in", "{Enter}{Enter}{Enter}OP{Enter}{Enter}A{Enter}E{Enter}", 4, " Last Menu"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -224,6 +223,16 @@ TEST(EntryFigures, KeyLabelsSayWhatTheKeyDoes) {
     EXPECT_EQ(row.find("Menu"), c.label == " Last Menu" ? row.find(c.label) + 6 : std::string::npos) << row;
     EXPECT_EQ(row.find("Master Menu"), std::string::npos) << row;
   }
+}
+
+// The one stand-in left (the exit module): its key goes back to the menu
+// it came from, and says so.
+TEST(EntryFigures, TheStandInsKeySaysItGoesBackToTheLastMenu) {
+  EntryMachine m;
+  EXPECT_THROW(outside::RunStandIn(m.session(), entry::kExitModule), platform::ScriptEnded);
+  const std::string row = Trimmed(m.Row(25));
+  EXPECT_NE(row.find(" Last Menu"), std::string::npos) << m.ScreenDump();
+  EXPECT_EQ(row.find("Master Menu"), std::string::npos) << row;
 }
 
 // CHECKING as a "Bank Accounts" account (kind 2, whose line 4 shows "Last
