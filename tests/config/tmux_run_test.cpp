@@ -68,11 +68,18 @@ TEST_F(FirstUseInTmux, FromAMissingFolderToTheMasterMenuABalanceSheetAndAPrinted
       {"Enter Enter Enter", "Enter Operator ID or Job No. for Time Log:"},
       {"O P Enter", "Account Selection"},
   }));
-  EXPECT_NE(tmux.Capture().find("This function is not part of this installation."), std::string::npos);
+  EXPECT_EQ(Stage(), 1);
+  // The household chart, shown whole, then put in place; account tailoring
+  // follows with it, then the payee set-up.
+  ASSERT_TRUE(tmux.Steps({
+      {"A", "Household Chart of Accounts"},
+      {"Enter", "Replace your accounts with the Household chart? (Y/N)"},
+      {"y", "Your chart of accounts is now the Household chart."},
+      {"Enter", "Account Tailoring"},
+  }));
   EXPECT_EQ(Stage(), 2);
-  ASSERT_TRUE(tmux.Steps({{"Enter", "Account Tailoring"}}));
-  EXPECT_EQ(Stage(), 3);
-  ASSERT_TRUE(tmux.Steps({{"Enter", "Payee/Payor Setup"}}));
+  EXPECT_NE(tmux.Capture().find("CHECKING"), std::string::npos) << tmux.Capture();
+  ASSERT_TRUE(tmux.Steps({{"Escape", "Payee/Payor Setup"}}));
   EXPECT_EQ(Stage(), 3);
   ASSERT_TRUE(tmux.Steps({{"Escape", "Master Menu"}}));
   EXPECT_EQ(Stage(), 4);
