@@ -72,6 +72,7 @@ struct WriterPlan {
   long extend = 5;      // blank distribution records appended
   long keep_memos = 12;  // the memo file is shortened to this many records
   std::function<void(long)> after_move;
+  std::function<void()> before_header;  // the moves and the memo file are on the disk by then
 };
 
 // A stand-in for the rewriting utilities: moves transactions down, lengthens
@@ -97,6 +98,7 @@ void StandInWriter(Session& s, const WriterPlan& plan) {
   f.Close(14);
   f.Kill("B:MEM0.DAT");
   f.Rename("B:MEM0.TMP", "B:MEM0.DAT");
+  if (plan.before_header) plan.before_header();
   files::BatchHeader h = files::ReadBatchHeader(s, false);
   h.SetWord(1, 1);
   h.SetWord(5, static_cast<Int>(h.Word(5) - 20));
@@ -142,7 +144,9 @@ TEST(CrashHarness, EveryDiskStepLeavesTheBeforeOrTheAfterImage) {
   EXPECT_EQ(after.at("MEM0.DAT"), before.at("MEM0.DAT").substr(0, 12 * 28));
   EXPECT_EQ(files::DecodeBatchHeader(after.at("BAT0.IDX")).Word(5), 15 - 20);
   EXPECT_EQ(after.at("USR0.DAT"), before.at("USR0.DAT"));
-  ASSERT_GT(total, 60);
+  // Record writes go out together once their journal is synced, so the
+  // stops fall between the journal's steps, the files' and the syncs'.
+  ASSERT_GT(total, 25);
 
   // Killed; power cut losing everything unsynced; two power cuts losing a
   // part of it, file by file.
@@ -450,8 +454,8 @@ TEST(KilledProcess, ARealStartUpUndoesTheChange) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    // The writer in a process of its own, slowed down so the kill comes in
-    // the middle of the change.
+    // The writer in a process of its own, held up once the moves are on the
+    // disk so the kill comes in the middle of the change.
     ::close(ready[0]);
     SharedState state;
     test::FillCoreBlock(state);
@@ -463,9 +467,9 @@ TEST(KilledProcess, ARealStartUpUndoesTheChange) {
     WriterPlan plan;
     plan.moves = 400;
     plan.keep_memos = 10;
-    plan.after_move = [&](long r) {
-      if (r == 100 && ::write(ready[1], "!", 1) != 1) ::_exit(3);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    plan.before_header = [&] {
+      if (::write(ready[1], "!", 1) != 1) ::_exit(3);
+      std::this_thread::sleep_for(std::chrono::seconds(30));
     };
     StandInWriter(s, plan);
     ::_exit(0);
