@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/books/books.h"
+#include "framework/books/posting.h"
 #include "framework/change/change.h"
 #include "framework/diskerr/diskerr.h"
 #include "framework/files/transactions.h"
@@ -22,6 +24,7 @@
 #include "tests/support/tmux_session.h"
 #include "tools/disktool/builder.h"
 #include "tools/disktool/description.h"
+#include "tools/disktool/generate.h"
 
 namespace tw {
 namespace {
@@ -124,32 +127,12 @@ change::Outcome NextRunRecovers(const fs::path& dir) {
   return change::Recover(next.session(), 'B');
 }
 
-TEST(CrashHarness, EveryDiskStepLeavesTheBeforeOrTheAfterImage) {
-  const Image before = SmallDiskette();
-  Image after;
-  long total = 0;
-  {
-    test::HeadlessSession m(Core());
-    NoDiskErrors(m);
-    Restore(m.DataDir(), before);
-    StandInWriter(m.session(), {});
-    total = m.files().DiskSteps();
-    after = Snapshot(m.DataDir());
-  }
-  // The after image worked out by hand from the plan.
-  ASSERT_EQ(after.size(), before.size());
-  EXPECT_EQ(after.at("TRN0.DAT").substr(0, 40 * 14), before.at("TRN0.DAT").substr(20 * 14, 40 * 14));
-  EXPECT_EQ(after.at("TRN0.DAT").substr(40 * 14), before.at("TRN0.DAT").substr(40 * 14));
-  EXPECT_EQ(after.at("DIS0.DAT"), before.at("DIS0.DAT") + std::string(5 * 7, '\0'));
-  EXPECT_EQ(after.at("MEM0.DAT"), before.at("MEM0.DAT").substr(0, 12 * 28));
-  EXPECT_EQ(files::DecodeBatchHeader(after.at("BAT0.IDX")).Word(5), 15 - 20);
-  EXPECT_EQ(after.at("USR0.DAT"), before.at("USR0.DAT"));
-  // Record writes go out together once their journal is synced, so the
-  // stops fall between the journal's steps, the files' and the syncs'.
-  ASSERT_GT(total, 25);
-
-  // Killed; power cut losing everything unsynced; two power cuts losing a
-  // part of it, file by file.
+// Runs `writer` from the `before` image once for every disk step it takes
+// (`total`), stopped there: killed; power cut losing everything unsynced;
+// two power cuts losing a part of it, file by file. The next run must find
+// the before or the after image each time, and a committed change must
+// survive a power cut right after it.
+void StopAtEveryStep(const Image& before, const Image& after, long total, const std::function<void(Session&)>& writer) {
   struct Mode {
     bool power_cut;
     unsigned seed;
@@ -164,7 +147,7 @@ TEST(CrashHarness, EveryDiskStepLeavesTheBeforeOrTheAfterImage) {
       m.files().CrashAfter(n, power_cut, mode.seed == 0 ? 0u : mode.seed + static_cast<unsigned>(n) * 7919u);
       bool crashed = false;
       try {
-        StandInWriter(m.session(), {});
+        writer(m.session());
       } catch (const platform::SimulatedCrash&) {
         crashed = true;
       }
@@ -191,6 +174,92 @@ TEST(CrashHarness, EveryDiskStepLeavesTheBeforeOrTheAfterImage) {
     EXPECT_GT(saw_before, total / 2) << power_cut;
     EXPECT_GE(saw_after, 1) << power_cut;
   }
+}
+
+TEST(CrashHarness, EveryDiskStepLeavesTheBeforeOrTheAfterImage) {
+  const Image before = SmallDiskette();
+  Image after;
+  long total = 0;
+  {
+    test::HeadlessSession m(Core());
+    NoDiskErrors(m);
+    Restore(m.DataDir(), before);
+    StandInWriter(m.session(), {});
+    total = m.files().DiskSteps();
+    after = Snapshot(m.DataDir());
+  }
+  // The after image worked out by hand from the plan.
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.at("TRN0.DAT").substr(0, 40 * 14), before.at("TRN0.DAT").substr(20 * 14, 40 * 14));
+  EXPECT_EQ(after.at("TRN0.DAT").substr(40 * 14), before.at("TRN0.DAT").substr(40 * 14));
+  EXPECT_EQ(after.at("DIS0.DAT"), before.at("DIS0.DAT") + std::string(5 * 7, '\0'));
+  EXPECT_EQ(after.at("MEM0.DAT"), before.at("MEM0.DAT").substr(0, 12 * 28));
+  EXPECT_EQ(files::DecodeBatchHeader(after.at("BAT0.IDX")).Word(5), 15 - 20);
+  EXPECT_EQ(after.at("USR0.DAT"), before.at("USR0.DAT"));
+  // Record writes go out together once their journal is synced, so the
+  // stops fall between the journal's steps, the files' and the syncs'.
+  ASSERT_GT(total, 25);
+
+  StopAtEveryStep(before, after, total, [](Session& s) { StandInWriter(s, {}); });
+}
+
+// A split transaction saved on a full generated diskette (255 accounts,
+// all but a few of 32766 transactions in files of 32767 records): the save writes records
+// into four files and the batch header, and its journal holds only the
+// blocks it writes over.
+TEST(CrashHarness, ASplitSavedOnAFullDisketteIsAllOrNothing) {
+  test::TempDir made;
+  disktool::Description full = disktool::GenerateDescription(disktool::GenerateSize::kMax, 1);
+  // Room for one more split: the last transactions left out until they
+  // free a few distributions and memos.
+  size_t lines = 0, memos = 0;
+  while (lines < 8 || memos < 4) {
+    const disktool::TransactionEntry& t = full.batches.back().transactions.back();
+    lines += t.split.size();
+    memos += t.memo.size();
+    for (const auto& l : t.split) memos += l.memo.size();
+    full.batches.back().transactions.pop_back();
+    if (full.batches.back().transactions.empty()) full.batches.pop_back();
+  }
+  disktool::WriteDiskette(disktool::BuildDiskette(full), made.path(), true);
+  const Image before = Snapshot(made.path());
+  // The draft: the last split on the diskette entered again, with a memo.
+  books::Draft split;
+  long total = 0;
+  Image after;
+  {
+    test::HeadlessSession m(Core());
+    NoDiskErrors(m);
+    Restore(m.DataDir(), before);
+    const books::Books books = books::LoadBooks(m.session());
+    for (long r = static_cast<long>(books.transactions.size()) - 1; r >= 1 && !split.IsSplit(); --r)
+      split = books::DraftOf(books, r);
+    ASSERT_TRUE(split.IsSplit());
+    split.memos = {"ENTERED AGAIN"};
+    const long steps = m.files().DiskSteps(), syncs = m.files().SyncCount();
+    EXPECT_EQ(books::Append(m.session(), split), static_cast<long>(books.transactions.size()));
+    m.files().CloseAll();
+    total = m.files().DiskSteps() - steps;
+    after = Snapshot(m.DataDir());
+    // The journal: a header and, per file, its old length and the old
+    // bytes of the 512-byte blocks written over: at most two blocks each in
+    // the transaction, distribution, memo and batch files (a record may
+    // straddle a block edge; the appended records lie past the old ends)
+    // and one per changed account record, two for the batch header.
+    const size_t accounts = static_cast<size_t>(split.lines.size()) + 1;
+    EXPECT_LE(m.files().JournalBytes(), static_cast<long>(512 + (4 * 2 + 2 + 2 * accounts) * (512 + 64)));
+    // Syncs: the journal's entries, its header and its directory, each
+    // changed file, and the directory once the journal is gone.
+    EXPECT_LE(m.files().SyncCount() - syncs, 3 + 5 + 1);
+  }
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_NE(after.at("TRN0.DAT"), before.at("TRN0.DAT"));
+  EXPECT_EQ(after.at("PAY0.DAT"), before.at("PAY0.DAT"));
+  ASSERT_GT(total, 8);
+  StopAtEveryStep(before, after, total, [&](Session& s) {
+    books::Append(s, split);
+    s.files().CloseAll();
+  });
 }
 
 TEST(Change, LeavingWithoutCommitUndoesAtOnce) {
