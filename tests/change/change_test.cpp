@@ -510,6 +510,84 @@ TEST(TwoRuns, TheLockTravelsInTheMachineSettingsToTheNextProgram) {
   EXPECT_EQ(other.files().LockDrive('B'), DosFiles::Lock::kInUse);
 }
 
+// Runs of the real launcher on `diskettes` (one each) at once, all with
+// the system folder `system` as drive A:, each from start-up to the master
+// menu and out; what each left on its screen.
+std::vector<std::string> RunTogether(const std::vector<fs::path>& diskettes, const fs::path& system) {
+  std::string script;
+  for (size_t k = 0; k < diskettes.size(); ++k) {
+    const fs::path screen = diskettes[k].string() + ".screen";
+    script += "(printf '%s' '{Enter}{Enter}{Enter}OP{Enter}{Esc}G{Enter}' | " + std::string(TALLYWICK_BIN_DIR) +
+              "/tallywick --data " + diskettes[k].string() + " --drive A=" + system.string() +
+              " --clock \"03-15-1988 10:30:00\" --headless --keys - --screen-out " + screen.string() +
+              " >/dev/null 2>&1; echo \"run " + std::to_string(k) + " status=$?\") & ";
+  }
+  const std::string statuses = test::Shell(script + "wait");
+  std::vector<std::string> screens;
+  for (size_t k = 0; k < diskettes.size(); ++k) {
+    EXPECT_NE(statuses.find("run " + std::to_string(k) + " status=0"), std::string::npos) << statuses;
+    screens.push_back(test::ReadBytes(diskettes[k].string() + ".screen"));
+  }
+  return screens;
+}
+
+TEST(TwoRuns, RunsOnOtherDiskettesShareTheSystemFolder) {
+  // Each run writes the time log in the system folder at start-up and at
+  // the end: a change of that folder, one run's at a time.
+  const auto books = disktool::LoadDescription(fs::path(TALLYWICK_SOURCE_DIR) / "samples" / "household.toml");
+  test::TempDir root;
+  const fs::path system = root.path() / "system";
+  fs::create_directories(system);
+  std::vector<fs::path> diskettes;
+  for (int k = 0; k < 12; ++k) {
+    diskettes.push_back(root.path() / ("client" + std::to_string(k)));
+    disktool::WriteDiskette(disktool::BuildDiskette(books), diskettes.back(), true);
+  }
+  for (int round = 0; round < 2; ++round) {
+    const std::vector<std::string> screens = RunTogether(diskettes, system);
+    for (size_t k = 0; k < screens.size(); ++k)
+      EXPECT_EQ(screens[k].find("ERROR"), std::string::npos) << "round " << round << " run " << k << "\n" << screens[k];
+  }
+  // The log: its title and headings, then one record for each of the 24
+  // runs; no journal left.
+  EXPECT_EQ(fs::file_size(system / "TIMELOG.CSV"), (2u + 24u) * 128u);
+  EXPECT_FALSE(fs::exists(system / kJournal));
+}
+
+TEST(TwoRuns, AChangeOfTheSystemFolderWaitsForAnotherRunsChangeAndNeverPlaysItBack) {
+  const auto books = disktool::LoadDescription(fs::path(TALLYWICK_SOURCE_DIR) / "samples" / "household.toml");
+  test::HeadlessSession first(Core());
+  NoDiskErrors(first);
+  const fs::path other = first.root() / "other";
+  disktool::WriteDiskette(disktool::BuildDiskette(books), other, true);
+  // This run's change of the system folder, in progress: a new file whose
+  // journal entry is on the disk.
+  DosFiles& f = first.files();
+  f.BeginChange('A');
+  f.Open(1, "A:NEW.DAT", DosFiles::Mode::kRandom, 4);
+  f.Put(1, 1, std::string("abcd"));
+  ASSERT_TRUE(fs::exists(first.SystemDir() / kJournal));
+  const std::string journal = test::ReadBytes(first.SystemDir() / kJournal);
+
+  const std::string command = "printf '%s' '{Enter}{Enter}{Enter}OP{Enter}{Esc}G{Enter}' | " +
+                              std::string(TALLYWICK_BIN_DIR) + "/tallywick --data " + other.string() + " --drive A=" +
+                              first.SystemDir().string() + " --clock \"03-15-1988 10:30:00\" --headless --keys - " +
+                              "--screen-out " + (first.root() / "screen.txt").string() + " >/dev/null 2>&1";
+  std::thread other_run([&] { test::Shell(command + "; echo $? > " + (first.root() / "status").string()); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  // The other run waits for the change; it has not touched its journal.
+  EXPECT_FALSE(fs::exists(first.root() / "status"));
+  EXPECT_EQ(test::ReadBytes(first.SystemDir() / kJournal), journal);
+  EXPECT_TRUE(fs::exists(first.SystemDir() / "NEW.DAT"));
+  f.Close(1);
+  f.CommitChange('A');
+  other_run.join();
+  EXPECT_EQ(test::ReadBytes(first.root() / "status"), "0\n");
+  EXPECT_EQ(test::ReadBytes(first.root() / "screen.txt").find("ERROR"), std::string::npos);
+  EXPECT_EQ(test::ReadBytes(first.SystemDir() / "NEW.DAT"), "abcd");
+  EXPECT_EQ(fs::file_size(first.SystemDir() / "TIMELOG.CSV"), 3u * 128u);
+}
+
 TEST(KilledProcess, ARealStartUpUndoesTheChange) {
   const auto books = disktool::LoadDescription(fs::path(TALLYWICK_SOURCE_DIR) / "samples" / "household.toml");
   test::TempDir root;
