@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
       {"small", disktool::GenerateSize::kSmall}, {"half", disktool::GenerateSize::kHalf}, {"full", disktool::GenerateSize::kMax}};
   for (const auto& [name, size] : sizes) {
     const fs::path made = (keep.empty() ? root : keep) / name;
+    fs::create_directories(made.parent_path());
     fs::remove_all(made);
     disktool::WriteDiskette(disktool::BuildDiskette(WithRoom(size)), made, true);
     long whole = 512;
