@@ -31,7 +31,7 @@ void DrawScreen(Session& s, const books::Books& books, int account, const std::s
 
 void EnterTransactions(Session& s) {
   const int account = s.state.CurrentAccount;
-  books::Books books = books::LoadBooks(s, {.payees = true});
+  books::Books books = books::LoadBooks(s, {.payees = true, .memo_texts_when_walked = true});
   const std::string title = ScreenTitle(s, false);
   Form form = NewForm(s, books, account);
   for (;;) {
@@ -47,7 +47,7 @@ void EnterTransactions(Session& s) {
       Message(s, RefusalText(e));
       continue;
     }
-    books = books::LoadBooks(s, {.payees = true});
+    books = books::LoadBooks(s, {.payees = true, .memo_texts_when_walked = true});
     form = NextForm(s, books, account, form);
   }
 }

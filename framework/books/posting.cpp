@@ -63,6 +63,10 @@ struct Plan {
   explicit Plan(Session& session) : s(session) {
     LoadOptions options;
     options.earlier_batches = true;
+    // Memo texts are decoded only where a chain is walked (a changed
+    // transaction's old draft): a save reads the memo file without a string
+    // per record.
+    options.memo_texts_when_walked = true;
     books = LoadBooks(s, options);
     header = books.header;
     list = files::LoadIndexList(s, entry::kAccountIndex, files::kMaxAccounts);
@@ -72,7 +76,7 @@ struct Plan {
       f.Close();
     }
     distribution_records = static_cast<long>(books.distributions.size()) - 1;
-    memo_records = static_cast<long>(books.memos.size()) - 1;
+    memo_records = static_cast<long>(books.memos.empty() ? books.memo_links.size() : books.memos.size()) - 1;
     {
       files::BatchFile f(s);
       f.OpenRecordCount();
