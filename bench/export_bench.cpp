@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   const double export_ms = MedianMs(repetitions, [&] {
     std::vector<std::string> warnings;
     const tw::disktool::ExportBooks books = tw::disktool::ReadExportBooks(disk, "", "", warnings);
-    std::ofstream(journal, std::ios::binary | std::ios::trunc) << tw::disktool::WriteJournal(books);
+    std::ofstream(journal, std::ios::binary | std::ios::trunc) << tw::disktool::WriteJournal(books, true);
     entries = books.entries.size();
   });
   std::printf("export of a max-size diskette (%zu entries): %9.2f ms (median of %d)\n", entries, export_ms,

@@ -10,6 +10,30 @@ function(tallywick_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  # Recorded for the layering test: which sources each library owns and
+  # which libraries it may use.
+  set(sources "")
+  foreach(source ${ARG_SOURCES})
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${path})
+    list(APPEND sources ${path})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY TALLYWICK_LIBRARIES ${name})
+  set_property(GLOBAL PROPERTY TALLYWICK_SOURCES_${name} ${sources})
+  set_property(GLOBAL PROPERTY TALLYWICK_DEPS_${name} ${ARG_DEPS})
+endfunction()
+
+# tallywick_write_layers(file): one line per library, "name<TAB>deps<TAB>sources"
+# (lists separated by ";"), read by the layering test.
+function(tallywick_write_layers file)
+  get_property(libraries GLOBAL PROPERTY TALLYWICK_LIBRARIES)
+  set(text "")
+  foreach(library ${libraries})
+    get_property(sources GLOBAL PROPERTY TALLYWICK_SOURCES_${library})
+    get_property(deps GLOBAL PROPERTY TALLYWICK_DEPS_${library})
+    string(APPEND text "${library}\t${deps}\t${sources}\n")
+  endforeach()
+  file(WRITE ${file} "${text}")
 endfunction()
 
 # The C++ runtime linked into a program: each start (and each switch from
@@ -61,4 +85,42 @@ function(tallywick_test name)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES ENVIRONMENT "TZ=UTC" ENVIRONMENT_MODIFICATION "LC_ALL=set:C" ${serial}
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# tallywick_header_check(): every header in a library's folders compiled on
+# its own (one generated source per header), so that each header includes
+# what it uses.
+function(tallywick_header_check)
+  get_property(libraries GLOBAL PROPERTY TALLYWICK_LIBRARIES)
+  set(folders "")
+  foreach(library ${libraries})
+    get_property(sources GLOBAL PROPERTY TALLYWICK_SOURCES_${library})
+    foreach(source ${sources})
+      get_filename_component(folder ${source} DIRECTORY)
+      list(APPEND folders ${folder})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  set(generated "")
+  foreach(folder ${folders})
+    file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+    foreach(header ${headers})
+      string(REPLACE "/" "__" stem ${header})
+      set(unit ${CMAKE_BINARY_DIR}/header_check/${stem}.cpp)
+      set(text "#include \"${header}\"\n")
+      if(EXISTS ${unit})
+        file(READ ${unit} old)
+      else()
+        set(old "")
+      endif()
+      if(NOT old STREQUAL text)
+        file(WRITE ${unit} "${text}")
+      endif()
+      list(APPEND generated ${unit})
+    endforeach()
+  endforeach()
+  add_library(tw_header_check OBJECT ${generated})
+  target_link_libraries(tw_header_check PRIVATE ${libraries})
+  target_compile_definitions(tw_header_check PRIVATE
+    TALLYWICK_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TALLYWICK_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
 endfunction()

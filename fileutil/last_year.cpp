@@ -88,7 +88,10 @@ void DeleteLastYear(Session& s) {
   // The move and the new counters are one change: until it is complete the
   // header describes the old layout, so a stop in between undoes it all.
   change::Change change(s, {entry::kTransactions, entry::kBatchIndex});
+  // The progress rows hold the menu's description: clear them first.
   screen::Normal(s);
+  ClearRow(s, 19);
+  ClearRow(s, 21);
   screen::PrintAt(s, 19, 20, "Transaction file");
   MoveDown(s, transactions, first_transaction, 1, next_transaction - first_transaction, 19);
   screen::Normal(s);

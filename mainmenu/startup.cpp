@@ -1,4 +1,5 @@
 // Tallywick mainmenu: start-up and leaving a data diskette.
+#include "framework/state/version.h"
 #include "mainmenu/startup.h"
 
 #include <algorithm>
@@ -24,7 +25,6 @@ using namespace screen;
 namespace {
 
 constexpr char kRuleChar = static_cast<char>(196);
-constexpr std::string_view kVersionText = "1.1P ";
 constexpr int kInUse = 130, kProperExit = 129, kNeverUsed = 32;
 constexpr int kNormalUse = 4;
 
@@ -117,9 +117,7 @@ Int SoundMonth(int m, int fallback) { return static_cast<Int>(m >= 1 && m <= 12 
 
 // --- The start-up screen -------------------------------------------------------------
 
-std::string EditionText(const SharedState& b) {
-  return b.Edition == 1 ? "Professional Version 1.1P" : "Personal Version 1.2";
-}
+std::string EditionText(const SharedState& b) { return std::string(EditionVersion(b.Edition)); }
 
 void DrawStartUpScreen(Session& s, Run& run) {
   const SharedState& b = s.state;
@@ -373,7 +371,7 @@ void LeaveDiskette(Session& s, Run& run) {
   stem.resize(11, ' ');
   u.disk_report_file = stem;
   u.in_use = kProperExit;
-  u.version_text = std::string(kVersionText);
+  u.version_text = std::string(kRecordVersionText);
   WriteUserRecord(s, run);
   TimeLogFinish(s, run);
 }

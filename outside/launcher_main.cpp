@@ -13,6 +13,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "framework/state/version.h"
 #include "framework/state/handover.h"
 #include "framework/state/session.h"
 #include "mainmenu/time_log.h"
@@ -83,7 +84,7 @@ int Main(int argc, char** argv) {
   std::vector<std::string> drive_args;
   std::string auto_reports;
   bool test_mode = false, monochrome = false, headless = false;
-  app.set_version_flag("--version", "tallywick " TALLYWICK_VERSION);
+  app.set_version_flag("--version", VersionLine("tallywick"));
   app.add_option("--data", data, "Directory of the data diskette (drive B:); default: the demo diskette");
   app.add_option("--drive", drive_args, "Map a drive letter to a directory, X=DIR (repeatable)");
   app.add_option("--settings", settings_file, "Settings file (default: ~/.config/tallywick/settings.toml)");

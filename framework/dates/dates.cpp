@@ -49,74 +49,35 @@ FieldResult DayField(Session& s, int row, int col, std::string_view current, int
   const SharedState& b = s.state;
   std::string old(current);
   old.resize(2, ' ');
-  for (;;) {  // (re)start of the sub-field
-    FixedField f{row, col, {}};
-    Normal(s);
-    PrintAt(s, row, col, old);
-    ShowDeleteHint(s, false);
-    Locate(s, row, col);
-    FlushBeforePrompt(s);
-    bool restart = false;
-    while (!restart) {
-      CursorOn(s);
-      const std::string key = GetCommandKey(s);
-      if (Is(key, b.LastMenuKey)) {
-        CursorOff(s);
-        return {old, key};
-      }
-      if (Is(key, b.EnterKey)) {
-        if (f.text.empty()) {
-          const int v = Value(old);
-          if (v < 1 || v > limit) {  // the kept day must fit the month chosen
-            Beep(s);
-            continue;
-          }
-          CursorOff(s);
-          return {old, key};
-        }
-        const int v = Value(f.text);
-        if (v == 0) {
-          Beep(s);
-          restart = true;
-          continue;
-        }
-        std::string day(v < 10 ? " " : "");
-        day += std::to_string(v);
-        Normal(s);
-        PrintAt(s, row, col, day);
-        CursorOff(s);
-        return {day, key};
-      }
-      if (Is(key, b.DeletePrevKey)) {
-        if (f.text.empty()) {
-          Click(s);
-          restart = true;
-        } else {
-          EraseChar(s, f);
-        }
-        continue;
-      }
-      if (key.size() == 1 && b.Digits.find(key[0]) != std::string::npos && f.text.size() < 2 &&
-          key[0] >= '0' && key[0] <= '9' && Value(f.text + key[0]) <= limit) {
-        EchoChar(s, f, key[0]);
-        continue;
-      }
-      Beep(s);
+  EchoRules rules{row, col, old, true, {}, {}};
+  rules.on_key = [&](const FixedField& f, const std::string& key) -> EchoStep {
+    if (Is(key, b.LastMenuKey)) return {EchoStep::kEnd, old, key};
+    if (!Is(key, b.EnterKey)) return {};
+    if (f.text.empty()) {
+      const int v = Value(old);
+      if (v < 1 || v > limit) return {EchoStep::kBeep, {}, {}};  // the kept day must fit the month chosen
+      return {EchoStep::kEnd, old, key};
     }
-  }
+    const int v = Value(f.text);
+    if (v == 0) return {EchoStep::kBeepRestart, {}, {}};
+    std::string day(v < 10 ? " " : "");
+    day += std::to_string(v);
+    Normal(s);
+    PrintAt(s, row, col, day);
+    return {EchoStep::kEnd, day, key};
+  };
+  rules.accept = [&](const FixedField& f, char c) -> std::optional<char> {
+    if (b.Digits.find(c) == std::string::npos || f.text.size() >= 2 || c < '0' || c > '9' ||
+        Value(f.text + c) > limit)
+      return std::nullopt;
+    return c;
+  };
+  return EchoEdit(s, rules);
 }
 
 }  // namespace
 
 std::string ClockDate(Session& s) { return ClockDate(s.clock().Date()); }
-
-int DaysOf(const SharedState& state, int m) {
-  if (m < 1 || m > 12) return 31;
-  const int days = state.DaysInMonth[static_cast<size_t>(m - 1)];
-  if (days > 0) return days;
-  const int cal = CalendarMonth(MonthName(state.MonthNames, m));
-  return cal > 0 ? kCalendarDays[static_cast<size_t>(cal - 1)] : 31;
-}
 
 DateResult DateField(Session& s, int row, int col, std::string_view default_date, const DateFieldOptions& options) {
   const SharedState& b = s.state;

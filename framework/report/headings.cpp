@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/dates/dates.h"
+#include "framework/calendar/calendar.h"
 #include "framework/text/text.h"
 
 namespace tw::report {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "framework/dates/dates.h"
+#include "framework/calendar/calendar.h"
 #include "framework/screen/basic.h"
 #include "framework/screen/help.h"
 #include "framework/screen/menu.h"
@@ -98,8 +98,16 @@ std::string AskYesNo(Session& s, int row, int col) { return ChooseOne(s, row, co
 
 LineEditResult LineEdit(Session& s, int row, int col, std::string_view current, bool blanks_allowed,
                         std::span<const std::string> accept_keys) {
+  return LineEdit(s, row, col, current,
+                  LineEditOptions{static_cast<int>(s.state.FieldLength), s.state.EntryChars, blanks_allowed, accept_keys});
+}
+
+LineEditResult LineEdit(Session& s, int row, int col, std::string_view current, const LineEditOptions& options) {
   const SharedState& b = s.state;
-  const size_t length = static_cast<size_t>(std::max<int>(0, b.FieldLength));
+  const size_t length = static_cast<size_t>(std::max<int>(0, options.length));
+  const std::string chars(options.accepted.empty() ? std::string_view(b.EntryChars) : options.accepted);
+  const bool blanks_allowed = options.blanks_allowed;
+  const std::span<const std::string> accept_keys = options.accept_keys;
   std::string value(current);
 
   auto show = [&](const std::string& v) {
@@ -113,7 +121,7 @@ LineEditResult LineEdit(Session& s, int row, int col, std::string_view current, 
   };
   auto accepted = [&](char c) {
     if (c == ' ' && !blanks_allowed) return false;
-    return b.EntryChars.find(c) != std::string::npos;
+    return chars.find(c) != std::string::npos;
   };
 
   show(value);
@@ -261,49 +269,41 @@ void EraseChar(Session& s, FixedField& f) {
   Locate(s, f.row, f.col + f.p() - 1);
 }
 
-FieldResult MonthNameField(Session& s, int row, int col, std::string_view current, std::span<const std::string> end_keys) {
+FieldResult EchoEdit(Session& s, const EchoRules& rules) {
   const SharedState& b = s.state;
-  std::string old(current);
-  old.resize(3, ' ');
   for (;;) {  // (re)start of the field
-    FixedField f{row, col, {}};
+    FixedField f{rules.row, rules.col, {}};
     Normal(s);
-    PrintAt(s, row, col, old);
+    PrintAt(s, rules.row, rules.col, rules.shown);
     ShowDeleteHint(s, false);
-    Locate(s, row, col);
+    Locate(s, rules.row, rules.col);
     FlushBeforePrompt(s);
     bool restart = false;
     while (!restart) {
       CursorOn(s);
       const std::string key = GetCommandKey(s);
-      const bool ends = Is(key, b.LastMenuKey) ||
-                        std::any_of(end_keys.begin(), end_keys.end(), [&](const std::string& k) { return !k.empty() && k == key; });
-      if (ends) {
+      const EchoStep step = rules.on_key ? rules.on_key(f, key) : EchoStep{};
+      if (step.kind == EchoStep::kEnd) {
         CursorOff(s);
-        return {old, key};
+        return {step.value, step.key};
       }
-      const bool blank_ends = key == " " && f.text.size() == 3;
-      if (Is(key, b.EnterKey) || blank_ends) {
-        if (f.text.size() < 3) {
-          Normal(s);
-          PrintAt(s, row, col, old);
-        }
-        CursorOff(s);
-        return {f.text.size() == 3 ? f.text : old, b.EnterKey.key};
+      if (step.kind == EchoStep::kBeep || step.kind == EchoStep::kBeepRestart) {
+        Beep(s);
+        restart = step.kind == EchoStep::kBeepRestart;
+        continue;
       }
       if (Is(key, b.DeletePrevKey)) {
         if (f.text.empty()) {
           Click(s);
-          restart = true;
+          restart = rules.restart_on_delete;
         } else {
           EraseChar(s, f);
         }
         continue;
       }
-      if (key.size() == 1 && IsLetter(key[0]) && f.text.size() < 3) {
-        const std::string typed = MonthCase(f.text + key[0]);
-        if (BeginsMonthName(b, typed)) {
-          EchoChar(s, f, typed.back());
+      if (key.size() == 1 && rules.accept) {
+        if (const std::optional<char> c = rules.accept(f, key[0])) {
+          EchoChar(s, f, *c);
           continue;
         }
       }
@@ -312,46 +312,52 @@ FieldResult MonthNameField(Session& s, int row, int col, std::string_view curren
   }
 }
 
+FieldResult MonthNameField(Session& s, int row, int col, std::string_view current, std::span<const std::string> end_keys) {
+  const SharedState& b = s.state;
+  std::string old(current);
+  old.resize(3, ' ');
+  EchoRules rules{row, col, old, true, {}, {}};
+  rules.on_key = [&](const FixedField& f, const std::string& key) -> EchoStep {
+    if (Is(key, b.LastMenuKey) || OneOf(key, end_keys)) return {EchoStep::kEnd, old, key};
+    const bool blank_ends = key == " " && f.text.size() == 3;
+    if (Is(key, b.EnterKey) || blank_ends) {
+      if (f.text.size() < 3) {
+        Normal(s);
+        PrintAt(s, row, col, old);
+      }
+      return {EchoStep::kEnd, f.text.size() == 3 ? f.text : old, b.EnterKey.key};
+    }
+    return {};
+  };
+  rules.accept = [&](const FixedField& f, char c) -> std::optional<char> {
+    if (!IsLetter(c) || f.text.size() >= 3) return std::nullopt;
+    const std::string typed = MonthCase(f.text + c);
+    if (!BeginsMonthName(b, typed)) return std::nullopt;
+    return typed.back();
+  };
+  return EchoEdit(s, rules);
+}
+
 FieldResult TwoDigitField(Session& s, int row, int col, std::string_view current) {
   const SharedState& b = s.state;
   std::string old(current);
   old.resize(2, ' ');
-  FixedField f{row, col, {}};
-  Normal(s);
-  PrintAt(s, row, col, old);
-  ShowDeleteHint(s, false);
-  Locate(s, row, col);
-  FlushBeforePrompt(s);
-  for (;;) {
-    CursorOn(s);
-    const std::string key = GetCommandKey(s);
-    if (Is(key, b.LastMenuKey)) {
-      CursorOff(s);
-      return {old, key};
+  EchoRules rules{row, col, old, false, {}, {}};
+  rules.on_key = [&](const FixedField& f, const std::string& key) -> EchoStep {
+    if (Is(key, b.LastMenuKey)) return {EchoStep::kEnd, old, key};
+    if (!Is(key, b.EnterKey)) return {};
+    if (f.text.size() == 1) return {EchoStep::kBeep, {}, {}};
+    if (f.text.empty()) {
+      Normal(s);
+      PrintAt(s, row, col, old);
     }
-    if (Is(key, b.EnterKey)) {
-      if (f.text.size() == 1) {
-        Beep(s);
-        continue;
-      }
-      if (f.text.empty()) {
-        Normal(s);
-        PrintAt(s, row, col, old);
-      }
-      CursorOff(s);
-      return {f.text.empty() ? old : f.text, key};
-    }
-    if (Is(key, b.DeletePrevKey)) {
-      if (f.text.empty()) Click(s);
-      else EraseChar(s, f);
-      continue;
-    }
-    if (key.size() == 1 && b.Digits.find(key[0]) != std::string::npos && f.text.size() < 2) {
-      EchoChar(s, f, key[0]);
-      continue;
-    }
-    Beep(s);
-  }
+    return {EchoStep::kEnd, f.text.empty() ? old : f.text, key};
+  };
+  rules.accept = [&](const FixedField& f, char c) -> std::optional<char> {
+    if (b.Digits.find(c) == std::string::npos || f.text.size() >= 2) return std::nullopt;
+    return c;
+  };
+  return EchoEdit(s, rules);
 }
 
 char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }

@@ -3,6 +3,8 @@
 // cursor is shown while a field waits for a key and hidden when it ends.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +33,15 @@ struct LineEditResult {
 };
 LineEditResult LineEdit(Session& s, int row, int col, std::string_view current, bool blanks_allowed,
                         std::span<const std::string> accept_keys = {});
+// The same editor with its own length and characters (`accepted` empty means
+// EntryChars); the form above is this with FieldLength and EntryChars.
+struct LineEditOptions {
+  int length = 0;
+  std::string_view accepted;
+  bool blanks_allowed = true;
+  std::span<const std::string> accept_keys;
+};
+LineEditResult LineEdit(Session& s, int row, int col, std::string_view current, const LineEditOptions& options);
 
 // The right-aligned numeric field of `length` columns; `allowed` empty means
 // the shared Digits. With nothing typed `value` is `current`. `end_keys`
@@ -57,6 +68,28 @@ struct FixedField {
 void EchoChar(Session& s, FixedField& f, char c);
 // Removes the last typed character and reprints the field.
 void EraseChar(Session& s, FixedField& f);
+
+// The typed-field loop under every fixed field (month name, two digits, the
+// day of a date): `shown` at row/column, the Delete Previous Character hint
+// hidden, waiting keys flushed; then each command key goes first to
+// `on_key`, which ends the field, refuses the key or passes it on. Delete
+// Previous erases the last typed character; with nothing typed it clicks and,
+// when `restart_on_delete`, starts the field again from the top. A typed
+// character goes to `accept`, which gives the character to echo or nothing
+// (a beep). The cursor is hidden when the field ends.
+struct EchoStep {
+  enum Kind { kPass, kEnd, kBeep, kBeepRestart };
+  Kind kind = kPass;
+  std::string value, key;  // with kEnd: the field's result
+};
+struct EchoRules {
+  int row = 1, col = 1;
+  std::string shown;
+  bool restart_on_delete = true;
+  std::function<EchoStep(const FixedField&, const std::string& key)> on_key;
+  std::function<std::optional<char>(const FixedField&, char c)> accept;
+};
+FieldResult EchoEdit(Session& s, const EchoRules& rules);
 // Row 25, column 24: the Delete Previous Character hint, or 33 blanks.
 void ShowDeleteHint(Session& s, bool shown);
 

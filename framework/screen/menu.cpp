@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "framework/dates/dates.h"
+#include "framework/calendar/calendar.h"
 #include "framework/screen/basic.h"
 #include "framework/state/loader.h"
 #include "framework/text/text.h"

@@ -246,12 +246,82 @@ class HandBook : public ::testing::Test {
   fs::path dir_ = temp_.path() / "books";
 };
 
-TEST_F(HandBook, JournalForLedgerAndHledger) {
-  const std::string journal = Export({"--format", "ledger"});
-  ExpectLines(journal, {
+// The entries of the hand-made books, as both journals write them; `tags`
+// gives a transaction's batch, record and status lines.
+std::vector<std::string> JournalEntries(const std::function<std::vector<std::string>(int, int, char)>& tags) {
+  std::vector<std::string> lines = {
+      "1990/11/01 Opening Balances",
+      "    " + kBank + "  $1000.00",
+      "    " + kSavings + "  $500.00",
+      "    " + kVisa + "  $-200.00",
+      "    " + kOpening + "  $-1300.00",
+      "",
+  };
+  const auto add = [&](std::vector<std::string> more) { lines.insert(lines.end(), more.begin(), more.end()); };
+  const auto entry = [&](const std::string& title, int batch, int record, char status,
+                         std::vector<std::string> rest) {
+    lines.push_back(title);
+    add(tags(batch, record, status));
+    add(std::move(rest));
+  };
+  // Brackets would read as a date, "date:" as hledger's posting date.
+  entry("1990/11/02 * (101) MARCHÉ \"BON\", PARIS: 5 | FOOD", 1, 1, 'C',
+        {"    ; WEEKLY (SHOP) date : 2", "    " + kBank + "  $-45.10", "    " + kGroceries + "  $45.10", ""});
+  entry("1990/11/15 ! (DEP 7) EMPLOYER", 1, 2, 'E',
+        {"    " + kBank + "  $1500.00", "    " + kSalary + "  $-1500.00", ""});
+  // Record 3 is deleted. The memo lines stand where the chain has them.
+  entry("1990/12/01 ! (103) LANDLORD", 2, 4, 'O',
+        {"    " + kBank + "  $-600.00", "    " + kRent + "  $550.00", "    ; DECEMBER",
+         "    " + kGroceries + "  $50.00", "    ; TWO PARTS", ""});
+  entry("1990/12/05 * MARCHÉ \"BON\", PARIS: 5 | FOOD", 3, 5, 'C',
+        {"    " + kVisa + "  $-30.00", "    " + kGroceries + "  $30.00", ""});
+  entry("1991/01/10 ! (104)", 4, 6, 'R', {"    " + kBank + "  $-200.00", "    " + kVisa + "  $200.00", ""});
+  // A voided transaction is not marked cleared.
+  entry("1991/01/31", 4, 7, 'V', {"    " + kBank + "  $100.00", "    " + kSavings + "  $-100.00", ""});
+  // Posted in January's batch: dated January 31, its own date second.
+  entry("1991/01/31=1991/02/03 * (106) LANDLORD", 4, 8, 'C',
+        {"    " + kBank + "  $-10.00", "    " + kRent + "  $10.00", ""});
+  add({"1991/01/31 Changes in Account Balances", "    " + kSavings + "  $2.50", "    " + kChanges + "  $-2.50"});
+  return lines;
+}
+
+TEST_F(HandBook, JournalForLedger) {
+  // ledger: the commodity with its format, the tags declared, each
+  // account's type on the line below it, one tag a line.
+  std::vector<std::string> lines = {
       "; PAT & ROBIN",
       "; months 1990-11-01 to 1991-10-31 of the data year from 1990-11-01, exported by tallywick-disk",
       "",
+      "commodity $",
+      "    format $1,000.00",
+      "tag type",
+      "tag batch",
+      "tag record",
+      "tag status",
+  };
+  for (const auto& [account, type] : std::vector<std::pair<std::string, std::string>>{
+           {"Assets", "A"}, {"Liabilities", "L"}, {"Equity", "E"}, {"Income", "R"}, {"Expenses", "X"},
+           {kBank, "C"}, {kSavings, "A"}, {kVisa, "L"}, {kSalary, "R"}, {kGroceries, "X"}, {kRent, "X"},
+           {kOwners, "E"}, {kOpening, "E"}, {kChanges, "E"}}) {
+    lines.push_back("account " + account);
+    lines.push_back("    ; type: " + type);
+  }
+  lines.push_back("");
+  for (const std::string& line : JournalEntries([](int batch, int record, char status) {
+         return std::vector<std::string>{"    ; batch: " + std::to_string(batch),
+                                         "    ; record: " + std::to_string(record),
+                                         std::string("    ; status: ") + status};
+       }))
+    lines.push_back(line);
+  ExpectLines(Export({"--format", "ledger"}), lines);
+}
+
+TEST_F(HandBook, JournalForHledger) {
+  std::vector<std::string> lines = {
+      "; PAT & ROBIN",
+      "; months 1990-11-01 to 1991-10-31 of the data year from 1990-11-01, exported by tallywick-disk",
+      "",
+      "commodity $1,000.00",
       "account Assets  ; type: A",
       "account Liabilities  ; type: L",
       "account Equity  ; type: E",
@@ -267,59 +337,13 @@ TEST_F(HandBook, JournalForLedgerAndHledger) {
       "account " + kOpening + "  ; type: E",
       "account " + kChanges + "  ; type: E",
       "",
-      "1990/11/01 Opening Balances",
-      "    " + kBank + "  $1000.00",
-      "    " + kSavings + "  $500.00",
-      "    " + kVisa + "  $-200.00",
-      "    " + kOpening + "  $-1300.00",
-      "",
-      // Brackets would read as a date, "date:" as hledger's posting date.
-      "1990/11/02 * (101) MARCHÉ \"BON\", PARIS: 5 | FOOD",
-      "    ; batch: 1, record: 1, status: C",
-      "    ; WEEKLY (SHOP) date : 2",
-      "    " + kBank + "  $-45.10",
-      "    " + kGroceries + "  $45.10",
-      "",
-      "1990/11/15 ! (DEP 7) EMPLOYER",
-      "    ; batch: 1, record: 2, status: E",
-      "    " + kBank + "  $1500.00",
-      "    " + kSalary + "  $-1500.00",
-      "",
-      // Record 3 is deleted. The memo lines stand where the chain has them.
-      "1990/12/01 ! (103) LANDLORD",
-      "    ; batch: 2, record: 4, status: O",
-      "    " + kBank + "  $-600.00",
-      "    " + kRent + "  $550.00",
-      "    ; DECEMBER",
-      "    " + kGroceries + "  $50.00",
-      "    ; TWO PARTS",
-      "",
-      "1990/12/05 * MARCHÉ \"BON\", PARIS: 5 | FOOD",
-      "    ; batch: 3, record: 5, status: C",
-      "    " + kVisa + "  $-30.00",
-      "    " + kGroceries + "  $30.00",
-      "",
-      "1991/01/10 ! (104)",
-      "    ; batch: 4, record: 6, status: R",
-      "    " + kBank + "  $-200.00",
-      "    " + kVisa + "  $200.00",
-      "",
-      "1991/01/31 *",
-      "    ; batch: 4, record: 7, status: V",
-      "    " + kBank + "  $100.00",
-      "    " + kSavings + "  $-100.00",
-      "",
-      // Posted in January's batch: dated January 31, its own date second.
-      "1991/01/31=1991/02/03 * (106) LANDLORD",
-      "    ; batch: 4, record: 8, status: C",
-      "    " + kBank + "  $-10.00",
-      "    " + kRent + "  $10.00",
-      "",
-      "1991/01/31 Changes in Account Balances",
-      "    " + kSavings + "  $2.50",
-      "    " + kChanges + "  $-2.50",
-  });
-  EXPECT_EQ(Export({"--format", "hledger"}), journal);
+  };
+  for (const std::string& line : JournalEntries([](int batch, int record, char status) {
+         return std::vector<std::string>{"    ; batch: " + std::to_string(batch) + ", record: " +
+                                         std::to_string(record) + ", status: " + status};
+       }))
+    lines.push_back(line);
+  ExpectLines(Export({"--format", "hledger"}), lines);
 }
 
 TEST_F(HandBook, Beancount) {
@@ -826,6 +850,21 @@ void RoundTrip(const fs::path& dir, Which which, size_t damaged, const Figures* 
   const fs::path file = dir.parent_path() / (std::string("books.") + format);
   const ToolResult r = Tool({"export", dir.string(), "--format", format, "-o", file.string()});
   ASSERT_EQ(r.status, 0) << r.err;
+
+  // The strict checks of each program pass: every account and commodity
+  // declared, every tag known, the entries in date order.
+  if (which == Which::kLedger) {
+    for (const char* strict : {"--pedantic", "--strict"}) {
+      const Program p = Shell("ledger -f " + Q(file) + " " + strict + " balance");
+      EXPECT_EQ(p.status, 0) << strict << ": " << p.out;
+      EXPECT_EQ(p.out.find("arning"), std::string::npos) << strict << ": " << p.out;
+    }
+  } else if (which == Which::kHledger) {
+    for (const char* check : {"check -s", "check ordereddates"}) {
+      const Program p = Shell("LC_ALL=C.UTF-8 hledger -f " + Q(file) + " " + check);
+      EXPECT_EQ(p.status, 0) << check << ": " << p.out;
+    }
+  }
 
   Figures actual;
   switch (which) {

@@ -65,6 +65,9 @@ TEST_F(LastYearTest, ThisYearsRecordsMoveToTheStartAndTheCountersAreRewound) {
   EXPECT_EQ(TextAt(19, 38, 14), "  100 of   100");
   EXPECT_EQ(TextAt(21, 20, 10), "Batch file");
   EXPECT_EQ(TextAt(21, 38, 14), "   10 of    10");
+  // Nothing of the menu's description stays around the progress text.
+  EXPECT_EQ(Row(19), std::string(19, ' ') + "Transaction file  " + "  100 of   100" + std::string(29, ' '));
+  EXPECT_EQ(Row(21), std::string(19, ' ') + "Batch file        " + "   10 of    10" + std::string(29, ' '));
   EXPECT_EQ(m.state().BatchHeader[5], 101);
 }
 

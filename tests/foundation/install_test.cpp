@@ -25,9 +25,11 @@ TEST(Install, PutsTheCommandsManPagesAndDemoInTheirPlaces) {
   EXPECT_TRUE(fs::exists(prefix / "libexec/tallywick/mnutwick"));
   EXPECT_FALSE(fs::exists(prefix / "bin/mnutwick")) << "module programs stay out of bin";
 
-  EXPECT_EQ(test::Shell((prefix / "bin/tallywick").string() + " --version"), "tallywick " TALLYWICK_VERSION "\n");
+  // The same edition lines as the start-up screen.
+  EXPECT_EQ(test::Shell((prefix / "bin/tallywick").string() + " --version"),
+            "tallywick Professional Version 1.1P, Personal Version 1.2\n");
   EXPECT_EQ(test::Shell((prefix / "bin/tallywick-disk").string() + " --version"),
-            "tallywick-disk " TALLYWICK_VERSION "\n");
+            "tallywick-disk Professional Version 1.1P, Personal Version 1.2\n");
 
   // The installed launcher makes the demo books from the installed
   // description and runs its module programs from libexec: a key script

@@ -1,4 +1,5 @@
 // tallywick-disk: building a new data diskette from its description.
+#include "framework/state/version.h"
 #include "tools/disktool/builder.h"
 
 #include <stdlib.h>
@@ -390,7 +391,7 @@ struct Builder {
     u.disk_report_file = Padded("REPORT.", 11);
     u.output_device = 1;
     u.in_use = 129;
-    u.version_text = Padded("1.1P", 5);
+    u.version_text = std::string(kRecordVersionText);
     u.time_log_drive = "  ";
     u.operator_id = std::string(26, ' ');
     u.record2_number = std::string(12, ' ');

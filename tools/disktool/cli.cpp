@@ -1,4 +1,5 @@
 // tallywick-disk: the command line.
+#include "framework/state/version.h"
 #include "tools/disktool/cli.h"
 
 #include <CLI/CLI.hpp>
@@ -105,7 +106,7 @@ int Export(const std::string& dir, ExportFormat format, const std::string& outpu
 
 int RunDiskTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   CLI::App app{"Creates, dumps, generates and exports Tallywick data diskettes.", "tallywick-disk"};
-  app.set_version_flag("--version", "tallywick-disk " TALLYWICK_VERSION);
+  app.set_version_flag("--version", VersionLine("tallywick-disk"));
   app.require_subcommand(1);
 
   std::string description, dir, output, size = "small", format, from, to;

@@ -234,7 +234,12 @@ struct Reader {
 
     // Month by month: the transactions, then what they leave unexplained.
     for (int m = books.from; m <= books.to; ++m) {
-      for (ExportEntry& e : by_month[static_cast<size_t>(m)]) books.entries.push_back(std::move(e));
+      // In date order (checkers insist); entries of one date keep the order of entry.
+      auto& month_entries = by_month[static_cast<size_t>(m)];
+      std::stable_sort(month_entries.begin(), month_entries.end(), [](const ExportEntry& a, const ExportEntry& b) {
+        return std::tie(a.date.year, a.date.month, a.date.day) < std::tie(b.date.year, b.date.month, b.date.day);
+      });
+      for (ExportEntry& e : month_entries) books.entries.push_back(std::move(e));
       for (size_t k = 0; k < books.accounts.size(); ++k) {
         const ExportAccount& a = books.accounts[k];
         const long long gap = a.balance[static_cast<size_t>(m)] - a.balance[static_cast<size_t>(m - 1)] -

@@ -82,7 +82,7 @@ std::string Description(const ExportEntry& e) {
 
 char JournalMark(int status) {
   switch (status) {
-    case 1: case 2: return '*';                   // void, cleared
+    case 2: return '*';                           // cleared (a void is not)
     case 4: case 6: case 8: case 10: return '!';  // outstanding, transmitted, printed, electronic
     default: return ' ';                          // to be printed, future, odd codes
   }
@@ -229,22 +229,32 @@ ExportNames BeancountNames(const ExportBooks& books) {
   return names;
 }
 
-std::string WriteJournal(const ExportBooks& books) {
+// The journal for ledger (ledger's directives: the commodity with its display
+// format, the metadata tags, an account's type as a tag on the line below
+// it, one tag a line) or for hledger (the type and the tags on one line).
+std::string WriteJournal(const ExportBooks& books, bool for_ledger) {
   const ExportNames names = JournalNames(books);
   std::string out;
   out += "; " + books.owner + "\n";
   out += "; months " + IsoDate(books.MonthStart(books.from)) + " to " + IsoDate(books.MonthEnd(books.to)) +
          " of the data year from " + IsoDate(books.MonthStart(1)) + ", exported by tallywick-disk\n\n";
-  for (size_t c = 0; c < kTopNames.size(); ++c)
-    out += std::string("account ") + kTopNames[c] + "  ; type: " + kHledgerTypes[c] + "\n";
+  if (for_ledger) {
+    out += "commodity $\n    format $1,000.00\n";
+    for (const char* tag : {"type", "batch", "record", "status"}) out += std::string("tag ") + tag + "\n";
+  } else {
+    out += "commodity $1,000.00\n";
+  }
+  const auto declare = [&](const std::string& account, const char* type) {
+    out += "account " + account + (for_ledger ? "\n    ; type: " : "  ; type: ") + type + "\n";
+  };
+  for (size_t c = 0; c < kTopNames.size(); ++c) declare(kTopNames[c], kHledgerTypes[c]);
   for (size_t k = 0; k < books.accounts.size(); ++k) {
     const ExportAccount& a = books.accounts[k];
     const bool cash = a.account_class == AccountClass::kAssets && a.kind == kBankAccountKind;
-    out += "account " + names.accounts[k] + "  ; type: " +
-           (cash ? "C" : kHledgerTypes[static_cast<size_t>(a.account_class)]) + "\n";
+    declare(names.accounts[k], cash ? "C" : kHledgerTypes[static_cast<size_t>(a.account_class)]);
   }
-  out += "account " + names.opening_balances + "  ; type: E\n";
-  out += "account " + names.changes_in_balances + "  ; type: E\n";
+  declare(names.opening_balances, "E");
+  declare(names.changes_in_balances, "E");
 
   for (const ExportEntry& e : books.entries) {
     (out += '\n') += IsoDate(e.date, '/');
@@ -256,8 +266,13 @@ std::string WriteJournal(const ExportBooks& books) {
       if (e.reference > 0 || e.reference <= -3) out += " (" + ReferenceText(e.reference) + ")";
       else if (!description.empty() && description[0] == '(') out += " ()";
       if (!description.empty()) out += " " + description;
-      out += "\n    ; batch: " + std::to_string(e.batch) + ", record: " + std::to_string(e.record) +
-             ", status: " + StatusLetter(e.status) + "\n";
+      const std::string batch = std::to_string(e.batch), record = std::to_string(e.record),
+                        status(1, StatusLetter(e.status));
+      if (for_ledger) {
+        out += "\n    ; batch: " + batch + "\n    ; record: " + record + "\n    ; status: " + status + "\n";
+      } else {
+        out += "\n    ; batch: " + batch + ", record: " + record + ", status: " + status + "\n";
+      }
       for (const std::string& m : e.memos) out += "    ; " + CommentText(m) + "\n";
     } else {
       out += " " + EntryTitle(e) + "\n";
@@ -337,7 +352,8 @@ std::string WriteExport(const ExportBooks& books, ExportFormat format) {
   switch (format) {
     case ExportFormat::kBeancount: return WriteBeancount(books);
     case ExportFormat::kCsv: return WriteCsv(books);
-    default: return WriteJournal(books);
+    case ExportFormat::kLedger: return WriteJournal(books, true);
+    default: return WriteJournal(books, false);
   }
 }
 

@@ -33,7 +33,9 @@ struct ExportNames {
 ExportNames JournalNames(const ExportBooks& books);
 ExportNames BeancountNames(const ExportBooks& books);
 
-std::string WriteJournal(const ExportBooks& books);
+// A journal for ledger (for_ledger) or for hledger: the same entries, each
+// program's own declarations.
+std::string WriteJournal(const ExportBooks& books, bool for_ledger);
 std::string WriteBeancount(const ExportBooks& books);
 std::string WriteCsv(const ExportBooks& books);
 std::string WriteExport(const ExportBooks& books, ExportFormat format);
