@@ -516,6 +516,7 @@ void DosFiles::BeginChange(char drive, const std::vector<std::string>& names) {
       // A header sector of zeros: a journal that counts nothing yet.
       const std::string zero(kHeaderSize, '\0');
       WriteAt(change->fd, journal, 0, zero.data(), zero.size());
+      journal_bytes_ += static_cast<long>(zero.size());
     } catch (...) {
       ::close(change->fd);
       fs::remove(journal, ec);

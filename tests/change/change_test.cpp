@@ -241,13 +241,14 @@ TEST(CrashHarness, ASplitSavedOnAFullDisketteIsAllOrNothing) {
     m.files().CloseAll();
     total = m.files().DiskSteps() - steps;
     after = Snapshot(m.DataDir());
-    // The journal: a header and, per file, its old length and the old
-    // bytes of the 512-byte blocks written over: at most two blocks each in
-    // the transaction, distribution, memo and batch files (a record may
-    // straddle a block edge; the appended records lie past the old ends)
-    // and one per changed account record, two for the batch header.
+    // The journal: a header (written as zeros first, then counting the
+    // entries) and, per file, its old length and the old bytes of the
+    // 512-byte blocks written over: at most two blocks each in the
+    // transaction, distribution, memo and batch files (a record may straddle
+    // a block edge; the appended records lie past the old ends) and two per
+    // changed account record, two for the batch header.
     const size_t accounts = static_cast<size_t>(split.lines.size()) + 1;
-    EXPECT_LE(m.files().JournalBytes(), static_cast<long>(512 + (4 * 2 + 2 + 2 * accounts) * (512 + 64)));
+    EXPECT_LE(m.files().JournalBytes(), static_cast<long>(2 * 512 + (4 * 2 + 2 + 2 * accounts) * (512 + 64)));
     // Syncs: the journal's entries, its header and its directory, each
     // changed file, and the directory once the journal is gone.
     EXPECT_LE(m.files().SyncCount() - syncs, 3 + 5 + 1);
