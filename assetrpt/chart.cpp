@@ -31,7 +31,7 @@ Chart LoadChart(Session& s) {
       const files::AccountRecord& r = books.Account(o.reference);
       line.index = o.reference;
       line.name = r.name;
-      line.detail = files::DetailOf(r.detail);
+      line.detail = files::DetailOf(r.detail, files::AccountNumberOf(r.number));
       line.balance = r.balance;
     } else {
       line.name = text::TrimRight(names[static_cast<size_t>(k)], text::kBlankOrNul);

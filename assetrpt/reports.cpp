@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "assetrpt/catalogue.h"
+#include "framework/books/kinds.h"
 #include "framework/dates/dates.h"
 #include "framework/dates/day_numbers.h"
 #include "framework/files/encoding.h"
@@ -12,6 +12,10 @@
 #include "framework/report/qualifier.h"
 
 namespace tw::assetrpt {
+
+using books::Compose;
+using books::DetailPieces;
+using books::Piece;
 
 namespace {
 
@@ -95,12 +99,12 @@ void AssetInformation(const Chart& chart, const SharedState& state, const Sink& 
         break;
       }
       case kGroupLevel:
-        if (!after_class) out("", 7);
-        out(Compose({{11, l.name}}), 6);
+        if (!after_class) out("", 0);
+        out(Compose({{11, l.name}}), 0);
         after_class = false;
         break;
       case kCategoryLevel:
-        out(Compose({{15, l.name}}), 5);
+        out(Compose({{15, l.name}}), 0);
         after_class = false;
         break;
       default: {
@@ -171,13 +175,13 @@ void LongTermInvestments(const LongTermList& list, const Sink& out) {
       out(LongTermFigures({{1, Name26(a.name)}, {28, files::DateText(a.detail.Word(3))}}, basis, value, cash_flow), 0);
       totals.Add(basis, value, cash_flow);
     }
-    out(Compose({{37, std::string(kLongTermRule)}}), 1);
+    out(Compose({{37, std::string(kLongTermRule)}}), 0);
     out(LongTermFigures({{3, "Total " + c.name}}, totals.basis, totals.value, totals.cash_flow), 0);
     out("", 0);
     grand.Add(totals.basis, totals.value, totals.cash_flow);
   }
-  out(Compose({{37, std::string(kLongTermRule)}}), 2);
-  out(LongTermFigures({{1, "TOTAL LONG TERM INVESTMENTS"}}, grand.basis, grand.value, grand.cash_flow), 1);
+  out(Compose({{37, std::string(kLongTermRule)}}), 0);
+  out(LongTermFigures({{1, "TOTAL LONG TERM INVESTMENTS"}}, grand.basis, grand.value, grand.cash_flow), 0);
   out(Compose({{37, std::string(kLongTermDoubleRule)}}), 0);
 }
 
@@ -307,20 +311,19 @@ void MarketableSecurities(const SecurityList& list, const Sink& out, bool legend
       out(Compose(second), 0);
       sums.Add(s);
     }
-    out(Compose({{45, std::string(kCategoryRule)}}), 4);
+    out(Compose({{45, std::string(kCategoryRule)}}), 0);
     std::vector<Piece> total = {{12, "Total " + c.name}, {45, Dollars(sums.cost)}, {56, Dollars(sums.value)}};
     PutPercent(total, 72, Percent(sums.value, c.value));
     PutPercent(total, 79, Percent(sums.value, list.value));
-    out(Compose(total), 3);
+    out(Compose(total), 0);
     const TermSums& st = sums.short_term;
     const TermSums& lt = sums.long_term;
-    out(GainLine({{12, "Total Gain/Loss(-):Short-term"}}, st.gain, kShortTerm, st.weighted, st.value), 2);
-    out(GainLine({{31, "Long-term"}}, lt.gain, kLongTerm, lt.weighted, lt.value), 1);
+    out(GainLine({{12, "Total Gain/Loss(-):Short-term"}}, st.gain, kShortTerm, st.weighted, st.value), 0);
+    out(GainLine({{31, "Long-term"}}, lt.gain, kLongTerm, lt.weighted, lt.value), 0);
     out(GainLine({{31, "Total"}}, st.gain + lt.gain, "", st.weighted + lt.weighted, st.value + lt.value), 0);
-    out("", 0);
     grand.Add(sums);
   }
-  out(Compose({{45, std::string(kTotalRule)}}), 6);
+  out(Compose({{45, std::string(kTotalRule)}}), 0);
   out(Compose({{9, "TOTAL ALL SECURITIES"}, {45, Dollars(grand.cost)}, {56, Dollars(grand.value)}, {74, "100.0%"}}),
       5);
   out(Compose({{45, std::string(kTotalDoubleRule)}}), 0);
@@ -333,8 +336,8 @@ void MarketableSecurities(const SecurityList& list, const Sink& out, bool legend
   out(GainLine({{28, "TOTAL"}}, st.gain + lt.gain, "", st.weighted + lt.weighted, st.value + lt.value), 0);
   out(Compose({{56, "=========="}}), 0);
   if (legend) {
-    out("-----------------", 2);
-    out("Capital Gain: *ST=Short-term, *LT=Long-term    *Bal=Balance, *PxQ=Price x Qty", 1);
+    out("-----------------", 0);
+    out("Capital Gain: *ST=Short-term, *LT=Long-term    *Bal=Balance, *PxQ=Price x Qty", 0);
     out("", 0);
   }
 }

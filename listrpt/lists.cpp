@@ -15,9 +15,11 @@
 #include "framework/report/line.h"
 #include "framework/report/qualifier.h"
 #include "framework/text/text.h"
-#include "listrpt/tax_lines.h"
+#include "framework/books/tax_lines.h"
 
 namespace tw::listrpt {
+
+using books::TaxLineName;
 
 namespace {
 
@@ -225,7 +227,7 @@ void AccountListBody(report::Report& r, const ListBooks& b, bool numerical) {
     l.Put(37, HeadingName(b, FindHeading(o, number / 10000 * 10000, files::kClassLevel)));
     l.Put(51, HeadingName(b, FindHeading(o, number / 100 * 100, files::kGroupLevel)));
     const int category = number % 100 != 0 ? FindHeading(o, number, files::kCategoryLevel) : 0;
-    r.Output(l.Text(), category > 0 ? 1 : 0);
+    r.Output(l.Text());
     if (category > 0) r.Output(Line(kWidth).Put(54, HeadingName(b, category)).Text());
   };
   const int listed = files::ListCount(b.accounts);
@@ -327,7 +329,8 @@ void AutomaticBody(report::Report& r, const ListBooks& b, int kind_bit, int mont
     head.Put(71, FrequencyWord(p->flags.frequency));
     r.Output(head.Text(), p->flags.multiple ? kMultipleRoom : kPayeeRoom);
 
-    for (const files::AutoEntry& a : actions) {
+    for (size_t i = 0; i < actions.size(); ++i) {
+      const files::AutoEntry& a = actions[i];
       if (a.code == 0) break;
       const int magnitude = std::abs(a.code);
       const ActionName name = books::NameOf(magnitude);
@@ -335,9 +338,12 @@ void AutomaticBody(report::Report& r, const ListBooks& b, int kind_bit, int mont
       const bool has_account = magnitude >= 16 && magnitude < 112;
       AccountMonth figures;
       const AccountMonth* account = nullptr;
-      if (a.current_account) {
+      // The first action of a multiple distribution carries the mark
+      // whatever its code; only one that takes an account has none of its
+      // own (the register account of the transaction entered).
+      if (i == 0 && p->flags.multiple) {
         l.Put(8, "** MULTIPLE DISTRIBUTION");
-      } else if (has_account) {
+      } else if (has_account && !a.current_account) {
         l.Put(8, b.AccountName(a.account));
         figures = books::AccountMonthOf(b.books.Account(a.account), month);
         account = &figures;

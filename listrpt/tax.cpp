@@ -62,11 +62,11 @@ class Sheet {
   }
   // A section's first label beside its box, the box's second line under it.
   void Section(std::string_view box1, std::string_view box2, std::string_view label) {
-    Out(std::string(box1) + " " + std::string(label), 1);
+    Out(std::string(box1) + " " + std::string(label));
     Rule(box2.empty() ? kMargin : box2, label);
   }
   void Label(std::string_view label) {
-    Out(Line(kWidth).Put(1, kMargin).Put(15, label).Text(), 1);
+    Out(Line(kWidth).Put(1, kMargin).Put(15, label).Text());
     Rule(kMargin, label);
   }
   void See(char schedule) {
@@ -81,7 +81,7 @@ class Sheet {
     const files::AccountRecord& a = b_.books.Account(index);
     const int number = files::AccountNumberOf(a.number);
     if (IsRetirementPayment(code)) {
-      const files::DetailArea d = files::DetailOf(a.detail);
+      const files::DetailArea d = files::DetailOf(a.detail, number);
       return IsRetirementKind(d.Kind()) ? std::pair{d.Amount(2), true} : std::pair{0.0, false};
     }
     double v = a.balance[static_cast<size_t>(std::clamp(month_, 1, 12))];
@@ -113,7 +113,7 @@ class Sheet {
       printed = true;
     }
     if (printed) {
-      Out(std::string(kMargin) + std::string(53, ' ') + std::string(13, '-'), 1);
+      Out(std::string(kMargin) + std::string(53, ' ') + std::string(13, '-'));
       Out(Line(kWidth).Put(1, kMargin).Put(17, "Total").Put(23, LowerFirst(label)).Put(66, report::MoneyCommas(total)).Text());
     }
     Margin();
@@ -143,7 +143,7 @@ class Sheet {
       printed = true;
     }
     if (printed) {
-      Out(std::string(kMargin) + std::string(39, ' ') + "------------- -------------", 1);
+      Out(std::string(kMargin) + std::string(39, ' ') + "------------- -------------");
       Out(Line(kWidth)
               .Put(1, kMargin)
               .Put(17, "Total")
@@ -316,7 +316,7 @@ void ScheduleD(Sheet& s, const ListBooks& b, int month) {
     if (o.Level(k) != files::kAccountLevel || o.TaxCode(k) != 127) continue;
     const int index = o.reference[static_cast<size_t>(k)];
     if (!report::AccountQualifies(st, b.AccountName(index))) continue;
-    const files::DetailArea d = files::WithHoldingSigns(files::DetailOf(b.books.Account(index).detail),
+    const files::DetailArea d = files::WithHoldingSigns(files::DetailOf(b.books.Account(index).detail, b.books.AccountNumber(index)),
                                                         b.books.AccountNumber(index));
     if (!IsGainKind(d.Kind()) || d.Word(4) == 0) continue;
     const int sold = dates::DayNumber(d.Word(4));
@@ -334,7 +334,7 @@ void ScheduleD(Sheet& s, const ListBooks& b, int month) {
       if (sale.short_term != short_pass) continue;
       const double basis = sale.detail.Amount(1), proceeds = sale.detail.Amount(2), gain = proceeds - basis;
       Line l(kWidth);
-      l.Put(1, report::Figure(sale.detail.Rate(2)));
+      l.Put(1, report::Decimals2(sale.detail.Rate(2)));
       l.Put(9, b.AccountName(sale.index));
       l.Put(31, files::DateText(sale.detail.Word(3)));
       l.Put(41, files::DateText(sale.detail.Word(4)));
@@ -344,7 +344,7 @@ void ScheduleD(Sheet& s, const ListBooks& b, int month) {
       total[1] += proceeds;
       total[2] += gain;
     }
-    s.Out(Line(kWidth).Put(50, "----------  -------- ---------").Text(), 1);
+    s.Out(Line(kWidth).Put(50, "----------  -------- ---------").Text());
     s.Out(Line(kWidth)
               .Put(9, short_pass ? "Total Short-term" : "Total Long-term")
               .Put(50, Dollars(total[0]))
@@ -354,7 +354,7 @@ void ScheduleD(Sheet& s, const ListBooks& b, int month) {
     s.Out("");
     for (int i = 0; i < 3; ++i) grand[i] += total[i];
   }
-  s.Out(Line(kWidth).Put(9, "TOTAL").Put(50, Dollars(grand[0])).Put(60, Dollars(grand[1])).Put(70, Dollars(grand[2])).Text(), 1);
+  s.Out(Line(kWidth).Put(9, "TOTAL").Put(50, Dollars(grand[0])).Put(60, Dollars(grand[1])).Put(70, Dollars(grand[2])).Text());
   s.Out(Line(kWidth).Put(50, "==========  ======== =========").Text());
 }
 

@@ -326,33 +326,34 @@ kind = "Personal Property"
 start = 7500.00
 detail = { text = "LIC 4KX-229", amount1 = 10400.00, date3 = 1984-03-20 }
 
+# A liability's detail amounts are stored debit-positive, as its balances.
 [[account]]
 name = "VISA CARD"
 category = 10101
 kind = "Credit Cards"
 start = 640.00
-detail = { text = "4417 0099 1234", amount3 = 3000.00, rate1 = 18.5, date3 = 1983-09-01 }
+detail = { text = "4417 0099 1234", amount3 = -3000.00, rate1 = 18.5, date3 = 1983-09-01 }
 
 [[account]]
 name = "DR. LOPEZ - DENTAL BILL"
 category = 10110
 kind = "Accounts Payable"
 start = 180.00
-detail = { text = "PATIENT 2231", amount1 = 180.00, date3 = 1985-12-12, date4 = 1987-03-31, amount3 = 30.00 }
+detail = { text = "PATIENT 2231", amount1 = -180.00, date3 = 1985-12-12, date4 = 1987-03-31, amount3 = -30.00 }
 
 [[account]]
 name = "MORTGAGE - HOME SAVINGS"
 category = 10501
 kind = "Long Term Loans"
 start = 61250.00
-detail = { text = "LOAN 55-10872", amount1 = 70000.00, amount3 = 725.00, rate1 = 11.25, date3 = 1981-05-01, date4 = 2011-05-01 }
+detail = { text = "LOAN 55-10872", amount1 = -70000.00, amount3 = -725.00, rate1 = 11.25, date3 = 1981-05-01, date4 = 2011-05-01 }
 
 [[account]]
 name = "CAR LOAN - MOTOR CREDIT"
 category = 10502
 kind = "Long Term Loans"
 start = 4800.00
-detail = { text = "MC-889120", amount1 = 8400.00, amount3 = 230.00, rate1 = 12.9, date3 = 1984-03-20, date4 = 1988-03-20 }
+detail = { text = "MC-889120", amount1 = -8400.00, amount3 = -230.00, rate1 = 12.9, date3 = 1984-03-20, date4 = 1988-03-20 }
 
 [[account]]
 name = "SALARY - PAT"

@@ -29,6 +29,8 @@ constexpr std::string_view kDoubleRule = "==============";
 // payee kind 1..3, with the column of the text after each.
 constexpr std::array<std::string_view, 4> kForLabels = {"", "For :", "From:", "For/From:"};
 constexpr std::array<int, 4> kForTextColumns = {0, 21, 21, 24};
+// The label of the payee listing's summary, before the count and the total.
+constexpr std::string_view kItemsLabel = "TRANSACTIONS: Items=";
 
 // A count right-aligned in `width` columns.
 std::string Count(int n, size_t width) {
@@ -130,8 +132,8 @@ class Printer {
   void BatchFooter() {
     if (batch_items_ > 0) {
       Line line;
-      line.Put(11, "Items=").Put(16, Count(batch_items_, 4)).Put(28, "Net Amount=").Put(39, Amount9(batch_net_));
-      Out(line.Text(), 1);
+      line.PutLabelled(11, "Items=", 16, Count(batch_items_, 4)).PutLabelled(28, "Net Amount=", 39, Amount9(batch_net_));
+      Out(line.Text(), 0);
       Out("", 0);
     }
     batch_items_ = 0;
@@ -167,7 +169,7 @@ class Printer {
     running_ += change;
     batch_net_ += change;
     Tally(t);
-    Out(books::RegisterLine(s_.state, books_, captions_, t, running_), 1);
+    Out(books::RegisterLine(s_.state, books_, captions_, t, running_, books::RegisterFields::kListing), 1);
   }
 
   // Every register class takes the side of its reference: deposits in the
@@ -182,24 +184,26 @@ class Printer {
     if (payee) line.Put(16, payee->name);
     if (sel_.mode != Mode::kPayee) line.Fill(45, 1, books::StatusLetterOf(s_.state, t.Status().status));
     line.Put(deposit ? 47 : 54, Amount8(t.amount));
-    Out(line.Text(), 1);
+    Out(line.Text(), 0);
     if (payee && !text::TrimRightView(payee->for_text).empty()) {
       const int kind = std::clamp(payee->flags.kind, 1, 3);
-      line.Reset()
-          .Put(16, kForLabels[static_cast<size_t>(kind)])
-          .Put(kForTextColumns[static_cast<size_t>(kind)], payee->for_text);
-      Out(line.Text(), 1);
+      line.Reset().PutLabelled(16, kForLabels[static_cast<size_t>(kind)], kForTextColumns[static_cast<size_t>(kind)],
+                               payee->for_text);
+      Out(line.Text(), 0);
     }
-    if (payee) Distributions(t, captions);
+    Distributions(t, captions, payee != nullptr);
   }
 
   // The distribution and memo lines of a transaction, following its link.
-  void Distributions(const files::TransactionRecord& t, const report::RegisterCaptions& captions) {
+  // A transaction without payee link shows its memo lines only.
+  void Distributions(const files::TransactionRecord& t, const report::RegisterCaptions& captions,
+                     bool with_distributions) {
     const int link = t.DistributionLink();
     auto money_in = [&](double amount) {
       return t.account != t.register_account ? t.IsDeposit() : amount < 0;
     };
     auto distribution = [&](int account, double amount) {
+      if (!with_distributions) return;
       const bool in = money_in(amount);
       Line& line = line_.Reset();
       line.Put(1, in ? captions.MoneyInMarker() : captions.MoneyOutMarker());
@@ -208,7 +212,7 @@ class Printer {
       const int dots = 18 + static_cast<int>(name.size()) + 1;  // dots from here to column 67
       if (dots <= 67) line.Fill(dots, static_cast<size_t>(67 - dots + 1), '.');
       line.Put(in ? 67 : 62, Amount8(std::fabs(amount)));
-      Out(line.Text(), 1);
+      Out(line.Text(), 0);
     };
     if (link == 0) {
       distribution(t.account, t.amount);
@@ -218,7 +222,7 @@ class Printer {
     // a split: those records are its distributions, not the single one.
     if (link < 0 && t.account != t.register_account && !books::IsSplit(books_, t)) distribution(t.account, t.amount);
     books::ForEachInChain(books_, t, [&](const files::ChainItem& item) {
-      if (item.memo) Out(line_.Reset().Put(1, "memo").Put(18, item.memo_record.text).Text(), 1);
+      if (item.memo) Out(line_.Reset().Put(1, "memo").Put(18, item.memo_record.text).Text(), 0);
       else distribution(item.distribution.account, item.distribution.amount);
       return true;
     });
@@ -252,10 +256,10 @@ class Printer {
             headed = true;
           }
           if (t.register_account != shown_account) {
-            if (shown_account >= 0) Out("", 3);
+            if (shown_account >= 0) Out("", 0);
             shown_account = t.register_account;
-            Out("     " + TrimRight(books_.Account(shown_account).name), 2);
-            Out("     " + std::string(26, '='), 1);
+            Out("     " + TrimRight(books_.Account(shown_account).name), 0);
+            Out("     " + std::string(26, '='), 0);
           }
           DistributionStyleLine(t);
         }
@@ -275,10 +279,10 @@ class Printer {
     const report::RegisterCaptions& captions = captions_;
     Out("", 4);
     auto totals = [&](int column, const std::string& label, int count, double total) {
-      Out(std::string(static_cast<size_t>(column - 12), ' ') + std::string(kRule), 2);
+      Out(std::string(static_cast<size_t>(column - 12), ' ') + std::string(kRule), 0);
       Out(std::string(static_cast<size_t>(column - 40), ' ') + label + ": Items=" + text::Number3(count) + "  Total=" +
               Amount9(total),
-          double_rule ? 1 : 0);
+          0);
       if (double_rule) Out(std::string(static_cast<size_t>(column - 12), ' ') + std::string(kDoubleRule), 0);
     };
     if (dep_count_ > 0) totals(dep_column, captions.MoneyInTotalLabel(), dep_count_, dep_total_);
@@ -287,12 +291,12 @@ class Printer {
 
     const double net = std::fabs(dep_total_) - std::fabs(chg_total_);
     if (sel_.mode == Mode::kPayee) {
-      const int column = net < 0 && !IsZero(net) ? 53 : 46;
-      Out(Line().Put(column, kRule).Text(), 2);
-      // The label ends before the figure's column.
-      Line line;
-      line.Put(15, "TRANSACTIONS: Items=" + text::Number3(items_) + "  Total=").Put(column, Amount9(net));
-      Out(line.Text(), 1);
+      // The label at 16 reaches column 46: a total that is not negative
+      // starts after it, and its rules stand over it.
+      const std::string label = std::string(kItemsLabel) + text::Number3(items_) + "  Total=";
+      const int column = Line::ValueColumn(16, label, net < 0 && !IsZero(net) ? 53 : 46);
+      Out(Line().Put(column, kRule).Text(), 0);
+      Out(Line().PutLabelled(16, label, column, Amount9(net)).Text(), 0);
       Out(Line().Put(column, kDoubleRule).Text(), 0);
       return;
     }
@@ -305,12 +309,12 @@ class Printer {
       Line line;
       line.Put(6, "Changes in Account Balances/Transfers").Put(column, Amount9(std::fabs(changes)));
       if (!distributions) line.Put(66, Amount9(facts_.end));
-      Out(line.Text(), 1);
+      Out(line.Text(), 0);
     }
     if (distributions) {
       const int column = OnMoneyOutSide(facts_.number, facts_.end) ? 53 : 46;
-      Out(Line().Put(column, kRule).Text(), 2);
-      Out(Line().Put(16, "ENDING BALANCE").Put(column, Amount9(std::fabs(facts_.end))).Text(), 1);
+      Out(Line().Put(column, kRule).Text(), 0);
+      Out(Line().Put(16, "ENDING BALANCE").Put(column, Amount9(std::fabs(facts_.end))).Text(), 0);
       Out(Line().Put(column, kDoubleRule).Text(), 0);
     }
   }

@@ -82,10 +82,11 @@ void PrintListing(Session& s, report::Report& r, const books::Books& books, cons
 // the terminated-report footer.
 void BuildHeadings(Session& s, report::Report& r, const Selection& sel);
 
-// The money fields and the running-balance rule are the register's
+// The money fields of the listings (8 dollar places in 13 characters, 9 in
+// 14) and the running-balance rule are the register's
 // (framework/books/register.h).
-using books::Amount8;
-using books::Amount9;
+inline std::string Amount8(double cents) { return books::ListingAmount8(cents); }
+inline std::string Amount9(double cents) { return books::ListingAmount9(cents); }
 using books::DebitClass;
 using books::OnMoneyOutSide;
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "framework/dates/dates.h"
 #include "framework/report/format.h"
@@ -110,7 +111,7 @@ int PeriodsPerYear(int frequency) {
 
 AccountMonth AccountMonthOf(const files::AccountRecord& account, int month) {
   AccountMonth a;
-  a.detail = files::DetailOf(account.detail);
+  a.detail = files::DetailOf(account.detail, files::AccountNumberOf(account.number));
   const int m = std::clamp(month, 1, 12);
   const size_t now = static_cast<size_t>(m), before = static_cast<size_t>(m - 1);
   const double sign = files::IsSignAdjusted(files::AccountNumberOf(account.number)) ? -1 : 1;
@@ -129,10 +130,204 @@ struct FormulaResult {
   double cents = 0;
 };
 
+// A figure of a formula held exactly: n x 2^twos / 100^hundredths dollars.
+// Amounts are whole cents (hundredths 1), the reals of the detail area and
+// the factor their binary values (hundredths 0), so sums and products of
+// them are exact and the one rounding to the cent sees the true result: a
+// product on exactly half a cent goes away from zero. Nothing here rounds;
+// a step that would not fit 127 bits gives up (nullopt).
+struct Exact {
+  __int128 n = 0;
+  int twos = 0;
+  int hundredths = 0;
+};
+
+constexpr __int128 kExactLimit = (static_cast<__int128>(1) << 120);
+
+bool Fits(__int128 v) { return v < kExactLimit && v > -kExactLimit; }
+
+std::optional<__int128> Times(__int128 a, __int128 b) {
+  __int128 r = 0;
+  if (__builtin_mul_overflow(a, b, &r) || !Fits(r)) return std::nullopt;
+  return r;
+}
+
+std::optional<__int128> Shifted(__int128 v, int bits) {
+  if (v == 0) return v;
+  if (bits < 0 || bits > 119) return std::nullopt;
+  const __int128 m = v < 0 ? -v : v;
+  if (m >= (kExactLimit >> bits)) return std::nullopt;
+  return v * (static_cast<__int128>(1) << bits);
+}
+
+std::optional<Exact> Cents(double cents) {
+  if (!std::isfinite(cents) || std::fabs(cents) >= 9e15 || cents != std::trunc(cents)) return std::nullopt;
+  return Exact{static_cast<__int128>(static_cast<long long>(cents)), 0, 1};
+}
+
+std::optional<Exact> Real(double r) {
+  if (!std::isfinite(r)) return std::nullopt;
+  if (r == 0) return Exact{};
+  int exponent = 0;
+  const double fraction = std::frexp(r, &exponent);  // r = fraction x 2^exponent, 0.5 <= |fraction| < 1
+  long long mantissa = static_cast<long long>(std::ldexp(fraction, 53));
+  int twos = exponent - 53;
+  while (mantissa % 2 == 0) {
+    mantissa /= 2;
+    ++twos;
+  }
+  return Exact{mantissa, twos, 0};
+}
+
+std::optional<Exact> Product(const std::optional<Exact>& a, const std::optional<Exact>& b) {
+  if (!a || !b) return std::nullopt;
+  const auto n = Times(a->n, b->n);
+  if (!n) return std::nullopt;
+  return Exact{*n, a->twos + b->twos, a->hundredths + b->hundredths};
+}
+
+// a and b over the same powers of 2 and 100.
+bool Align(Exact& a, Exact& b) {
+  while (a.hundredths < b.hundredths) {
+    const auto n = Times(a.n, 100);
+    if (!n) return false;
+    a.n = *n, ++a.hundredths;
+  }
+  while (b.hundredths < a.hundredths) {
+    const auto n = Times(b.n, 100);
+    if (!n) return false;
+    b.n = *n, ++b.hundredths;
+  }
+  Exact& high = a.twos > b.twos ? a : b;
+  const int low = std::min(a.twos, b.twos);
+  const auto n = Shifted(high.n, high.twos - low);
+  if (!n) return false;
+  high.n = *n, high.twos = low;
+  return true;
+}
+
+std::optional<Exact> Difference(const std::optional<Exact>& a, const std::optional<Exact>& b) {
+  if (!a || !b) return std::nullopt;
+  Exact x = *a, y = *b;
+  if (!Align(x, y)) return std::nullopt;
+  x.n -= y.n;
+  if (!Fits(x.n)) return std::nullopt;
+  return x;
+}
+
+// The value in cents as a fraction num / den, den > 0.
+struct Fraction {
+  __int128 num = 0, den = 1;
+};
+std::optional<Fraction> CentsOf(const Exact& v) {
+  Fraction f{v.n, 1};
+  int hundredths = v.hundredths - 1;  // dollars to cents
+  for (; hundredths < 0; ++hundredths) {
+    const auto n = Times(f.num, 100);
+    if (!n) return std::nullopt;
+    f.num = *n;
+  }
+  for (; hundredths > 0; --hundredths) {
+    const auto d = Times(f.den, 100);
+    if (!d) return std::nullopt;
+    f.den = *d;
+  }
+  const auto scaled = v.twos >= 0 ? Shifted(f.num, v.twos) : Shifted(f.den, -v.twos);
+  if (!scaled) return std::nullopt;
+  (v.twos >= 0 ? f.num : f.den) = *scaled;
+  return f;
+}
+
+// num / den to the whole cent, halves away from zero: the one rounding.
+std::optional<double> Rounded(const Fraction& f) {
+  if (f.den == 0) return std::nullopt;
+  __int128 num = f.num, den = f.den;
+  if (den < 0) num = -num, den = -den;
+  const __int128 magnitude = num < 0 ? -num : num;
+  const auto twice = Times(magnitude, 2), twice_den = Times(den, 2);
+  if (!twice || !twice_den) return std::nullopt;
+  const __int128 whole = (*twice + den) / *twice_den;
+  return static_cast<double>(num < 0 ? -whole : whole);
+}
+
+// The exact result of a formula over its three operands, in cents; nullopt
+// when a step does not fit (the caller then works in doubles).
+std::optional<double> ExactCents(char op, const std::optional<Exact>& a, const std::optional<Exact>& b,
+                                 const std::optional<Exact>& c) {
+  switch (op) {
+    case 'A': {
+      const auto r = Product(Product(a, b), c);
+      if (!r) return std::nullopt;
+      const auto f = CentsOf(*r);
+      return f ? Rounded(*f) : std::nullopt;
+    }
+    case 'B': {
+      const auto top = Product(a, b);
+      if (!top || !c) return std::nullopt;
+      const auto t = CentsOf(*top), d = CentsOf(*c);
+      if (!t || !d) return std::nullopt;
+      // (t.num / t.den) / (d.num / d.den) cents of cents: the quotient of the
+      // two values in dollars, times 100.
+      const auto num = Times(t->num, d->den), den = Times(t->den, d->num);
+      if (!num || !den) return std::nullopt;
+      const auto cents = Times(*num, 100);
+      if (!cents) return std::nullopt;
+      return Rounded(Fraction{*cents, *den});
+    }
+    case 'C': {
+      const auto r = Product(Difference(a, b), c);
+      if (!r) return std::nullopt;
+      const auto f = CentsOf(*r);
+      return f ? Rounded(*f) : std::nullopt;
+    }
+    case 'D': {
+      const auto r = Difference(Difference(a, b), c);
+      if (!r) return std::nullopt;
+      const auto f = CentsOf(*r);
+      return f ? Rounded(*f) : std::nullopt;
+    }
+    default: {  // E: the second minus the third, at most the first, at least 0
+      const auto diff = Difference(b, c);
+      const auto over = Difference(diff, a);
+      if (!diff || !over || !a) return std::nullopt;
+      const Exact& pick = over->n > 0 ? *a : *diff;
+      if (pick.n <= 0) return 0.0;
+      const auto f = CentsOf(pick);
+      return f ? Rounded(*f) : std::nullopt;
+    }
+  }
+}
+
 FormulaResult Evaluate(std::string_view p, const files::AutoEntry& action, int frequency,
                        const AccountMonth* account) {
   if (p.size() != 4 || !IsOperator(p[0]) || !IsOperand(p[1]) || !IsOperand(p[2]) || !IsOperand(p[3])) return {};
   if (account == nullptr && (FromAccount(p[1]) || FromAccount(p[2]) || FromAccount(p[3]))) return {};
+  // Money operands in cents, the others as the reals and whole numbers
+  // they are.
+  auto operand = [&](char letter) -> std::optional<Exact> {
+    switch (letter) {
+      case 'A': return Cents(account->detail.Amount(1));
+      case 'B': return Cents(account->detail.Amount(2));
+      case 'C': return Real(account->detail.Rate(1));
+      case 'D': return Real(account->detail.Rate(2));
+      case 'E': return Cents(account->balance);
+      case 'F': return Cents(account->previous_balance);
+      case 'G': return Cents(account->budget - account->previous_budget);
+      case 'H': return Cents(account->previous_budget);
+      case 'I': return Cents(account->detail.Amount(3));
+      case 'J': return Real(action.factor);
+      case 'K': return Real(1);
+      case 'L': return Real(PeriodsPerYear(frequency));
+      case 'M': return Real(100);
+      default: return Real(0);  // N
+    }
+  };
+  const auto a = operand(p[1]), b = operand(p[2]), c = operand(p[3]);
+  if (p[0] == 'B' && c && c->n == 0) return {Formula::kNoQuotient, 0};
+  if (const auto cents = ExactCents(p[0], a, b, c)) return {Formula::kValue, *cents};
+
+  // Beyond what the exact figures hold (reals far from 1, amounts beyond
+  // any account): the formula in doubles, dollars to cents.
   auto value = [&](char operand) -> double {
     switch (operand) {
       case 'A': return account->detail.Amount(1) / 100;
@@ -151,18 +346,19 @@ FormulaResult Evaluate(std::string_view p, const files::AutoEntry& action, int f
       default: return 0;  // N
     }
   };
-  const double a = value(p[1]), b = value(p[2]), c = value(p[3]);
+  const double x = value(p[1]), y = value(p[2]), z = value(p[3]);
   double result = 0;
   switch (p[0]) {
-    case 'A': result = a * b * c; break;
+    case 'A': result = x * y * z; break;
     case 'B':
-      if (c == 0) return {Formula::kNoQuotient, 0};
-      result = a * b / c;
+      if (z == 0) return {Formula::kNoQuotient, 0};
+      result = x * y / z;
       break;
-    case 'C': result = (a - b) * c; break;
-    case 'D': result = (a - b) - c; break;
-    default: result = std::max(std::min(b - c, a), 0.0); break;  // E
+    case 'C': result = (x - y) * z; break;
+    case 'D': result = (x - y) - z; break;
+    default: result = std::max(std::min(y - z, x), 0.0); break;  // E
   }
+  if (!std::isfinite(result)) return {};
   return {Formula::kValue, std::round(result * 100)};
 }
 

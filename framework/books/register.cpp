@@ -45,6 +45,8 @@ double ShownBalance(const Books& books, int account, int month) {
 
 std::string Amount8(double cents) { return report::MoneyCommas(cents, 8); }
 std::string Amount9(double cents) { return report::MoneyCommas(cents, 9); }
+std::string ListingAmount8(double cents) { return report::MoneyWide(cents, 8); }
+std::string ListingAmount9(double cents) { return report::MoneyWide(cents, 9); }
 
 std::string RegisterColumns(const report::RegisterCaptions& c) {
   return text::TrimRight(report::Line()
@@ -57,14 +59,15 @@ std::string RegisterColumns(const report::RegisterCaptions& c) {
 }
 
 std::string RegisterLine(const SharedState& state, const Books& books, const report::RegisterCaptions& captions,
-                         const files::TransactionRecord& t, double balance) {
+                         const files::TransactionRecord& t, double balance, RegisterFields fields) {
+  const bool listing = fields == RegisterFields::kListing;
   report::Line line;
   line.Put(1, captions.Reference(t.reference)).Put(6, files::DateText(t.date));
   const int link = t.Status().payee;
   if (const files::PayeeRecord* p = link == 0 ? nullptr : books.Payee(link, state.PayeeFlagOffset)) line.Put(16, p->name);
   line.Put(44, std::string(1, StatusLetterOf(state, t.Status().status)));
-  line.Put(t.IsDeposit() ? 45 : 53, Amount8(t.amount));
-  line.Put(66, Amount9(balance));
+  line.Put(t.IsDeposit() ? 45 : 53, listing ? ListingAmount8(t.amount) : Amount8(t.amount));
+  line.Put(66, listing ? ListingAmount9(balance) : Amount9(balance));
   return line.Text();
 }
 

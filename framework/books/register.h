@@ -37,9 +37,14 @@ double RegisterChange(int account_number, const files::TransactionRecord& t);
 // balances positive); month 0 is the starting balance.
 double ShownBalance(const Books& books, int account, int month);
 
-// Money field texts: 8 dollar places (amounts) and 9 (balances and totals).
+// Money field texts: 8 dollar places (amounts) and 9 (balances and totals),
+// commas where leading blanks make room (11 and 12 characters, the entry
+// screens'); the listings' fields keep room for two commas (13 and 14).
 std::string Amount8(double cents);
 std::string Amount9(double cents);
+std::string ListingAmount8(double cents);
+std::string ListingAmount9(double cents);
+enum class RegisterFields { kScreen, kListing };
 
 // The register's column headings: the reference heading at 1, "DATE",
 // "PAYEE/PAYOR", "STATUS", the money-in heading at 50, the money-out
@@ -47,9 +52,10 @@ std::string Amount9(double cents);
 std::string RegisterColumns(const report::RegisterCaptions& captions);
 // A register line: reference at 1, date at 6, payee/payor name at 16,
 // status letter at 44, the amount at 45 (deposit) or 53 (charge), the
-// running balance at 66.
+// running balance at 66, in the screens' or the listings' money fields.
 std::string RegisterLine(const SharedState& state, const Books& books, const report::RegisterCaptions& captions,
-                         const files::TransactionRecord& t, double balance);
+                         const files::TransactionRecord& t, double balance,
+                         RegisterFields fields = RegisterFields::kScreen);
 
 // The register of one account over a range of months: the balance before
 // the first month and every transaction not deleted, month by month and

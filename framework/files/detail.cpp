@@ -16,12 +16,8 @@ Int DetailArea::Word(int n) const {
 }
 
 double DetailArea::Amount(int n) const {
-  switch (n) {
-    case 1: return stored.amount1;
-    case 2: return stored.amount2;
-    case 3: return stored.amount3;
-    default: return 0;
-  }
+  const double v = n == 1 ? stored.amount1 : n == 2 ? stored.amount2 : n == 3 ? stored.amount3 : 0;
+  return v == 0 ? 0 : amount_sign * v;  // no -0 to format
 }
 
 double DetailArea::Rate(int n) const {
@@ -48,8 +44,8 @@ bool DetailArea::HoldsSomething() const {
   return false;
 }
 
-DetailArea DetailOf(const AccountDetail& stored) {
-  DetailArea area{stored};
+DetailArea DetailOf(const AccountDetail& stored, int account_number) {
+  DetailArea area{stored, IsSignAdjusted(account_number) ? -1.0 : 1.0};
   if (area.stored.kind < 0 || area.stored.kind > kMaxAccountKind) area.stored.kind = 0;
   return area;
 }
@@ -58,7 +54,7 @@ DetailArea ReadDetail(AccountFile& file, int index) {
   // Mode 2 reads number, name and area A; an account with a budget area
   // leaves the detail at its default (zeros, kind 0).
   const AccountFigures figures = file.Read(index, 2, 0, 12);
-  return DetailOf(figures.detail);
+  return DetailOf(figures.detail, figures.number);
 }
 
 DetailArea WithHoldingSigns(DetailArea area, int account_number) {

@@ -107,6 +107,12 @@ std::string Commas(std::string_view field) {
   return out;
 }
 
+std::string MoneyWide(double cents, int n) {
+  const std::string field = Money(cents, n);
+  if (!std::isfinite(cents)) return "  " + field;
+  return Commas("  " + field);
+}
+
 std::string MoneyCommas(double cents, int n) {
   std::string field = Money(cents, n);
   if (!std::isfinite(cents)) return field;
@@ -164,6 +170,20 @@ std::string Figure(double value) {
     if (text.size() <= kWidth) return PadLeft(text, kWidth);
   }
   return std::string(kWidth, '*');
+}
+
+std::string Decimals2(double value) {
+  constexpr size_t kWidth = 7;
+  const double hundredths = std::round(value * 100);  // halves away from zero
+  if (!std::isfinite(hundredths) || std::fabs(hundredths) >= 1e7) return std::string(kWidth, '*');
+  const int64_t whole = static_cast<int64_t>(hundredths);
+  const uint64_t magnitude = whole < 0 ? static_cast<uint64_t>(-whole) : static_cast<uint64_t>(whole);
+  std::string text = whole < 0 ? "-" : "";
+  if (magnitude >= 100) text += std::to_string(magnitude / 100);
+  text += '.';
+  text += static_cast<char>('0' + magnitude / 10 % 10);
+  text += static_cast<char>('0' + magnitude % 10);
+  return text.size() <= kWidth ? PadLeft(text, kWidth) : std::string(kWidth, '*');
 }
 
 std::optional<double> ParseMoney(std::string_view typed, int max_dollars) {

@@ -33,6 +33,11 @@ std::string Commas(std::string_view field);
 // amount lies strictly between -1,000,000.00 and 10,000,000.00.
 std::string MoneyCommas(double cents, int n = 9);
 
+// The money field of width n with room for two commas in front: n + 5
+// characters, the commas always in their places ("##,###,###.##" for
+// n = 8). MoneyWide(123456, 8) is "     1,234.56".
+std::string MoneyWide(double cents, int n);
+
 // Whole-dollar field of the statements, width 8 or 9 (no commas) or 10 or 11
 // (with commas): "0" right-aligned below 50 cents, asterisks when the
 // rounded value is -10,000,000.00 or less or does not fit the width.
@@ -51,6 +56,11 @@ std::string Percent(double part, double whole, std::string_view zero_whole = kPe
 // when it would be longer, "*******" when even the whole number does not fit.
 // The point is ".", whatever the locale of the process.
 std::string Figure(double value);
+
+// A quantity aligned on its point: two decimals (halves away from zero),
+// no digit before the point below 1 as in the money fields, right-justified
+// in 7 characters; "*******" when it does not fit. 10.5 is "  10.50".
+std::string Decimals2(double value);
 
 // An amount as the user types it: an optional "-", dollars, and optionally
 // "." with at most two digits of cents ("-12.5" is -1,250 cents, ".05" is

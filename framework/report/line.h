@@ -24,6 +24,17 @@ class Line {
     Overwrite(text_, column, text);
     return *this;
   }
+  // A label at `label_column` and its value at `value_column`, or just
+  // after the label where the label reaches that column: a value never
+  // overwrites its own label.
+  Line& PutLabelled(int label_column, std::string_view label, int value_column, std::string_view value) {
+    Put(label_column, label);
+    return Put(ValueColumn(label_column, label, value_column), value);
+  }
+  static constexpr int ValueColumn(int label_column, std::string_view label, int value_column) {
+    const int after = label_column + static_cast<int>(label.size());
+    return value_column > after ? value_column : after;
+  }
   // `count` copies of `c` from `column` on.
   Line& Fill(int column, size_t count, char c);
   // Blanks again, `width` of them, keeping the room the line had: a line

@@ -361,8 +361,8 @@ void ExpectDistributions(const fs::path& dir, const Expected& e) {
       const std::string amount = text.substr(text.rfind(' ') + 1);
       const std::string name = Trim(l.substr(17, l.find(" .", 17) - 17));
       under[current].push_back(l.substr(1, 3) + " " + name + " " + std::to_string(Cents(amount)));
-      EXPECT_EQ(l.find_last_not_of(' ') + 1, l.substr(1, 3) == "dep" ? 77u : 72u)
-          << "the amount ends at column 77 for money in, 72 for money out: " << l;
+      EXPECT_EQ(l.find_last_not_of(' ') + 1, l.substr(1, 3) == "dep" ? 79u : 74u)
+          << "the amount (13 characters) ends at column 79 for money in, 74 for money out: " << l;
     }
   }
   for (const Distributed& d : e.checking_distributions) {
@@ -405,7 +405,7 @@ void ExpectRegister(const fs::path& dir, const Expected& e) {
     EXPECT_EQ(l.substr(5, 9), x.date) << l;
     EXPECT_EQ(Trim(l.substr(15, 28)), x.payee) << l;
     EXPECT_EQ(l[43], x.status) << l;
-    EXPECT_EQ(l[54] != ' ', x.deposit) << "deposits end at column 55, charges at 63: " << l;
+    EXPECT_EQ(l[54] != ' ', x.deposit) << "deposits (13 characters from 45) have their point at 55, charges (from 53) end at 65: " << l;
     EXPECT_EQ(Cents(Field(l, 45, 21)), x.amount) << l;
     EXPECT_EQ(Cents(Field(l, 66, 14)), x.balance) << "running balance: " << l;
     (x.deposit ? deposits : charges) += x.amount;
@@ -434,7 +434,7 @@ void ExpectRegister(const fs::path& dir, const Expected& e) {
   for (const std::string& l : by_batch) {
     if (l.rfind("BATCH #:", 0) == 0) batches.push_back({std::stoi(l.substr(8, 4)), Trim(l.substr(16, 6)), 0, 0});
     if (l.find("Net Amount=") != std::string::npos && !batches.empty()) {
-      batches.back().items = std::stoi(l.substr(15, 4));
+      batches.back().items = std::stoi(l.substr(16, 4));  // 4 columns after "Items=" at 11
       batches.back().net = Cents(l.substr(l.find("Net Amount=") + 11));
     }
   }

@@ -6,11 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "assetrpt/catalogue.h"
+#include "framework/books/kinds.h"
 #include "framework/files/encoding.h"
 
-namespace tw::assetrpt {
+namespace tw::books {
 namespace {
+
+// An asset account number: its detail amounts read as stored.
+constexpr int kStockNumber = 105;
 
 // The captions of every kind as the type table names them: line 1 field 3,
 // then lines 2, 3 and 4 field by field.
@@ -162,7 +165,7 @@ files::AccountDetail Stock() {
 }
 
 TEST(Catalogue, CommonStocksLines) {
-  const auto lines = DetailPieces("IBM STOCK", files::DetailOf(Stock()));
+  const auto lines = DetailPieces("IBM STOCK", files::DetailOf(Stock(), kStockNumber));
   // Line 1: name, "Fmt:" at 28, the type name at 32, "Sym/#:" at 55 and
   // the text at 55 + 6.
   EXPECT_EQ(Compose(lines[0]), "IBM STOCK" + Blanks(18) + "Fmt:Common Stocks" + Blanks(10) + "Sym/#:IBM" +
@@ -220,7 +223,7 @@ TEST(Catalogue, EveryFormatLetterShowsItsValue) {
     SCOPED_TRACE(std::string("format ") + c.format);
     EXPECT_EQ(FieldOf(c.kind, 3 * (c.line - 1) + c.field).format, c.format);
     d.kind = c.kind;
-    const std::string line = Compose(DetailPieces("SAVINGS ACCOUNT", files::DetailOf(d))[static_cast<size_t>(c.line - 1)]);
+    const std::string line = Compose(DetailPieces("SAVINGS ACCOUNT", files::DetailOf(d, kStockNumber))[static_cast<size_t>(c.line - 1)]);
     const auto column = static_cast<size_t>(kFieldColumns[static_cast<size_t>(c.field - 1)]);
     EXPECT_EQ(line.substr(column - 1, c.expected.size()), c.expected);
   }
@@ -230,10 +233,10 @@ TEST(Catalogue, KindWithoutFieldsShowsNameAndTypeName) {
   files::AccountDetail d;
   d.kind = 34;
   d.amount1 = 500;
-  const auto lines = DetailPieces("ODD ONE", files::DetailOf(d));
+  const auto lines = DetailPieces("ODD ONE", files::DetailOf(d, kStockNumber));
   EXPECT_EQ(Compose(lines[0]), "ODD ONE" + Blanks(20) + "Fmt:O" + Blanks(47));
   for (int i = 1; i < 4; ++i) EXPECT_EQ(Compose(lines[static_cast<size_t>(i)]), Blanks(79)) << i;
 }
 
 }  // namespace
-}  // namespace tw::assetrpt
+}  // namespace tw::books

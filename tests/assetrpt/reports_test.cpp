@@ -69,7 +69,7 @@ ChartLine Account(int number, std::string name, files::AccountDetail detail, dou
   name.resize(26, ' ');
   l.name = name;
   l.index = number % 100;
-  l.detail = files::DetailOf(detail);
+  l.detail = files::DetailOf(detail, number);
   // Stored debit-positive: a liability's balance is negative on disk.
   l.balance[12] = l.IsLiability() ? -december_balance : december_balance;
   return l;
@@ -143,6 +143,34 @@ TEST(AssetInformation, ShowsAccountsWithDetailUnderTheirHeadings) {
   ASSERT_EQ(out.keeps.size(), expected.size());
   EXPECT_EQ(out.keeps[5], 4);
   EXPECT_EQ(out.keeps[10], 4);
+  // The class heading with the first lines under it needs 10 lines; a
+  // group or category heading alone has no reserve of its own.
+  EXPECT_EQ(out.keeps[0], 9);
+  EXPECT_EQ(out.keeps[3], 0);
+  EXPECT_EQ(out.keeps[4], 0);
+}
+
+TEST(AssetInformation, ALiabilitysAmountsShowAsItsBalanceDoes) {
+  // A long-term loan (kind 33) of 45,620.35 with a payment of 612.50,
+  // stored debit-positive: -4,562,035 and -61,250 cents. Line 2 field 1 is
+  // "Orig Amount$" with its value 12 columns on; line 3 field 2 "Payment....$".
+  files::AccountDetail loan = Detail(33);
+  loan.amount1 = -4562035;
+  loan.amount3 = -61250;
+  files::AccountDetail other = Detail(2);
+  other.amount1 = 8500;  // a bank balance of 85.00, an asset: as stored
+  Chart chart;
+  chart.lines = {Heading(1, 0, "ASSETS"),         Heading(2, 100, "CASH"),
+                 Heading(3, 101, "BANK"),         Account(101, "SAVINGS", other),
+                 Heading(1, 10000, "LIABILITIES"), Heading(2, 10500, "LOANS"),
+                 Heading(3, 10501, "MORTGAGES"),  Account(10501, "HOME LOAN", loan)};
+  Collected out;
+  AssetInformation(chart, December1984(), out.sink());
+  ASSERT_EQ(out.lines.size(), 20u);
+  EXPECT_EQ(out.lines[6].substr(0, 23), "Bank Balance      85.00");
+  EXPECT_EQ(out.lines[14], Line({{15, "MORTGAGES"}}));
+  EXPECT_EQ(out.lines[16].substr(0, 23), "Orig Amount$  45,620.35");
+  EXPECT_EQ(out.lines[17].substr(27, 23), "Payment....$     612.50");
 }
 
 TEST(AssetInformation, QualifierDropsHeadingsWithoutAShownAccount) {
@@ -212,6 +240,9 @@ TEST(LongTermInvestments, AccountLinesCategoryAndReportTotals) {
   };
   EXPECT_EQ(out.lines, expected);
   EXPECT_EQ(out.keeps[0], 3);  // the category heading needs 4 lines of room
+  std::vector<int> keeps(expected.size(), 0);
+  keeps[0] = 3;
+  EXPECT_EQ(out.keeps, keeps) << "no reserve for the accounts or the totals";
 }
 
 TEST(LongTermInvestments, NoCandidateGivesTheTotalsWithZeros) {
@@ -306,7 +337,7 @@ TEST(MarketableSecurities, SecuritiesCategoryAndReportTotals) {
       Line({{12, "Total Gain/Loss(-):Short-term"}, {56, "       450"}, {68, "*ST"}, {73, "  38.9%"}}),
       Line({{31, "Long-term"}, {56, "       250"}, {68, "*LT"}, {73, "  31.4%"}}),
       Line({{31, "Total"}, {56, "       700"}, {73, "  35.3%"}}),
-      "",
+      // No blank line after a category's totals.
       "BONDS",
       // A category worth nothing: "    .0" in both percentage columns.
       Line({{1, "      0"}, {9, "ZERO BOND"}, {45, "       500"}, {56, "         0"}, {66, "    .0%"},
@@ -318,7 +349,6 @@ TEST(MarketableSecurities, SecuritiesCategoryAndReportTotals) {
       Line({{12, "Total Gain/Loss(-):Short-term"}, {56, "         0"}, {68, "*ST"}, {73, "    .0%"}}),
       Line({{31, "Long-term"}, {56, "      -500"}, {68, "*LT"}, {73, "    .0%"}}),
       Line({{31, "Total"}, {56, "      -500"}, {73, "    .0%"}}),
-      "",
       Line({{45, "---------- ----------        ------"}}),
       Line({{9, "TOTAL ALL SECURITIES"}, {45, "     4,500"}, {56, "     4,700"}, {74, "100.0%"}}),
       Line({{45, "========== ==========        ======"}}),
@@ -335,6 +365,14 @@ TEST(MarketableSecurities, SecuritiesCategoryAndReportTotals) {
   ASSERT_EQ(out.lines.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(out.lines[i], expected[i]) << "line " << i;
   EXPECT_EQ(out.keeps[1], 2);  // a security needs 3 lines of room
+  // Reserves only where the report gives them: a category heading needs 4
+  // lines, a security 3, the report's total line 6; none for the totals
+  // lines otherwise or the legend.
+  std::vector<int> keeps(expected.size(), 0);
+  for (size_t i : {0u, 17u}) keeps[i] = 3;
+  for (size_t i : {1u, 4u, 7u, 10u, 18u}) keeps[i] = 2;
+  keeps[26] = 5;
+  EXPECT_EQ(out.keeps, keeps);
 }
 
 TEST(MarketableSecurities, CategoryAndGrandPercentages) {
@@ -350,11 +388,14 @@ TEST(MarketableSecurities, CategoryAndGrandPercentages) {
   ASSERT_GE(out.lines.size(), 12u);
   EXPECT_EQ(out.lines[1].substr(65), " 100.0%  75.0%");
   EXPECT_EQ(out.lines[4].substr(65), " 100.0%  75.0%");
-  EXPECT_EQ(out.lines[10].substr(65), " 100.0%  25.0%");
+  EXPECT_EQ(out.lines[9].substr(65), " 100.0%  25.0%");  // no blank line after STOCKS' totals
 }
 
-TEST(MarketableSecurities, LiabilityRatesAreNegated) {
-  files::AccountDetail shorted = Shares(100, 12.5, 100000, PackDate(1984, 7, 1), PackDate(1984, 12, 30));
+TEST(MarketableSecurities, ALiabilityHoldingReadsWithItsSign) {
+  // Stored debit-positive as its balance is: the cost of 1,000.00 as
+  // -100,000 cents, the price and quantity as they are (the report negates
+  // a liability's rates).
+  files::AccountDetail shorted = Shares(100, 12.5, -100000, PackDate(1984, 7, 1), PackDate(1984, 12, 30));
   Chart chart;
   chart.lines = {Heading(1, 10000, "LIABILITIES"), Heading(2, 10100, "SHORT SALES"),
                  Heading(3, 10101, "STOCKS SOLD SHORT"), Account(10101, "SHORT ALPHA", shorted, 125000)};
@@ -367,6 +408,12 @@ TEST(MarketableSecurities, LiabilityRatesAreNegated) {
   EXPECT_EQ(out.lines[1].substr(0, 7), "   -100");
   EXPECT_EQ(out.lines[2].substr(0, 7), "  -12.5");
   EXPECT_EQ(out.lines[2].substr(50, 4), "    ");
+  // Cost 1,000 against the value 1,250: a gain of 250.
+  EXPECT_EQ(out.lines[1].substr(44, 21), "     1,000      1,250");
+  EXPECT_EQ(out.lines[2].substr(55, 10), "       250");
+  // The category and grand totals take the same figures.
+  EXPECT_EQ(out.lines[4].substr(44, 21), "     1,000      1,250");
+  EXPECT_EQ(out.lines[7], Line({{31, "Total"}, {56, "       250"}, {73, "  56.5%"}}));
 }
 
 TEST(MarketableSecurities, ReportMonthSetsTheSoldCutAndTheDate) {

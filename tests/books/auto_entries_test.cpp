@@ -3,6 +3,7 @@
 // figures.
 #include <gtest/gtest.h>
 
+#include "framework/files/encoding.h"
 #include "framework/files/records.h"
 #include "framework/books/auto_entries.h"
 
@@ -82,6 +83,56 @@ TEST(Actions, FormulaPreviews) {
   // only formulas of stored values and constants are previewed.
   EXPECT_EQ(FormulaPreview("AIJK", action, 5, nullptr), "");
   EXPECT_EQ(FormulaPreview("AJKM", action, 5, nullptr), "      50.00");
+}
+
+TEST(Actions, FormulaValuesOnExactlyHalfACentGoAwayFromZero) {
+  // Each product lands exactly on half a cent in decimal arithmetic: the
+  // amounts are whole cents and the reals are sums of powers of two, so
+  // the value rounds once, half a cent away from zero.
+  struct Case {
+    std::string_view what, formula;
+    double balance, previous, payment, cost;  // cents
+    double rate, factor;
+    double cents;
+  } cases[] = {
+      {"267.03 x 6.5 = 1,735.695", "AEJK", 26703, 0, 0, 0, 0, 6.5, 173570},
+      {"-267.03 x 6.5 = -1,735.695", "AEJK", -26703, 0, 0, 0, 0, 6.5, -173570},
+      {"(534.07 - 267.04) x 6.5 = 1,735.695", "CEAJ", 53407, 0, 0, 26704, 0, 6.5, 173570},
+      {"267.03 x 650 / 100 = 1,735.695", "BEJM", 26703, 0, 0, 0, 0, 650, 173570},
+      {"-0.03 x 0.5 x 1 = -0.015", "AIJK", 0, 0, -3, 0, 0, 0.5, -2},
+      {"0.01 x 0.5 x 1 = 0.005", "AIJK", 0, 0, 1, 0, 0, 0.5, 1},
+      {"1.07 x 0.5 x 1 = 0.535", "AEJK", 107, 0, 0, 0, 0, 0.5, 54},
+      {"(10.01 - 10.00) x 0.5 = 0.005", "CEFJ", 1001, 1000, 0, 0, 0, 0.5, 1},
+      {"(0.00 - 0.01) x 0.5 = -0.005", "CNEJ", 1, 0, 0, 0, 0, 0.5, -1},
+      {"rate 8.125 x 1 x 1 = 8.125", "ACKK", 0, 0, 0, 0, 8.125, 0, 813},
+      {"(rate 0.375 - 0) - 0 = 0.375", "DCNN", 0, 0, 0, 0, 0.375, 0, 38},
+      {"0.05 x rate 0.25 / factor 2.5 = 0.005", "BICJ", 0, 0, 5, 0, 0.25, 2.5, 1},
+      {"21,474,836.47 x 0.5 = 10,737,418.235", "AEJK", 2147483647, 0, 0, 0, 0, 0.5, 1073741824},
+  };
+  for (const Case& c : cases) {
+    AccountMonth a;
+    a.balance = c.balance;
+    a.previous_balance = c.previous;
+    a.detail.stored.amount3 = c.payment;
+    a.detail.stored.amount1 = c.cost;
+    a.detail.stored.rate1 = c.rate;
+    files::AutoEntry action;
+    action.factor = c.factor;
+    EXPECT_EQ(FormulaValue(c.formula, action, 5, &a), c.cents) << c.what;
+  }
+}
+
+TEST(Actions, FormulaValuesTakeTheRealsAsStored) {
+  // A factor of 1.06 is held as the 4-byte real 1.0599999427795410...:
+  // (1,656.45 - 48,794.54) x it = -49,966.3727... gives -49,966.37, not the
+  // -49,966.38 of a decimal 1.06.
+  AccountMonth a;
+  a.balance = 165645;
+  a.detail.stored.amount1 = 4879454;
+  files::AutoEntry action;
+  action.factor = files::MbfToDouble(files::DoubleToMbf(1.06));
+  EXPECT_EQ(FormulaValue("CEAJ", action, 5, &a), -4996637);
+  EXPECT_EQ(FormulaPreview("CEAJ", action, 5, &a), "  -49966.37");
 }
 
 TEST(Actions, SingleLetterPreviews) {

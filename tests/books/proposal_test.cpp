@@ -29,6 +29,7 @@ files::AccountRecord Account(Int number) {
 // Figures of March (month 3 of a data year from January 1987):
 //   checking 102: balance 1,500.00
 //   mortgage 10201: balance 80,000.00 owed (stored -8,000,000 cents), rate 9 %, payment 750.00
+//     (stored -75,000 cents)
 //   utilities 30100: cumulative budget 200.00 in February, 320.00 in March
 //   stock 210: price 12.5, quantity 40, cost basis 400.00, balance 450.00
 Books Book() {
@@ -39,7 +40,7 @@ Books Book() {
   b.accounts[1 + kMortgage] = Account(10201);
   b.accounts[1 + kMortgage].balance[3] = -8000000;
   b.accounts[1 + kMortgage].detail.rate1 = 9;
-  b.accounts[1 + kMortgage].detail.amount3 = 75000;
+  b.accounts[1 + kMortgage].detail.amount3 = -75000;  // stored debit-positive, as its balance
   b.accounts[1 + kUtilities] = Account(30100);
   b.accounts[1 + kUtilities].budget[2] = 20000;
   b.accounts[1 + kUtilities].budget[3] = 32000;

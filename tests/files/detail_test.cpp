@@ -3,6 +3,8 @@
 // damaged kind byte, and the holding signs of liabilities.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "framework/files/files.h"
 #include "tests/files/fixture.h"
 
@@ -114,6 +116,48 @@ TEST_F(DetailTest, LiabilitiesNegateTheirRatesForHoldings) {
   EXPECT_EQ(stock.Rate(2), 100);
 }
 
+TEST(DetailArea, AmountsReadWithTheSignOfTheAccountsFigures) {
+  // A loan of 45,620.35 with a payment of 612.50 is stored debit-positive,
+  // as its balance is: -4,562,035 and -61,250 cents. Read for a liability
+  // (10000..19999) the amounts are the loan and the payment; for an asset
+  // they stay as stored. The rates keep their stored signs either way.
+  AccountDetail stored;
+  stored.kind = 33;
+  stored.amount1 = -4562035;
+  stored.amount2 = 0;
+  stored.amount3 = -61250;
+  stored.rate1 = 9.5;
+  stored.rate2 = -12;
+  struct Case {
+    int number;
+    double amount1, amount2, amount3;
+  } cases[] = {
+      {10000, 4562035, 0, 61250}, {10501, 4562035, 0, 61250}, {19999, 4562035, 0, 61250},
+      {9999, -4562035, 0, -61250}, {105, -4562035, 0, -61250},
+  };
+  for (const Case& c : cases) {
+    const DetailArea d = DetailOf(stored, c.number);
+    EXPECT_EQ(d.Amount(1), c.amount1) << c.number;
+    EXPECT_EQ(d.Amount(2), c.amount2) << c.number;
+    EXPECT_FALSE(std::signbit(d.Amount(2))) << c.number << ": a zero amount is no -0";
+    EXPECT_EQ(d.Amount(3), c.amount3) << c.number;
+    EXPECT_EQ(d.Rate(1), 9.5) << c.number;
+    EXPECT_EQ(d.Rate(2), -12) << c.number;
+    EXPECT_EQ(d.stored.amount1, -4562035) << c.number << ": the stored form is kept for writing";
+  }
+}
+
+TEST_F(DetailTest, TheReaderTakesTheSignFromTheRecordsNumber) {
+  // MORTGAGE (index 4, record 6, number 10100) with a balance due of
+  // 1,234.56 stored as -123,456 cents: high word -2, low word 7,616.
+  std::string act = ReadFile("ACT0.DAT");
+  act.replace(5 * kAccountLength + 36, 4, Hex("FE FF C0 1D"));
+  WriteFile("ACT0.DAT", act);
+  AccountFile file(session);
+  EXPECT_EQ(ReadDetail(file, 4).Amount(1), 123456);
+  EXPECT_EQ(ReadDetail(file, 2).Amount(1), 100000) << "an asset's cost basis as stored";
+}
+
 TEST(DetailArea, WhatCountsAsSomethingToShow) {
   struct Case {
     const char* what;
@@ -135,7 +179,7 @@ TEST(DetailArea, WhatCountsAsSomethingToShow) {
       {"payment", with([](AccountDetail& d) { d.amount3 = -1; }), true},
       {"rate and quantity", with([](AccountDetail& d) { d.rate1 = 5; d.rate2 = 2; }), false},
   };
-  for (const Case& c : cases) EXPECT_EQ(DetailOf(c.stored).HoldsSomething(), c.holds) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(DetailOf(c.stored, 105).HoldsSomething(), c.holds) << c.what;
 }
 
 }  // namespace

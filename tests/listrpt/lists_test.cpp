@@ -8,6 +8,7 @@
 #include "framework/report/autoreport.h"
 #include "framework/report/output.h"
 #include "tests/listrpt/fixture.h"
+#include "tests/support/descriptions.h"
 
 namespace tw::test {
 namespace {
@@ -155,6 +156,42 @@ TEST_F(ListSession, ListsLeaveTheTransactionFilesUnread) {
   for (size_t i = 0; i < files.size(); ++i) EXPECT_EQ(m.files().OperationCount(files[i]), before[i]) << files[i];
 }
 
+TEST(AccountLists, AnEntryMayEndOnTheNextPage) {
+  // Thirty accounts ACCOUNT 01..30 (indexes 2..31) under the category
+  // Checking, two lines each. The set-up line and 7 heading lines come
+  // first; from line 9 the 23rd account ends at line 54, the 24th stands at
+  // line 55, the last body line, and its category line opens page 2 under
+  // the heading: an entry keeps no room for its second line.
+  std::string book = desc::Join({R"(
+owner = "PAT SAMPLE"
+first_month = 1
+year = 1986
+active_month = 3
+
+[capacity]
+transactions = 10
+distributions = 10
+memos = 10
+batches = 10
+payees = 5
+accounts = 40
+
+)",
+                                 desc::kOwnersEquity, desc::kCashCheckingSavings});
+  for (int i = 1; i <= 30; ++i)
+    book += "[[account]]\nname = \"ACCOUNT " + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\"\ncategory = 102\n";
+  ListMachine m(book);
+  m.ReportToDisk("ENTRIES");
+  ASSERT_EQ(m.Run(kAccountNames, "D{Enter}{Enter}{Esc}"), kMenuReached);
+  const std::vector<std::string> lines = m.DiskLines("ENTRIES.PRN");
+  ASSERT_GE(lines.size(), 2u * 66);
+  EXPECT_EQ(lines[8].substr(0, 17), "   2   ACCOUNT 01");
+  EXPECT_EQ(lines[9], At({{54, "Checking"}}));
+  EXPECT_EQ(lines[54].substr(0, 17), "  25   ACCOUNT 24");
+  EXPECT_EQ(lines[66 + 7], At({{54, "Checking"}}));
+  EXPECT_EQ(lines[66 + 8].substr(0, 17), "  26   ACCOUNT 25");
+}
+
 TEST_F(ListSession, AccountListWithAQualifier) {
   m.state().AccountQualifier = "JS";
   const std::vector<std::string> lines = ToDisk(kAccountNames, "D", "QUAL");
@@ -267,6 +304,56 @@ TEST_F(ListSession, PayeesAndPayorsWithAutomaticEntries) {
       "",
   };
   EXPECT_EQ(BodyLines(payors, 8), Joined({acme, kBigBankEntries, kCornerEntries}));
+}
+
+TEST_F(ListSession, TheFirstActionOfAMultipleDistributionIsMarkedWhateverItsCode) {
+  // BIG BANK (record 5) keeps its multiple-distribution flag; its first
+  // code, which takes no operand in any of these forms, is replaced.
+  struct Case {
+    unsigned char byte;
+    std::string_view shown;
+    std::string_view side;
+  };
+  const Case cases[] = {
+      {1, "Skip Entry", "Chg"},
+      {2, "Net Distribution", "Chg"},
+      {113, "Enter Memo", "Chg"},
+      {128 + 113, "Enter Memo", "Dep"},  // code -113
+      {116, "Memo=For", "Chg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.shown) + " " + std::string(c.side));
+    m.Poke("PAY0.DAT", (5 - 1) * 64 + 43, std::string(1, static_cast<char>(c.byte)));
+    const std::vector<std::string> body = BodyLines(ToDisk(kPayeeNames, "H", "MULTI"), 8);
+    ASSERT_GE(body.size(), 3u);
+    EXPECT_EQ(body[0], kBigBankEntries[0]);
+    EXPECT_EQ(body[1], At({{8, "** MULTIPLE DISTRIBUTION"}, {35, c.shown}, {61, c.side}}));
+    EXPECT_EQ(body[2], kBigBankEntries[2]) << "the second action reads its account byte as before";
+  }
+}
+
+TEST(AutomaticEntries, ALiabilitysDetailAmountsPreviewWithItsSign) {
+  // VISA CARD/PB owes 1,656.45 (stored -1,656.45) against a balance due of
+  // 48,794.54 and a minimum payment of 230.00, stored debit-positive as
+  // -48,794.54 and -230.00.
+  std::string book(kListBook);
+  const std::string_view visa = "name = \"VISA CARD/PB\"\ncategory = 10101\n";
+  book.insert(book.find(visa) + visa.size(),
+              "kind = 35\nstart = 1656.45\ndetail = { amount1 = -48794.54, amount3 = -230.00 }\n");
+  const std::string_view big_bank_second = R"({ action = "Cost Basis x Factor", account = "ACME STOCK/JS", factor = 0.5 })";
+  book.replace(book.find(big_bank_second), big_bank_second.size(),
+               R"({ action = "(Bal-Cost Basis) x Factor", account = "VISA CARD/PB", factor = 1.06 })");
+  const std::string_view city = R"({ action = "Payment Amount", deposit = true, account = "ACME STOCK/JS" })";
+  book.replace(book.find(city), city.size(), R"({ action = "Payment Amount", account = "VISA CARD/PB" })");
+  ListMachine m(book);
+  m.ReportToDisk("LIAB");
+  ASSERT_EQ(m.Run(kPayeeNames, "H{Enter}{Enter}{Esc}"), kMenuReached);
+  const std::vector<std::string> body = BodyLines(m.DiskLines("LIAB.PRN"), 8);
+  ASSERT_GE(body.size(), 6u);
+  // (1,656.45 - 48,794.54) x 1.06: -47,138.09 x the factor as its 4-byte
+  // real holds it (1.0599999427795410...) is -49,966.3727..., -49,966.37.
+  EXPECT_EQ(body[2], At({{8, "VISA CARD/PB"}, {35, "(Bal-Cost Basis) x Factor"}, {61, "Chg"}, {67, "  -49966.37"}}));
+  EXPECT_EQ(body[5], At({{8, "VISA CARD/PB"}, {35, "Payment Amount"}, {61, "Chg"}, {67, "     230.00"}}));
 }
 
 TEST_F(ListSession, DamagedActionBytesEndThePreviewCleanly) {

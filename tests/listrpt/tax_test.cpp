@@ -278,15 +278,15 @@ TEST_F(TaxSession, ScheduleDHoldingPeriodsWindowAndWholeDollars) {
   EXPECT_EQ(From(lines, short_head, 13),
             (std::vector<std::string>{
                 short_head,
-                At({{1, "     20"}, {9, "BETA SHARES"}, {31, "Jun  1 84"}, {41, "Feb  1 85"},
+                At({{1, "  20.00"}, {9, "BETA SHARES"}, {31, "Jun  1 84"}, {41, "Feb  1 85"},
                     {50, "     1,235"}, {60, "         1"}, {70, "    -1,235"}}),  // 0.50 and -1,234.50
-                At({{1, "      5"}, {9, "DELTA SHARES"}, {31, "Jan  2 85"}, {41, "Feb  1 85"},
+                At({{1, "   5.00"}, {9, "DELTA SHARES"}, {31, "Jan  2 85"}, {41, "Feb  1 85"},
                     {50, "         0"}, {60, "         0"}, {70, "         0"}}),  // 0.49
                 rule,
                 At({{9, "Total Short-term"}, {50, "     1,235"}, {60, "         1"}, {70, "    -1,235"}}),
                 "",
                 " LONG-TERM CAPITAL GAINS AND LOSSES" + std::string(36, '-'),
-                At({{1, "     10"}, {9, "ACME SHARES"}, {31, "Jul  1 84"}, {41, "Feb  1 85"},
+                At({{1, "  10.00"}, {9, "ACME SHARES"}, {31, "Jul  1 84"}, {41, "Feb  1 85"},
                     {50, "     1,000"}, {60, "     1,500"}, {70, "       500"}}),
                 rule,
                 At({{9, "Total Long-term"}, {50, "     1,000"}, {60, "     1,500"}, {70, "       500"}}),
@@ -296,6 +296,104 @@ TEST_F(TaxSession, ScheduleDHoldingPeriodsWindowAndWholeDollars) {
             }));
   // GAMMA SHARES was sold after March.
   for (const std::string& l : lines) EXPECT_EQ(l.find("GAMMA"), std::string::npos) << l;
+}
+
+TEST(ScheduleD, QuantitiesOnTheirPointAndALiabilityHoldingShownAsItsFiguresAre) {
+  // DELTA SHARES holds 3.25 shares and ACME SHARES 10.5. SHORT SALE, a
+  // liability holding, stores its figures debit-positive as its balances
+  // are: 33.5 units (-33.5), basis 10,050.00 (-10,050.00), proceeds
+  // 21,080.00 (-21,080.00); bought Jan 2 85, sold Feb 1 85 (30 days,
+  // short-term). Read with the liability's sign its gain is 21,080 - 10,050
+  // = 11,030.
+  std::string book(kTaxBook);
+  auto replace = [&](std::string_view from, std::string_view to) {
+    const size_t at = book.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    book.replace(at, from.size(), to);
+  };
+  replace("amount1 = 0.49, rate2 = 5 }", "amount1 = 0.49, rate2 = 3.25 }");
+  replace("amount2 = 1500.49, rate2 = 10 }", "amount2 = 1500.49, rate2 = 10.5 }");
+  replace("[[account]]\nname = \"CHECKING\"", R"([[group]]
+number = 10500
+name = "SHORT POSITIONS"
+[[category]]
+number = 10501
+name = "Short Sales"
+[[account]]
+name = "SHORT SALE"
+category = 10501
+tax = 127
+kind = 9
+detail = { date3 = 1985-01-02, date4 = 1985-02-01, amount1 = -10050.00, amount2 = -21080.00, rate2 = -33.5 }
+[[account]]
+name = "CHECKING")");
+  ListMachine m(book);
+  m.state().MonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec1985";
+  m.ReportToDisk("SCHDL");
+  ASSERT_EQ(m.Run(kTaxReports, "H{Enter}{Enter}{Esc}"), kMenuReached);
+  const std::vector<std::string> lines = m.DiskLines("SCHDL.PRN");
+  const std::string short_head = " SHORT-TERM CAPITAL GAINS AND LOSSES" + std::string(37, '-');
+  const std::string rule = At({{50, "----------  -------- ---------"}});
+  EXPECT_EQ(From(lines, short_head, 14),
+            (std::vector<std::string>{
+                short_head,
+                At({{1, "  20.00"}, {9, "BETA SHARES"}, {31, "Jun  1 84"}, {41, "Feb  1 85"},
+                    {50, "     1,235"}, {60, "         1"}, {70, "    -1,235"}}),
+                At({{1, "   3.25"}, {9, "DELTA SHARES"}, {31, "Jan  2 85"}, {41, "Feb  1 85"},
+                    {50, "         0"}, {60, "         0"}, {70, "         0"}}),
+                At({{1, "  33.50"}, {9, "SHORT SALE"}, {31, "Jan  2 85"}, {41, "Feb  1 85"},
+                    {50, "    10,050"}, {60, "    21,080"}, {70, "    11,030"}}),
+                rule,
+                // 1,235.00 + 0.49 + 10,050.00 = 11,285.49; 0.50 + 21,080.00 =
+                // 21,080.50, half a dollar away from zero; -1,234.50 - 0.49 +
+                // 11,030.00 = 9,795.01.
+                At({{9, "Total Short-term"}, {50, "    11,285"}, {60, "    21,081"}, {70, "     9,795"}}),
+                "",
+                " LONG-TERM CAPITAL GAINS AND LOSSES" + std::string(36, '-'),
+                At({{1, "  10.50"}, {9, "ACME SHARES"}, {31, "Jul  1 84"}, {41, "Feb  1 85"},
+                    {50, "     1,000"}, {60, "     1,500"}, {70, "       500"}}),
+                rule,
+                At({{9, "Total Long-term"}, {50, "     1,000"}, {60, "     1,500"}, {70, "       500"}}),
+                "",
+                // 12,285.49, 22,580.99 and 10,295.50 (half away from zero).
+                At({{9, "TOTAL"}, {50, "    12,285"}, {60, "    22,581"}, {70, "    10,296"}}),
+                At({{50, "==========  ======== ========="}}),
+            }));
+}
+
+TEST(Form1040, ALabelMayLeaveItsRuleToTheNextPage) {
+  // Forty wage accounts on tax line 1. The set-up line and 8 heading lines
+  // come first; from line 10: the section start and its rule (10, 11), the
+  // 40 accounts (12..51), the total's rule, the total and the margin
+  // (52..54); "Interest income" stands at line 55, the last body line, and
+  // its rule opens page 2 under the heading.
+  std::string book(kTaxBook);
+  std::string wages;
+  for (int i = 1; i <= 40; ++i)
+    wages += "[[account]]\nname = \"WAGES " + std::to_string(100 + i) + "\"\ncategory = 20103\ntax = 1\n";
+  const std::string_view pat = "[[account]]\nname = \"PAT WAGES\"";
+  ASSERT_NE(book.find(pat), std::string::npos);
+  book.insert(book.find(pat), wages);
+  book.replace(book.find("accounts = 16"), 13, "accounts = 60");
+  // Without them the wage lines are only these forty.
+  for (std::string_view name : {"[[account]]\nname = \"PAT WAGES\"\ncategory = 20102\ntax = 1\n",
+                                "[[account]]\nname = \"ROBIN WAGES\"\ncategory = 20103\ntax = 1\n"}) {
+    const size_t at = book.find(name);
+    ASSERT_NE(at, std::string::npos) << name;
+    book.replace(at, name.size(), std::string(name.substr(0, name.find("tax = 1"))));
+  }
+  ListMachine m(book);
+  m.state().MonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec1985";
+  m.ReportToDisk("LABEL");
+  ASSERT_EQ(m.Run(kTaxReports, "D{Enter}{Enter}{Esc}"), kMenuReached);
+  const std::vector<std::string> lines = m.DiskLines("LABEL.PRN");
+  ASSERT_GE(lines.size(), 2u * 66);
+  EXPECT_EQ(lines[9], "   INCOME   | Wages, salaries, tips etc.");
+  EXPECT_EQ(lines[11], Amount("WAGES 101", "         .00"));
+  EXPECT_EQ(lines[50], Amount("WAGES 140", "         .00"));
+  EXPECT_EQ(lines[53], kMargin);
+  EXPECT_EQ(lines[54], At({{1, kMargin}, {15, "Interest income"}}));
+  EXPECT_EQ(lines[66 + 8], At({{1, kMargin}, {14, std::string(17, '-')}}));
 }
 
 TEST_F(TaxSession, ALineWhoseAccountsAreAllFilteredOutShowsLabelAndMargin) {

@@ -119,6 +119,30 @@ TEST(FormatTest, FigureFormat) {
   for (const auto& [value, expected] : cases) EXPECT_EQ(Figure(value), expected) << "Figure(" << value << ")";
 }
 
+TEST(FormatTest, WideMoneyFieldsKeepRoomForBothCommas) {
+  // n + 5 characters: "##,###,###.##" for 8 places, one more # for 9.
+  const MoneyCase cases[] = {
+      {0, 8, "          .00"},        {5, 8, "          .05"},         {-5, 8, "         -.05"},
+      {12345, 8, "       123.45"},    {123456, 8, "     1,234.56"},    {-123456, 8, "    -1,234.56"},
+      {123456789, 8, " 1,234,567.89"}, {9999999999, 8, "99,999,999.99"},
+      {-999999999, 8, "-9,999,999.99"}, {123456, 9, "      1,234.56"},
+      {123456789012, 9, "234,567,890.12"},  // the last 9 dollar places only, as in Money
+  };
+  for (const MoneyCase& c : cases) {
+    EXPECT_EQ(MoneyWide(c.cents, c.n), c.expected) << c.cents << " in " << c.n;
+    EXPECT_EQ(MoneyWide(c.cents, c.n).size(), static_cast<size_t>(c.n + 5)) << c.cents;
+  }
+}
+
+TEST(FormatTest, QuantitiesOnTheirPoint) {
+  const std::pair<double, std::string> cases[] = {
+      {10.5, "  10.50"}, {1, "   1.00"},   {250.5, " 250.50"}, {3.25, "   3.25"},  {0.5, "    .50"},
+      {-33.5, " -33.50"}, {3.125, "   3.13"}, {-3.125, "  -3.13"}, {0, "    .00"}, {9999.99, "9999.99"},
+      {12345.6, "*******"},
+  };
+  for (const auto& [value, expected] : cases) EXPECT_EQ(Decimals2(value), expected) << "Decimals2(" << value << ")";
+}
+
 }  // namespace
 }  // namespace tw::report
 

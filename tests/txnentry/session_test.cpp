@@ -218,9 +218,10 @@ TEST(EnterSession, AMonthEnteredAndEveryReportAgrees) {
 
   // txnrpt's register lists the entered transactions with the same balances.
   const std::vector<std::string> reg = CrLfLines(ReadBytes(m.DataDir() / "REG.PRN"));
-  EXPECT_EQ(LineStarting(reg, "1042"), RegisterRow("1042", "Mar 15 88", "CORNER MARKET", 'C', false, "     150.00", "    2,790.00"));
-  EXPECT_EQ(LineStarting(reg, " Dep Mar 15 88"), RegisterRow(" Dep", "Mar 15 88", "ACME PAYROLL", 'C', true, "   2,000.00", "    4,790.00"));
-  EXPECT_EQ(LineStarting(reg, "1043"), RegisterRow("1043", "Mar 15 88", "", 'C', false, "     300.00", "    4,490.00"));
+  // Its money fields are 13 and 14 characters, the screen's 11 and 12.
+  EXPECT_EQ(LineStarting(reg, "1042"), RegisterRow("1042", "Mar 15 88", "CORNER MARKET", 'C', false, "       150.00", "      2,790.00"));
+  EXPECT_EQ(LineStarting(reg, " Dep Mar 15 88"), RegisterRow(" Dep", "Mar 15 88", "ACME PAYROLL", 'C', true, "     2,000.00", "      4,790.00"));
+  EXPECT_EQ(LineStarting(reg, "1043"), RegisterRow("1043", "Mar 15 88", "", 'C', false, "       300.00", "      4,490.00"));
 }
 
 // --- Changed, voided, deleted ------------------------------------------------------------------

@@ -223,33 +223,33 @@ std::string Distribution(std::string_view marker, std::string_view name, bool mo
 
 std::vector<std::string> JanuaryDistributionsBody() {
   return {
-                  report::Line().Put(1, " 101").Put(6, "Jan  5 86").Put(16, "CITY POWER").Put(45, "C").Put(54, "     100.00").Text(),
+                  report::Line().Put(1, " 101").Put(6, "Jan  5 86").Put(16, "CITY POWER").Put(45, "C").Put(54, "       100.00").Text(),
                   report::Line().Put(16, "For :").Put(21, "METER 7").Text(),
-                  Distribution(" chg", "UTILITIES", false, "     100.00"),
-                  report::Line().Put(1, " Dep").Put(6, "Jan 15 86").Put(16, "ACME PAYROLL").Put(45, "C").Put(47, "   2,000.00").Text(),
+                  Distribution(" chg", "UTILITIES", false, "       100.00"),
+                  report::Line().Put(1, " Dep").Put(6, "Jan 15 86").Put(16, "ACME PAYROLL").Put(45, "C").Put(47, "     2,000.00").Text(),
                   report::Line().Put(16, "From:").Put(21, "PAT").Text(),
-                  Distribution(" dep", "SALARY", true, "   2,000.00"),
+                  Distribution(" dep", "SALARY", true, "     2,000.00"),
                   // The split: three distributions with the memo in the middle of the chain.
-                  report::Line().Put(1, "1234").Put(6, "Jan 20 86").Put(16, "CORNER MARKET").Put(45, "O").Put(54, "     150.00").Text(),
-                  Distribution(" chg", "FOOD", false, "     120.00"),
+                  report::Line().Put(1, "1234").Put(6, "Jan 20 86").Put(16, "CORNER MARKET").Put(45, "O").Put(54, "       150.00").Text(),
+                  Distribution(" chg", "FOOD", false, "       120.00"),
                   report::Line().Put(1, "memo").Put(18, "GROCERIES").Text(),
-                  Distribution(" chg", "UTILITIES", false, "      20.00"),
-                  Distribution(" chg", "GIFTS", false, "      10.00"),
+                  Distribution(" chg", "UTILITIES", false, "        20.00"),
+                  Distribution(" chg", "GIFTS", false, "        10.00"),
                   // Without a payee link: no distribution lines.
-                  report::Line().Put(1, " Chg").Put(6, "Jan 22 86").Put(45, "C").Put(54, "      25.00").Text(),
-                  report::Line().Put(1, "   3").Put(6, "Jan 25 86").Put(16, "RIVER BANK").Put(45, "C").Put(47, "     300.00").Text(),
-                  report::Line().Put(16, "For/From:").Put(24, "LOAN 44").Text(),
-                  Distribution(" dep", "GIFTS", true, "     300.00"),
+                  report::Line().Put(1, " Chg").Put(6, "Jan 22 86").Put(45, "C").Put(54, "        25.00").Text(),
+                  report::Line().Put(1, "   3").Put(6, "Jan 25 86").Put(16, "RIVER BANK").Put(45, "C").Put(47, "       300.00").Text(),
+                  report::Line().Put(16, "For/From:").Put(25, "LOAN 44").Text(),
+                  Distribution(" dep", "GIFTS", true, "       300.00"),
                   "",
                   report::Line().Put(46, "--------------").Text(),
-                  report::Line().Put(18, " DEPOSITS: Items=  2  Total=    2,300.00").Text(),
+                  report::Line().Put(18, " DEPOSITS: Items=  2  Total=      2,300.00").Text(),
                   report::Line().Put(46, "==============").Text(),
                   report::Line().Put(53, "--------------").Text(),
-                  report::Line().Put(25, "  CHARGES: Items=  3  Total=      275.00").Text(),
+                  report::Line().Put(25, "  CHARGES: Items=  3  Total=        275.00").Text(),
                   report::Line().Put(53, "==============").Text(),
                   // 3,025.00 - 1,000.00 = 2,300.00 - 275.00: no "Changes" line.
                   report::Line().Put(46, "--------------").Text(),
-                  report::Line().Put(16, "ENDING BALANCE").Put(46, "    3,025.00").Text(),
+                  report::Line().Put(16, "ENDING BALANCE").Put(46, "      3,025.00").Text(),
                   report::Line().Put(46, "==============").Text(),
                 };
 }

@@ -72,7 +72,7 @@ TEST_F(TxnSession, DistributionsToADiskFileInOneWholePage) {
       std::string(50, ' ') + "---- AMOUNT ----",
       report::Line().Put(1, "CHK #").Put(10, "DATE").Put(26, "PAYEE/PAYOR").Put(43, "STATUS").Put(51, "Deposit").Put(60, "Charge").Put(68, "DISTRIBUTION").Text(),
       std::string(79, '-'),
-      report::Line().Put(6, "BEGINNING BALANCE").Put(46, "    1,000.00").Text(),
+      report::Line().Put(6, "BEGINNING BALANCE").Put(46, "      1,000.00").Text(),
   };
   for (const std::string& l : JanuaryDistributionsBody()) page.push_back(l);
   page.resize(55);                                 // blank up to line 55
@@ -109,7 +109,7 @@ TEST_F(TxnSession, StatusSelectionWritesItsLetterIntoTheMenu) {
   const std::vector<std::string> lines = m.DiskLines("STAT.PRN");
   ASSERT_GE(lines.size(), 12u);
   EXPECT_EQ(lines[3], std::string(26, ' ') + "Transactions by Status (O) ");
-  EXPECT_EQ(lines[10], report::Line().Put(1, "1234").Put(6, "Jan 20 86").Put(16, "CORNER MARKET").Put(44, "O").Put(53, "     150.00").Put(66, "     -150.00").Text());
+  EXPECT_EQ(lines[10], report::Line().Put(1, "1234").Put(6, "Jan 20 86").Put(16, "CORNER MARKET").Put(44, "O").Put(53, "       150.00").Put(66, "       -150.00").Text());
 
   // Scanning wraps from C to F; a letter outside expert mode only beeps.
   EXPECT_EQ(Run("D{Enter}{Left}"), platform::ScriptEnded::kExitStatus);
@@ -149,7 +149,7 @@ TEST_F(TxnSession, StatusLegendOnTheScreenBelowTheSummary) {
   m.state().RangeStart = 2;
   m.state().RangeEnd = 2;
   EXPECT_EQ(Run("C{Enter}"), platform::ScriptEnded::kExitStatus);
-  EXPECT_TRUE(ScreenHas("  CHARGES: Items=  1  Total=       45.00"));
+  EXPECT_TRUE(ScreenHas("  CHARGES: Items=  1  Total=         45.00"));
   EXPECT_TRUE(ScreenHas("STATUS:C-Cleared  E-Electronic Payment, F-Future Transaction, O-Outstanding,"));
   EXPECT_TRUE(ScreenHas("       P-Check to be Printed, R-Check Printed, T-Transmitted, V-Void"));
 }
@@ -167,7 +167,7 @@ TEST_F(TxnSession, AllAccountsOnTheScreenOneRegisterAtATime) {
   EXPECT_EQ(Run("C{Enter}{PgDn}"), platform::ScriptEnded::kExitStatus);
   EXPECT_EQ(m.Row(4), std::string(36, ' ') + "SALARY" + std::string(38, ' '));
   EXPECT_EQ(m.Row(10).substr(0, 34), "     BEGINNING BALANCE" + std::string(12, ' '));
-  EXPECT_TRUE(ScreenHas("    2,000.00"));
+  EXPECT_TRUE(ScreenHas("      2,000.00"));
   EXPECT_TRUE(ScreenHas(" - Page Ahead")) << "waiting before the card's register";
   EXPECT_EQ(m.state().CurrentAccount, book::kVisa) << "the register being listed";
 }
@@ -224,7 +224,7 @@ TEST_F(TxnSession, PayeeModeNamesTypedAndRefused) {
   ASSERT_GE(lines.size(), 12u);
   EXPECT_EQ(lines[4], std::string(25, ' ') + "RIVER BANK For/From:LOAN 44");
   EXPECT_EQ(lines[10], "     CHECKING");
-  EXPECT_EQ(lines[12], report::Line().Put(1, "   3").Put(6, "Jan 25 86").Put(16, "RIVER BANK").Put(47, "     300.00").Text());
+  EXPECT_EQ(lines[12], report::Line().Put(1, "   3").Put(6, "Jan 25 86").Put(16, "RIVER BANK").Put(47, "       300.00").Text());
 }
 
 TEST_F(TxnSession, PayeeWithoutActivityInTheRange) {
@@ -309,7 +309,7 @@ TEST_F(TxnSession, PrintedRegisterAbandonedEndsWithTheWarningBlock) {
   const std::vector<std::string> lines = CrLfLines(ReadBytes(m.PrinterPath(1)));
   ASSERT_EQ(lines.size(), 66u) << "one whole printed page";
   EXPECT_EQ(lines[0], "SETUP");
-  EXPECT_EQ(lines[10], "     BEGINNING BALANCE" + std::string(43, ' ') + "    1,000.00");
+  EXPECT_EQ(lines[10], "     BEGINNING BALANCE" + std::string(43, ' ') + "      1,000.00");
   EXPECT_EQ(lines[11].substr(0, 4), " 101");
   EXPECT_EQ(lines[12].substr(0, 4), " Dep");
   for (size_t i = 13; i < 55; ++i) EXPECT_EQ(lines[i], "") << "line " << i + 1 << ": nothing after the halt";

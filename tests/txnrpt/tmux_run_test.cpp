@@ -58,7 +58,7 @@ TEST(TxnRptRun, DistributionsToADiskFileThroughTheRealPrograms) {
       std::string(50, ' ') + "---- AMOUNT ----",
       report::Line().Put(1, "CHK #").Put(10, "DATE").Put(26, "PAYEE/PAYOR").Put(43, "STATUS").Put(51, "Deposit").Put(60, "Charge").Put(68, "DISTRIBUTION").Text(),
       std::string(79, '-'),
-      report::Line().Put(6, "BEGINNING BALANCE").Put(46, "    1,000.00").Text(),
+      report::Line().Put(6, "BEGINNING BALANCE").Put(46, "      1,000.00").Text(),
   };
   for (const std::string& l : JanuaryDistributionsBody()) page.push_back(l);
   page.resize(58);                                 // blank to line 55, three empty footer lines

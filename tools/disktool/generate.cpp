@@ -138,7 +138,7 @@ class Generator {
       a.detail.date3 = files::PackDate(d_.year - 1, rng_.Between(1, 12), rng_.Between(1, 28));
     } else if (kind == 33 || kind == 35) {
       a.detail.text = Pad("NO " + std::to_string(rng_.Between(100000, 999999)), 19);
-      a.detail.amount3 = rng_.Between(1000, 100000);
+      a.detail.amount3 = -rng_.Between(1000, 100000);  // a liability's: stored debit-positive
       a.detail.rate1 = rng_.Between(50, 220) / 10.0;
     }
     d_.accounts.push_back(std::move(a));
