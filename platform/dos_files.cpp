@@ -157,6 +157,12 @@ DosFiles::~DosFiles() {
   } catch (...) {
     // Closing at teardown must never throw.
   }
+  // A change still open keeps its journal on the disk; its held writes
+  // never reach the files, and its lock goes.
+  for (const auto& [dir, c] : changes_) {
+    if (c->fd >= 0) ::close(c->fd);
+    if (c->lock_fd >= 0) ::close(c->lock_fd);
+  }
   for (const auto& [dir, fd] : locks_) ::close(fd);
 }
 
@@ -369,7 +375,7 @@ void DosFiles::Close(int channel) {
 void DosFiles::FlushPending(Channel& ch) {
   if (ch.pending.empty()) return;
   Alive();
-  Touch(ch.path);
+  Touch(ch.path, ch.mode == Mode::kAppend);
   DiskStep(ch.path);
   size_t done = 0;
   while (done < ch.pending.size()) {
@@ -417,6 +423,17 @@ void DosFiles::CloseChannelsIn(const fs::path& dir) {
   }
 }
 
+void DosFiles::ForgetImagesIn(const fs::path& dir) {
+  for (auto& ch : channels_) {
+    if (!ch || ch->device != Device::kNone || ch->mode != Mode::kRandom) continue;
+    std::error_code ec;
+    if (fs::weakly_canonical(ch->path.parent_path(), ec) != dir) continue;
+    ch->loaded = false;
+    ch->read_once = true;  // the next read loads the image from the disk
+    ch->image.clear();
+  }
+}
+
 void DosFiles::CloseAll() {
   for (int i = 1; i <= kMaxChannel; ++i) Close(i);
 }
@@ -438,6 +455,16 @@ void DosFiles::EnsureLoaded(Channel& ch) {
       break;
     }
     done += static_cast<size_t>(n);
+  }
+  // Record writes a change still holds belong to the image.
+  if (!changes_.empty()) {
+    if (const auto* held = HeldFor(ch.path)) {
+      uint64_t end = ch.image.size();
+      for (const HeldWrite& w : *held) end = std::max<uint64_t>(end, w.offset + w.bytes.size());
+      size_t have = ch.image.size();
+      ch.image.resize(static_cast<size_t>(end), 0);
+      Overlay(ch.path, 0, ch.image.data(), ch.image.size(), have);
+    }
   }
   ch.loaded = true;
 }
@@ -461,6 +488,7 @@ void DosFiles::Get(int channel, long record, std::span<uint8_t> out) {
       if (n == 0) break;  // past the end: the rest stays zero
       done += static_cast<size_t>(n);
     }
+    if (!changes_.empty()) Overlay(ch.path, offset, out.data(), len, done);
     return;
   }
   EnsureLoaded(ch);
@@ -539,6 +567,7 @@ void DosFiles::GetRecordRuns(int channel, long first, long count,
         if (n == 0) break;  // past the end: the rest stays zero
         have += static_cast<size_t>(n);
       }
+      if (!changes_.empty()) Overlay(ch.path, offset, block.data(), block.size(), have);
       base = block.data();
     }
     const long whole = std::min<long>(span_records, static_cast<long>(have / len));
@@ -573,8 +602,13 @@ void DosFiles::Put(int channel, long record, std::span<const uint8_t> data) {
   std::vector<uint8_t> rec(static_cast<size_t>(ch.record_length), 0);
   std::memcpy(rec.data(), data.data(), std::min(data.size(), rec.size()));
   const off_t offset = static_cast<off_t>(record - 1) * ch.record_length;
-  Touch(ch.path);
-  WriteAt(ch.fd, ch.path, static_cast<long>(offset), rec.data(), rec.size());
+  // In a change the write waits until the journal of what it overwrites is
+  // on the disk (see Settle).
+  if (Change* c = TouchRange(ch.path, static_cast<uint64_t>(offset), rec.size()))
+    c->held[c->dir / ch.path.filename()].push_back(
+        {static_cast<uint64_t>(offset), std::string(reinterpret_cast<const char*>(rec.data()), rec.size())});
+  else
+    WriteAt(ch.fd, ch.path, static_cast<long>(offset), rec.data(), rec.size());
   // Keep every image of this file current.
   for (auto& other : channels_) {
     if (!other || !other->loaded || other->path != ch.path) continue;
@@ -614,7 +648,10 @@ long DosFiles::Lof(int channel) {
   }
   struct stat st {};
   if (::fstat(ch.fd, &st) != 0) throw FileError(DosErrorFromErrno(errno), ch.name);
-  return static_cast<long>(st.st_size) + static_cast<long>(ch.pending.size());
+  uint64_t size = static_cast<uint64_t>(st.st_size);
+  if (const auto* held = HeldFor(ch.path))
+    for (const HeldWrite& w : *held) size = std::max<uint64_t>(size, w.offset + w.bytes.size());
+  return static_cast<long>(size) + static_cast<long>(ch.pending.size());
 }
 
 int DosFiles::RecordLength(int channel) const {
@@ -641,7 +678,7 @@ void DosFiles::WriteRaw(Channel& ch, std::string_view bytes) {
     return;
   }
   if (ch.device == Device::kNone) {
-    Touch(ch.path);
+    Touch(ch.path, ch.mode == Mode::kAppend);
     if (!bytes.empty()) DiskStep(ch.path);
   }
   size_t done = 0;
@@ -846,6 +883,7 @@ bool DosFiles::Eof(int channel) {
 // presence test (open and close) reads nothing.
 void DosFiles::EnsureInput(Channel& ch) {
   if (ch.input_read) return;
+  if (HeldFor(ch.path)) Settle(*ChangeOf(ch.path));
   std::string text;
   char buf[65536];
   for (;;) {
@@ -876,6 +914,7 @@ void DosFiles::Kill(std::string_view name) {
   if (!fs::exists(path, ec))
     throw FileError(fs::is_directory(path.parent_path(), ec) ? kFileNotFound : kPathNotFound, std::string(name));
   Touch(path);
+  if (Change* c = ChangeOf(path)) c->dir_changed = true;
   try {
     Unlink(path);
   } catch (const FileError& e) {
@@ -890,7 +929,7 @@ void DosFiles::Rename(std::string_view from, std::string_view to) {
   const fs::path b = Resolve(to);
   std::error_code ec;
   if (!fs::exists(a, ec)) throw FileError(kFileNotFound, std::string(from));
-  if (fs::exists(b, ec)) throw FileError(58, std::string(to));  // file already exists
+  if (fs::exists(b, ec)) throw FileError(kFileExists, std::string(to));
   Touch(a);
   Touch(b);
   try {

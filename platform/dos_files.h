@@ -63,6 +63,7 @@ inline constexpr int kDeviceUnavailable = 68;
 inline constexpr int kWriteProtected = 70;
 inline constexpr int kNotReady = 71;
 inline constexpr int kMediaError = 72;
+inline constexpr int kFileExists = 58;
 inline constexpr int kPathFileAccess = 75;
 inline constexpr int kPathNotFound = 76;
 }  // namespace dos_error
@@ -187,15 +188,19 @@ class DosFiles {
 
   // --- Changes -------------------------------------------------------------
   // A change makes the writes to the files of one drive's directory all or
-  // nothing. Before a file of that directory is changed for the first time
-  // in the change (written, lengthened, shortened, created, deleted or
-  // renamed), its whole old contents go to the journal kJournalName in the
-  // same directory, which is synced before the file is touched. Commit syncs
-  // the changed files and the directory, then deletes the journal. A journal
-  // found later is played back (RecoverChange), which puts every journaled
-  // file back as it was. Files named in BeginChange are journaled at once, so
-  // a disk too full for their journal refuses the change (FileError 61)
-  // before anything is written; others are journaled when first touched.
+  // nothing. What a change is about to overwrite goes to the journal
+  // kJournalName in the same directory first: for a record write, the old
+  // bytes of the 512-byte blocks it covers and the file's old length; for an
+  // operation on a whole file (emptied, created, deleted, renamed, appended
+  // to), the whole old contents or the fact that it did not exist. Record
+  // writes are held in memory (reads of the file see them) until the journal
+  // entries that cover them are synced: at Commit, or before an operation
+  // that goes to the disk at once. Commit then syncs the changed files and
+  // deletes the journal. A journal found later is played back
+  // (RecoverChange), which puts every journaled byte and length back as it
+  // was. A directory that this run has not locked (a system folder other
+  // runs share) is locked for the change only, waiting briefly for another
+  // run's change to end.
   void BeginChange(char drive, const std::vector<std::string>& names = {});
   void CommitChange(char drive);
   // Puts every file of an open change back as it was and ends the change.
@@ -209,6 +214,13 @@ class DosFiles {
     kDamaged,  // the journal cannot be trusted: nothing was touched
   };
   Recovery RecoverChange(char drive);
+  // Syncs (files and directories) and journal bytes written since this
+  // file model began: what a change costs the disk.
+  long SyncCount() const { return sync_count_; }
+  long JournalBytes() const { return journal_bytes_; }
+  // How long BeginChange waits for another run's change of a shared
+  // directory before it gives up with error 71.
+  void SetChangeLockWait(std::chrono::milliseconds wait) { change_lock_wait_ = wait; }
 
   // --- Diskette lock --------------------------------------------------------
   // An advisory lock on a drive's directory, held while this process and the
@@ -280,24 +292,63 @@ class DosFiles {
   struct JournalEntry {
     std::string name;  // file name within the directory
     bool existed = false;
-    std::string content;
+    uint64_t old_length = 0;  // the file's length when the change began
+    uint64_t offset = 0;      // where `content` stood in the old file
+    std::string content;      // old bytes (the whole file: offset 0, old_length bytes)
+  };
+  // What the change has journaled of one file.
+  struct Journaled {
+    bool existed = false;
+    uint64_t old_length = 0;
+    bool whole = false;            // all of it: nothing more to journal
+    std::set<uint64_t> blocks;     // 512-byte blocks whose old bytes are journaled
+  };
+  struct HeldWrite {
+    uint64_t offset;
+    std::string bytes;
   };
   struct Change {
     std::filesystem::path dir;
-    std::vector<JournalEntry> entries;
-    std::set<std::filesystem::path> journaled;
-    int fd = -1;  // the journal, once written
+    std::vector<JournalEntry> entries;  // every entry, written or staged
+    std::map<std::filesystem::path, Journaled> journaled;
+    std::string staged;        // entries not yet written to the journal
+    uint32_t staged_count = 0;
+    uint32_t count = 0;        // entries the header counts
+    // Record writes held until the journal covering them is synced.
+    std::map<std::filesystem::path, std::vector<HeldWrite>> held;
+    std::set<std::filesystem::path> written;  // files changed on the disk
+    int fd = -1;       // the journal
+    int lock_fd = -1;  // the directory's lock for this change only
+    bool synced = false;       // the journal has counted entries on the disk
+    bool dir_changed = false;  // a file was created, deleted or renamed
     uint64_t salt = 0;
     uint64_t hash = 0;
-    uint64_t end = 512;  // end of the entries
+    uint64_t end = 512;  // end of the entries written
   };
   Change* ChangeOf(const std::filesystem::path& file);
   void FlushOutputOf(Change& c);
-  void Touch(const std::filesystem::path& file);
-  void Journal(Change& c, const std::vector<std::filesystem::path>& files);
+  // Before an operation that goes to the disk at once: journals the file
+  // (whole, or only its length for an append) and settles the change.
+  void Touch(const std::filesystem::path& file, bool length_only = false);
+  // Before a record write: stages the old bytes of the blocks it covers.
+  // The change, or null when the file is in none (the write goes out at once).
+  Change* TouchRange(const std::filesystem::path& file, uint64_t offset, size_t size);
+  void Stage(Change& c, const std::filesystem::path& path, Journaled& j, uint64_t offset, std::string content);
+  void Settle(Change& c);
+  void WriteJournal(Change& c);
+  void ApplyHeld(Change& c);
+  // Record writes held for `path`, laid over bytes read from the disk at
+  // `offset`; `have` grows to cover them.
+  void Overlay(const std::filesystem::path& path, uint64_t offset, uint8_t* bytes, size_t size, size_t& have);
+  const std::vector<HeldWrite>* HeldFor(const std::filesystem::path& path);
   void PlayBack(const std::filesystem::path& dir, const std::vector<JournalEntry>& entries);
   void CloseChannelsIn(const std::filesystem::path& dir);
+  // Drops the images of random files in `dir` (they may show writes an
+  // undo threw away); the channels stay open and read the disk again.
+  void ForgetImagesIn(const std::filesystem::path& dir);
   std::filesystem::path DirKey(char drive) const;
+  int LockForChange(const std::filesystem::path& dir);
+  void DropChangeLocks();
 
   std::array<std::unique_ptr<Channel>, kMaxChannel + 1> channels_;
   std::array<std::optional<std::filesystem::path>, 8> drives_;
@@ -317,6 +368,10 @@ class DosFiles {
 
   std::map<std::filesystem::path, std::unique_ptr<Change>> changes_;
   std::map<std::filesystem::path, int> locks_;
+
+  long sync_count_ = 0;
+  long journal_bytes_ = 0;
+  std::chrono::milliseconds change_lock_wait_{5000};
 
   long disk_steps_ = 0;
   long crash_after_ = -1;

@@ -98,7 +98,7 @@ void PostWhatFallsDue(Session& s, books::Books& books, int account, const std::s
 
 void EnterTransactions(Session& s) {
   const int account = s.state.CurrentAccount;
-  books::Books books = books::LoadBooks(s, {.payees = true});
+  books::Books books = books::LoadBooks(s, {.payees = true, .memo_texts_when_walked = true});
   const std::string title = ScreenTitle(s, false);
   files::LoadPayeeList(s);
   PostWhatFallsDue(s, books, account, title);
@@ -116,7 +116,7 @@ void EnterTransactions(Session& s) {
       Message(s, RefusalText(e));
       continue;
     }
-    books = books::LoadBooks(s, {.payees = true});
+    books = books::LoadBooks(s, {.payees = true, .memo_texts_when_walked = true});
     form = NextForm(s, books, account, form);
   }
 }

@@ -75,7 +75,7 @@ class Review {
 
  private:
   void Load() {
-    books_ = books::LoadBooks(s_, {.payees = true});
+    books_ = books::LoadBooks(s_, {.payees = true, .memo_texts_when_walked = true});
     reg_ = books::ReadRegister(books_, account_, {st_.ActiveMonth, st_.ActiveMonth});
   }
 

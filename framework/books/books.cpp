@@ -73,9 +73,16 @@ const files::TransactionRecord& BlankTransactionRecord() {
 void LoadTransactions(Session& s, const LoadOptions& options, Books& books) {
   const files::BatchHeader& h = books.header;
   const long in_use = files::InUse(h, Counted::kTransactions);
-  books.transactions = ReadFromOne<files::TransactionFile>(
-      s, in_use, [](std::string_view rec, long) { return files::DecodeTransaction(rec); });
-  const long used = static_cast<long>(books.transactions.size()) - 1;
+  long used = 0;
+  if (options.batches_only) {
+    WholeFile<files::TransactionFile> file(s);
+    used = std::min(in_use, file.Records());
+    file.Close();
+  } else {
+    books.transactions = ReadFromOne<files::TransactionFile>(
+        s, in_use, [](std::string_view rec, long) { return files::DecodeTransaction(rec); });
+    used = static_cast<long>(books.transactions.size()) - 1;
+  }
   {
     WholeFile<files::BatchFile> file(s);
     const long count = std::min<long>(files::InUse(h, Counted::kBatches), file.Records() - files::kBatchHeaderRecords);
@@ -94,7 +101,7 @@ void LoadTransactions(Session& s, const LoadOptions& options, Books& books) {
       if (options.earlier_batches || b.number >= first_of_year) books.batches.push_back(b);
     }
   }
-  if (!options.distributions) return;
+  if (!options.distributions || options.batches_only) return;
   books.distributions = ReadFromOne<files::DistributionFile>(
       s, files::kMaxRecords, [](std::string_view rec, long) { return files::DecodeDistribution(rec); });
   if (options.memo_texts && options.memo_texts_when_walked) {

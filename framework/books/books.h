@@ -75,6 +75,11 @@ struct LoadOptions {
   // and decode one only when a chain walk reaches it, for a listing that
   // prints the chains of some transactions only. `memos` stays empty then.
   bool memo_texts_when_walked = false;
+  // With transactions: the batches alone (their runs of records counted from
+  // the length of TRN0.DAT), not the transaction, distribution and memo
+  // records, for a new transaction's save, which needs no other;
+  // `transactions`, `distributions` and `memos` stay empty.
+  bool batches_only = false;
 };
 
 // Reads the batch-index header and the account and outline files, the

@@ -62,9 +62,16 @@ struct Plan {
   std::map<int, Int> check_numbers;                  // account index -> new detail word 1
   std::map<int, Int> entry_dates;                    // account index -> new detail word 2 (last entry date)
 
-  explicit Plan(Session& session) : s(session) {
+  // `new_only`: the plan of a new transaction, which reads no transaction,
+  // distribution or memo record, only how many each file holds.
+  explicit Plan(Session& session, bool new_only = false) : s(session) {
     LoadOptions options;
     options.earlier_batches = true;
+    options.batches_only = new_only;
+    // Memo texts are decoded only where a chain is walked (a changed
+    // transaction's old draft): a save reads the memo file without a string
+    // per record.
+    options.memo_texts_when_walked = true;
     books = LoadBooks(s, options);
     header = books.header;
     list = files::LoadIndexList(s, entry::kAccountIndex, files::kMaxAccounts);
@@ -73,14 +80,27 @@ struct Plan {
       transaction_records = f.OpenRecordCount();
       f.Close();
     }
-    distribution_records = static_cast<long>(books.distributions.size()) - 1;
-    memo_records = static_cast<long>(books.memos.size()) - 1;
+    if (new_only) {
+      distribution_records = std::min<long>(files::kMaxRecords, RecordsOf<files::DistributionFile>());
+      memo_records = std::min<long>(files::kMaxRecords, RecordsOf<files::MemoFile>());
+    } else {
+      distribution_records = static_cast<long>(books.distributions.size()) - 1;
+      memo_records = static_cast<long>(books.memos.empty() ? books.memo_links.size() : books.memos.size()) - 1;
+    }
     {
       files::BatchFile f(s);
       f.OpenRecordCount();
       batch_records = f.Allocated();
       f.Close();
     }
+  }
+
+  template <class File>
+  long RecordsOf() {
+    File f(s);
+    const long n = f.OpenRecordCount();
+    f.Close();
+    return n;
   }
 
   int Allocated() const { return static_cast<int>(books.accounts.size()) - 2; }
@@ -469,7 +489,7 @@ void Require(const Books& books, const std::vector<Int>& list, const Draft& d) {
 std::string DraftProblem(const Books& books, const Draft& d) { return Problem(books, nullptr, d); }
 
 long Append(Session& s, const Draft& d) {
-  Plan plan(s);
+  Plan plan(s, true);
   Require(plan.books, plan.list, d);
   const long record = plan.Append(d);
   plan.Write();

@@ -1,9 +1,10 @@
 // Tallywick framework: all-or-nothing changes of a data diskette.
-// Every write to a data diskette is part of a change. A change journals the
-// old contents of each file before its first write and deletes the journal
-// once the new contents are on the disk (see DosFiles::BeginChange), so a
-// run that stops at any moment leaves a diskette that the next start-up
-// puts back exactly as it was before the change; a completed change stays.
+// Every write to a data diskette is part of a change. A change journals what
+// it writes over (old bytes, old lengths) before the writes reach the disk
+// and deletes the journal once the new contents are on the disk (see
+// DosFiles::BeginChange), so a run that stops at any moment leaves a
+// diskette that the next start-up puts back exactly as it was before the
+// change; a completed change stays.
 //
 //   change::Change c(s, {entry::kTransactions, entry::kBatchIndex});
 //   ... write records, lengthen or shorten files, write the header ...
@@ -31,10 +32,11 @@ char DriveOf(Session& s, int identity);
 class Change {
  public:
   // Opens a change on the drive of the files `identities` (module-table
-  // indexes, at least one) and journals those files at once. A disk error
-  // there (a disk too full for the journal) goes to the disk-error dialogue
-  // of the first file before anything is written; with `dialogue` false it
-  // is thrown to the caller instead.
+  // indexes, at least one) and starts its journal at once. A disk error
+  // there (a disk too full for the journal, a shared folder another run
+  // keeps changing) goes to the disk-error dialogue of the first file before
+  // anything is written; with `dialogue` false it is thrown to the caller
+  // instead.
   Change(Session& s, std::initializer_list<int> identities, bool dialogue = true);
   // The same for files named as DOS names on one drive (a time log on a
   // chosen drive, a temporary file); `identity` names them in the dialogue.

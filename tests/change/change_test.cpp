@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/books/books.h"
+#include "framework/books/posting.h"
 #include "framework/change/change.h"
 #include "framework/diskerr/diskerr.h"
 #include "framework/files/transactions.h"
@@ -22,6 +24,7 @@
 #include "tests/support/tmux_session.h"
 #include "tools/disktool/builder.h"
 #include "tools/disktool/description.h"
+#include "tools/disktool/generate.h"
 
 namespace tw {
 namespace {
@@ -72,6 +75,7 @@ struct WriterPlan {
   long extend = 5;      // blank distribution records appended
   long keep_memos = 12;  // the memo file is shortened to this many records
   std::function<void(long)> after_move;
+  std::function<void()> before_header;  // the moves and the memo file are on the disk by then
 };
 
 // A stand-in for the rewriting utilities: moves transactions down, lengthens
@@ -97,6 +101,7 @@ void StandInWriter(Session& s, const WriterPlan& plan) {
   f.Close(14);
   f.Kill("B:MEM0.DAT");
   f.Rename("B:MEM0.TMP", "B:MEM0.DAT");
+  if (plan.before_header) plan.before_header();
   files::BatchHeader h = files::ReadBatchHeader(s, false);
   h.SetWord(1, 1);
   h.SetWord(5, static_cast<Int>(h.Word(5) - 20));
@@ -122,30 +127,12 @@ change::Outcome NextRunRecovers(const fs::path& dir) {
   return change::Recover(next.session(), 'B');
 }
 
-TEST(CrashHarness, EveryDiskStepLeavesTheBeforeOrTheAfterImage) {
-  const Image before = SmallDiskette();
-  Image after;
-  long total = 0;
-  {
-    test::HeadlessSession m(Core());
-    NoDiskErrors(m);
-    Restore(m.DataDir(), before);
-    StandInWriter(m.session(), {});
-    total = m.files().DiskSteps();
-    after = Snapshot(m.DataDir());
-  }
-  // The after image worked out by hand from the plan.
-  ASSERT_EQ(after.size(), before.size());
-  EXPECT_EQ(after.at("TRN0.DAT").substr(0, 40 * 14), before.at("TRN0.DAT").substr(20 * 14, 40 * 14));
-  EXPECT_EQ(after.at("TRN0.DAT").substr(40 * 14), before.at("TRN0.DAT").substr(40 * 14));
-  EXPECT_EQ(after.at("DIS0.DAT"), before.at("DIS0.DAT") + std::string(5 * 7, '\0'));
-  EXPECT_EQ(after.at("MEM0.DAT"), before.at("MEM0.DAT").substr(0, 12 * 28));
-  EXPECT_EQ(files::DecodeBatchHeader(after.at("BAT0.IDX")).Word(5), 15 - 20);
-  EXPECT_EQ(after.at("USR0.DAT"), before.at("USR0.DAT"));
-  ASSERT_GT(total, 60);
-
-  // Killed; power cut losing everything unsynced; two power cuts losing a
-  // part of it, file by file.
+// Runs `writer` from the `before` image once for every disk step it takes
+// (`total`), stopped there: killed; power cut losing everything unsynced;
+// two power cuts losing a part of it, file by file. The next run must find
+// the before or the after image each time, and a committed change must
+// survive a power cut right after it.
+void StopAtEveryStep(const Image& before, const Image& after, long total, const std::function<void(Session&)>& writer) {
   struct Mode {
     bool power_cut;
     unsigned seed;
@@ -160,7 +147,7 @@ TEST(CrashHarness, EveryDiskStepLeavesTheBeforeOrTheAfterImage) {
       m.files().CrashAfter(n, power_cut, mode.seed == 0 ? 0u : mode.seed + static_cast<unsigned>(n) * 7919u);
       bool crashed = false;
       try {
-        StandInWriter(m.session(), {});
+        writer(m.session());
       } catch (const platform::SimulatedCrash&) {
         crashed = true;
       }
@@ -187,6 +174,93 @@ TEST(CrashHarness, EveryDiskStepLeavesTheBeforeOrTheAfterImage) {
     EXPECT_GT(saw_before, total / 2) << power_cut;
     EXPECT_GE(saw_after, 1) << power_cut;
   }
+}
+
+TEST(CrashHarness, EveryDiskStepLeavesTheBeforeOrTheAfterImage) {
+  const Image before = SmallDiskette();
+  Image after;
+  long total = 0;
+  {
+    test::HeadlessSession m(Core());
+    NoDiskErrors(m);
+    Restore(m.DataDir(), before);
+    StandInWriter(m.session(), {});
+    total = m.files().DiskSteps();
+    after = Snapshot(m.DataDir());
+  }
+  // The after image worked out by hand from the plan.
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.at("TRN0.DAT").substr(0, 40 * 14), before.at("TRN0.DAT").substr(20 * 14, 40 * 14));
+  EXPECT_EQ(after.at("TRN0.DAT").substr(40 * 14), before.at("TRN0.DAT").substr(40 * 14));
+  EXPECT_EQ(after.at("DIS0.DAT"), before.at("DIS0.DAT") + std::string(5 * 7, '\0'));
+  EXPECT_EQ(after.at("MEM0.DAT"), before.at("MEM0.DAT").substr(0, 12 * 28));
+  EXPECT_EQ(files::DecodeBatchHeader(after.at("BAT0.IDX")).Word(5), 15 - 20);
+  EXPECT_EQ(after.at("USR0.DAT"), before.at("USR0.DAT"));
+  // Record writes go out together once their journal is synced, so the
+  // stops fall between the journal's steps, the files' and the syncs'.
+  ASSERT_GT(total, 25);
+
+  StopAtEveryStep(before, after, total, [](Session& s) { StandInWriter(s, {}); });
+}
+
+// A split transaction saved on a full generated diskette (255 accounts,
+// all but a few of 32766 transactions in files of 32767 records): the save writes records
+// into four files and the batch header, and its journal holds only the
+// blocks it writes over.
+TEST(CrashHarness, ASplitSavedOnAFullDisketteIsAllOrNothing) {
+  test::TempDir made;
+  disktool::Description full = disktool::GenerateDescription(disktool::GenerateSize::kMax, 1);
+  // Room for one more split: the last transactions left out until they
+  // free a few distributions and memos.
+  size_t lines = 0, memos = 0;
+  while (lines < 8 || memos < 4) {
+    const disktool::TransactionEntry& t = full.batches.back().transactions.back();
+    lines += t.split.size();
+    memos += t.memo.size();
+    for (const auto& l : t.split) memos += l.memo.size();
+    full.batches.back().transactions.pop_back();
+    if (full.batches.back().transactions.empty()) full.batches.pop_back();
+  }
+  disktool::WriteDiskette(disktool::BuildDiskette(full), made.path(), true);
+  const Image before = Snapshot(made.path());
+  // The draft: the last split on the diskette entered again, with a memo.
+  books::Draft split;
+  long total = 0;
+  Image after;
+  {
+    test::HeadlessSession m(Core());
+    NoDiskErrors(m);
+    Restore(m.DataDir(), before);
+    const books::Books books = books::LoadBooks(m.session());
+    for (long r = static_cast<long>(books.transactions.size()) - 1; r >= 1 && !split.IsSplit(); --r)
+      split = books::DraftOf(books, r);
+    ASSERT_TRUE(split.IsSplit());
+    split.memos = {"ENTERED AGAIN"};
+    const long steps = m.files().DiskSteps(), syncs = m.files().SyncCount();
+    EXPECT_EQ(books::Append(m.session(), split), static_cast<long>(books.transactions.size()));
+    m.files().CloseAll();
+    total = m.files().DiskSteps() - steps;
+    after = Snapshot(m.DataDir());
+    // The journal: a header (written as zeros first, then counting the
+    // entries) and, per file, its old length and the old bytes of the
+    // 512-byte blocks written over: at most two blocks each in the
+    // transaction, distribution, memo and batch files (a record may straddle
+    // a block edge; the appended records lie past the old ends) and two per
+    // changed account record, two for the batch header.
+    const size_t accounts = static_cast<size_t>(split.lines.size()) + 1;
+    EXPECT_LE(m.files().JournalBytes(), static_cast<long>(2 * 512 + (4 * 2 + 2 + 2 * accounts) * (512 + 64)));
+    // Syncs: the journal's entries, its header and its directory, each
+    // changed file, and the directory once the journal is gone.
+    EXPECT_LE(m.files().SyncCount() - syncs, 3 + 5 + 1);
+  }
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_NE(after.at("TRN0.DAT"), before.at("TRN0.DAT"));
+  EXPECT_EQ(after.at("PAY0.DAT"), before.at("PAY0.DAT"));
+  ASSERT_GT(total, 8);
+  StopAtEveryStep(before, after, total, [&](Session& s) {
+    books::Append(s, split);
+    s.files().CloseAll();
+  });
 }
 
 TEST(Change, LeavingWithoutCommitUndoesAtOnce) {
@@ -437,6 +511,84 @@ TEST(TwoRuns, TheLockTravelsInTheMachineSettingsToTheNextProgram) {
   EXPECT_EQ(other.files().LockDrive('B'), DosFiles::Lock::kInUse);
 }
 
+// Runs of the real launcher on `diskettes` (one each) at once, all with
+// the system folder `system` as drive A:, each from start-up to the master
+// menu and out; what each left on its screen.
+std::vector<std::string> RunTogether(const std::vector<fs::path>& diskettes, const fs::path& system) {
+  std::string script;
+  for (size_t k = 0; k < diskettes.size(); ++k) {
+    const fs::path screen = diskettes[k].string() + ".screen";
+    script += "(printf '%s' '{Enter}{Enter}{Enter}OP{Enter}{Esc}G{Enter}' | " + std::string(TALLYWICK_BIN_DIR) +
+              "/tallywick --data " + diskettes[k].string() + " --drive A=" + system.string() +
+              " --clock \"03-15-1988 10:30:00\" --headless --keys - --screen-out " + screen.string() +
+              " >/dev/null 2>&1; echo \"run " + std::to_string(k) + " status=$?\") & ";
+  }
+  const std::string statuses = test::Shell(script + "wait");
+  std::vector<std::string> screens;
+  for (size_t k = 0; k < diskettes.size(); ++k) {
+    EXPECT_NE(statuses.find("run " + std::to_string(k) + " status=0"), std::string::npos) << statuses;
+    screens.push_back(test::ReadBytes(diskettes[k].string() + ".screen"));
+  }
+  return screens;
+}
+
+TEST(TwoRuns, RunsOnOtherDiskettesShareTheSystemFolder) {
+  // Each run writes the time log in the system folder at start-up and at
+  // the end: a change of that folder, one run's at a time.
+  const auto books = disktool::LoadDescription(fs::path(TALLYWICK_SOURCE_DIR) / "samples" / "household.toml");
+  test::TempDir root;
+  const fs::path system = root.path() / "system";
+  fs::create_directories(system);
+  std::vector<fs::path> diskettes;
+  for (int k = 0; k < 12; ++k) {
+    diskettes.push_back(root.path() / ("client" + std::to_string(k)));
+    disktool::WriteDiskette(disktool::BuildDiskette(books), diskettes.back(), true);
+  }
+  for (int round = 0; round < 2; ++round) {
+    const std::vector<std::string> screens = RunTogether(diskettes, system);
+    for (size_t k = 0; k < screens.size(); ++k)
+      EXPECT_EQ(screens[k].find("ERROR"), std::string::npos) << "round " << round << " run " << k << "\n" << screens[k];
+  }
+  // The log: its title and headings, then one record for each of the 24
+  // runs; no journal left.
+  EXPECT_EQ(fs::file_size(system / "TIMELOG.CSV"), (2u + 24u) * 128u);
+  EXPECT_FALSE(fs::exists(system / kJournal));
+}
+
+TEST(TwoRuns, AChangeOfTheSystemFolderWaitsForAnotherRunsChangeAndNeverPlaysItBack) {
+  const auto books = disktool::LoadDescription(fs::path(TALLYWICK_SOURCE_DIR) / "samples" / "household.toml");
+  test::HeadlessSession first(Core());
+  NoDiskErrors(first);
+  const fs::path other = first.root() / "other";
+  disktool::WriteDiskette(disktool::BuildDiskette(books), other, true);
+  // This run's change of the system folder, in progress: a new file whose
+  // journal entry is on the disk.
+  DosFiles& f = first.files();
+  f.BeginChange('A');
+  f.Open(1, "A:NEW.DAT", DosFiles::Mode::kRandom, 4);
+  f.Put(1, 1, std::string("abcd"));
+  ASSERT_TRUE(fs::exists(first.SystemDir() / kJournal));
+  const std::string journal = test::ReadBytes(first.SystemDir() / kJournal);
+
+  const std::string command = "printf '%s' '{Enter}{Enter}{Enter}OP{Enter}{Esc}G{Enter}' | " +
+                              std::string(TALLYWICK_BIN_DIR) + "/tallywick --data " + other.string() + " --drive A=" +
+                              first.SystemDir().string() + " --clock \"03-15-1988 10:30:00\" --headless --keys - " +
+                              "--screen-out " + (first.root() / "screen.txt").string() + " >/dev/null 2>&1";
+  std::thread other_run([&] { test::Shell(command + "; echo $? > " + (first.root() / "status").string()); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  // The other run waits for the change; it has not touched its journal.
+  EXPECT_FALSE(fs::exists(first.root() / "status"));
+  EXPECT_EQ(test::ReadBytes(first.SystemDir() / kJournal), journal);
+  EXPECT_TRUE(fs::exists(first.SystemDir() / "NEW.DAT"));
+  f.Close(1);
+  f.CommitChange('A');
+  other_run.join();
+  EXPECT_EQ(test::ReadBytes(first.root() / "status"), "0\n");
+  EXPECT_EQ(test::ReadBytes(first.root() / "screen.txt").find("ERROR"), std::string::npos);
+  EXPECT_EQ(test::ReadBytes(first.SystemDir() / "NEW.DAT"), "abcd");
+  EXPECT_EQ(fs::file_size(first.SystemDir() / "TIMELOG.CSV"), 3u * 128u);
+}
+
 TEST(KilledProcess, ARealStartUpUndoesTheChange) {
   const auto books = disktool::LoadDescription(fs::path(TALLYWICK_SOURCE_DIR) / "samples" / "household.toml");
   test::TempDir root;
@@ -450,8 +602,8 @@ TEST(KilledProcess, ARealStartUpUndoesTheChange) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    // The writer in a process of its own, slowed down so the kill comes in
-    // the middle of the change.
+    // The writer in a process of its own, held up once the moves are on the
+    // disk so the kill comes in the middle of the change.
     ::close(ready[0]);
     SharedState state;
     test::FillCoreBlock(state);
@@ -463,9 +615,9 @@ TEST(KilledProcess, ARealStartUpUndoesTheChange) {
     WriterPlan plan;
     plan.moves = 400;
     plan.keep_memos = 10;
-    plan.after_move = [&](long r) {
-      if (r == 100 && ::write(ready[1], "!", 1) != 1) ::_exit(3);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    plan.before_header = [&] {
+      if (::write(ready[1], "!", 1) != 1) ::_exit(3);
+      std::this_thread::sleep_for(std::chrono::seconds(30));
     };
     StandInWriter(s, plan);
     ::_exit(0);

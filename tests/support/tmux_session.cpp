@@ -63,6 +63,8 @@ void TmuxSession::Keys(const std::string& keys) {
   }
 }
 
+void TmuxSession::KeysAtOnce(const std::string& keys) { Tmux("send-keys " + keys); }
+
 bool TmuxSession::WaitFor(const std::string& text) {
   for (int i = 0; i < 100; ++i) {
     if (Capture().find(text) != std::string::npos) return true;

@@ -32,6 +32,8 @@ class TmuxSession {
   // Sends tmux key names one at a time ("A Enter Escape"), pausing between
   // them: a prompt flushes keys typed ahead of it.
   void Keys(const std::string& keys);
+  // The same keys in one send-keys, as fast as a person types ahead.
+  void KeysAtOnce(const std::string& keys);
   // Waits until the pane shows `text` (at most ten seconds).
   bool WaitFor(const std::string& text);
   // Whether the pane shows its text cursor now.

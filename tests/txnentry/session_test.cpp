@@ -265,6 +265,59 @@ TEST(ReviewSession, ChangeVoidAndDeleteEachAfterTheQuestion) {
 
 // --- Leaving ------------------------------------------------------------------------------
 
+// Every key of a script marked as typed while the program was busy (a
+// poll sees it, as keys typed during a save).
+std::string TypedWhileBusy(std::string_view keys) {
+  std::string out;
+  for (size_t i = 0; i < keys.size();) {
+    const size_t end = keys[i] == '{' ? keys.find('}', i) + 1 : i + 1;
+    out += "{Busy}" + std::string(keys.substr(i, end - i));
+    i = end;
+  }
+  return out;
+}
+
+TEST(EnterSession, KeysTypedAheadAcrossASaveGoToTheNextFormInExpertMode) {
+  // Check 1042 to CORNER MARKET for 150.00 (FOOD 120.00, HOUSEHOLD 30.00),
+  // then, typed while it is being saved, check 1043 for 25.50 to FOOD.
+  const std::string first = Entry("", "CORNER", "150", {{"FOOD", "120", ""}, {"HOUSE", "", ""}});
+  const std::string second = TypedWhileBusy(Entry("", "", "25.50", {{"FOOD", "", ""}}));
+  struct Case {
+    const char* what;
+    std::string to_form;  // start-up to the form of CHECKING
+    long saved;           // transactions saved
+  };
+  const Case cases[] = {
+      // Expert mode keeps type-ahead: the second check goes into its form
+      // field by field, as typed.
+      {"expert mode", "{Enter}{Enter}{Enter}OP{Enter}{Enter}{F2}ABB{Enter}", 2},
+      // Otherwise the keyboard is flushed before every prompt: what was
+      // typed during the save is thrown away whole, none of it lands in a
+      // field.
+      {"expert mode off", EntryMachine::ToChecking('B'), 1},
+  };
+  for (const Case& c : cases) {
+    EntryMachine m;
+    m.Run(c.to_form + first + second);
+    const books::Books b = m.Books();
+    ASSERT_EQ(b.header.Word(5), 3 + c.saved) << c.what << "\n" << m.ScreenDump();
+    const files::TransactionRecord& check = b.Transaction(3);
+    EXPECT_EQ(check.reference, 1042) << c.what;
+    EXPECT_EQ(check.amount, 15000) << c.what;
+    if (c.saved == 2) {
+      const files::TransactionRecord& next = b.Transaction(4);
+      EXPECT_EQ(next.reference, 1043);
+      EXPECT_EQ(next.date, files::PackDate(1988, 3, 15));
+      EXPECT_EQ(next.Status(), (files::StatusPayee{2, 0}));
+      EXPECT_EQ(next.account, kFood);
+      EXPECT_EQ(next.amount, 2550);
+    } else {
+      // The next form waits with nothing typed: the date as offered.
+      EXPECT_TRUE(m.ScreenHas("1043")) << m.ScreenDump();
+    }
+  }
+}
+
 TEST(EnterSession, LeavingGoesBackToTheMenuItCameFromOrToTheMasterMenu) {
   struct Case {
     std::string name;

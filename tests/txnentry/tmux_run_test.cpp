@@ -76,5 +76,38 @@ TEST(TxnEntryRun, ACheckWithTwoDistributionsThenTheTrialBalanceInBalance) {
   EXPECT_EQ(printed.find('*'), std::string::npos) << "no account out of balance: " << printed;
 }
 
+// Keys typed ahead in expert mode (which keeps type-ahead): a whole check
+// and, before its save is drawn, a whole second one, in one burst. Each
+// key goes to its field in order: both are saved as typed.
+TEST(TxnEntryRun, KeysTypedAheadAcrossASaveGoToTheNextFormInOrder) {
+  if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  TmuxSession tmux;
+  const fs::path data = tmux.root() / "data";
+  disktool::WriteDiskette(disktool::BuildDiskette(disktool::ParseDescription(kHouseholdBook, "household")), data, true);
+  ASSERT_TRUE(tmux.StartAtMasterMenu(data));
+  tmux.Keys("F2");
+  ASSERT_TRUE(tmux.WaitFor("EXPERT")) << tmux.Capture();
+  tmux.Keys("A B B Enter");  // letters choose at once in expert mode
+  ASSERT_TRUE(tmux.WaitFor("New Transaction")) << tmux.Capture();
+  // Check 1042 to CORNER MARKET, 150.00 split FOOD 120.00 (GROCERIES) and
+  // HOUSEHOLD 30.00 (SOAP), saved; check 1043, no payee, 25.50 to FOOD,
+  // saved.
+  tmux.KeysAtOnce(
+      "Enter Enter Enter Enter C O R N E R Enter 1 5 0 Enter F O O D Enter 1 2 0 Enter G R O C E R I E S Enter Enter "
+      "H O U S E Enter Enter S O A P Enter Enter Enter "
+      "Enter Enter Enter Enter Enter 2 5 . 5 0 Enter F O O D Enter Enter Enter Enter");
+  // 2,940.00 less 150.00, less 25.50; check 1044 offered next.
+  ASSERT_TRUE(tmux.WaitFor("1042 Mar 15 88 CORNER MARKET               C             150.00      2,790.00"))
+      << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitFor("25.50      2,764.50")) << tmux.Capture();
+  EXPECT_TRUE(tmux.WaitFor("ENDING BALANCE                                                  2,764.50")) << tmux.Capture();
+  EXPECT_TRUE(tmux.WaitFor("1044")) << tmux.Capture();
+  const std::string screen = tmux.Capture();
+  EXPECT_NE(screen.find("1043 Mar 15 88"), std::string::npos) << screen;
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitFor("Money Market/Savings")) << tmux.Capture();
+  EXPECT_TRUE(tmux.ExitWithStatusZero("Escape Escape G")) << tmux.Capture();
+}
+
 }  // namespace
 }  // namespace tw::test
