@@ -22,7 +22,6 @@ struct StandIn {
 };
 
 constexpr StandIn kStandIns[] = {
-    {entry::kAccountInfo, "Account Information", false},
     {entry::kTailoring, "Account Tailoring", true},
     {entry::kExitModule, "Exit", false},
     {entry::kAccountSelection, "Account Selection", true},
