@@ -17,6 +17,7 @@
 #include "framework/state/module_table.h"
 #include "mainmenu/password.h"
 #include "mainmenu/time_log.h"
+#include "platform/platform.h"
 
 namespace tw::mainmenu {
 

@@ -7,6 +7,7 @@
 
 #include "framework/screen/basic.h"
 #include "framework/state/loader.h"
+#include "platform/platform.h"
 
 namespace tw::diskerr {
 

@@ -6,6 +6,7 @@
 
 #include "framework/screen/basic.h"
 #include "framework/screen/input.h"
+#include "platform/platform.h"
 
 namespace tw::report {
 

@@ -7,6 +7,7 @@
 #include "framework/screen/basic.h"
 #include "framework/screen/input.h"
 #include "framework/text/text.h"
+#include "platform/platform.h"
 
 namespace tw::report {
 
@@ -360,9 +361,10 @@ void Report::End() {
   // Whoever started a list of automatic reports counts what really printed.
   if (nothing) {
     const std::string& queue = s_.state.ReportQueue;
-    s_.reports_with_nothing.push_back(queue.empty() ? 0 : static_cast<unsigned char>(queue.back()));
+    const int position = queue.empty() ? 0 : static_cast<unsigned char>(queue.back());
+    s_.AutoReportEnd({AutoReportEnded::Kind::kNothingToPrint, position, {}});
   } else if (Automatic()) {
-    ++s_.reports_printed;
+    s_.AutoReportEnd({AutoReportEnded::Kind::kPrinted, 0, {}});
   }
 }
 

@@ -133,8 +133,8 @@ class Report : public LineSink {
   // as at a halt: the page is finished with the terminated-report footer.
   void AskPrinterReady();
   // Finishes the last page (or the last screen page) and closes file 1. An
-  // automatic report that printed no line writes no page and is counted
-  // in Session::reports_with_nothing instead of reports_printed.
+  // automatic report that printed no line writes no page; the session's
+  // observer is told which way an automatic report ended.
   void End();
   void CloseFile() noexcept { destination_.CloseFile(); }
   void FinishFile() { destination_.FinishFile(); }

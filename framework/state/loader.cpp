@@ -3,6 +3,7 @@
 
 #include "framework/screen/basic.h"
 #include "platform/dos_files.h"
+#include "platform/platform.h"
 
 namespace tw {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace tw {
+#include "framework/state/int.h"
 
-using Int = int16_t;
+namespace tw {
 
 // Module-table indexes that the code names.
 namespace entry {
