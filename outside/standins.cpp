@@ -85,7 +85,7 @@ void RunStandIn(Session& s, int entry_number) {
     DoubleRule(s);
     ShowKeyAt(s, 25, 4, s.state.EnterKey.label, " Master Menu");
     GetKey(s);
-    s.state.StatusLineMode = 2;
+    SetStatusLine(s.state, StatusLine::kMasterMenuKey);
     ModuleLoad(s, entry::kMainMenu);
   }
 }

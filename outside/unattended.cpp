@@ -93,7 +93,7 @@ std::vector<AutoReportTaken> SeeEntries(const SharedState& from, platform::Platf
   PrepareQueue(block, list);
   block.EntryState = 0;
   block.TimeLogOff = 1;
-  block.StatusLineMode = 4;
+  SetStatusLine(block, StatusLine::kQuiet);
   const std::string menu_program = std::string(kNameCodes[0]) + std::string(kNameTail);
   RunInProcess(dry, AllPrograms(), entry::kMainMenu, [&](std::string_view program) { return program == menu_program; });
   return seen;
@@ -303,7 +303,7 @@ int RunUnattended(SharedState& block, const platform::MachineConfig& machine, st
     return 1;
   }
   for (report::QueueEntry& e : list)
-    if (e.device == 1) e.device = 3;  // nobody reads the screen: the report goes to the disk file
+    if (e.device == report::device::kScreen) e.device = report::device::kDisk;  // nobody reads the screen: the report goes to the disk file
   // A device the settings do not offer is refused before anything prints
   // (a report module would show it on the screen and wait there).
   bool to_disk = false, to_printer[2] = {false, false};
@@ -394,7 +394,7 @@ int RunUnattended(SharedState& block, const platform::MachineConfig& machine, st
   PrepareQueue(block, list);
   block.EntryState = 0;
   block.TimeLogOff = 1;
-  block.StatusLineMode = 4;
+  SetStatusLine(block, StatusLine::kQuiet);
   const std::string menu_program = std::string(kNameCodes[0]) + std::string(kNameTail);
   int status = 0;
   try {
