@@ -50,16 +50,16 @@ Report::Report(Session& s, ReportOptions options)
 // --- Starting -----------------------------------------------------------------------
 
 void Report::Start(int page_width) {
-  PageNumber = 1;
+  page_number_ = 1;
   line_on_page_ = 1;
   page_mode_ = Paging::kRunning;
   just_headed_ = false;
   keep_lines_ = 0;
   skip_rule_at_top_ = false;
   abandoning_ = false;
-  PageWidth = page_width == 132 ? 132 : 80;
+  page_width_ = page_width == 132 ? 132 : 80;
 
-  destination_.Open(PageWidth);
+  destination_.Open(page_width_);
 
   printed_ = false;
   if (OnPaper()) {
@@ -88,17 +88,17 @@ void Report::EmitPendingSetup() {
     if (!setup.empty()) Emit(setup, false);
     return;
   }
-  const std::string line = std::move(LineBuffer);
+  const std::string line = std::move(line_buffer_);
   const int keep = keep_lines_;
   const bool printed = printed_;  // the set-up string is not the report's own line
   keep_lines_ = 0;
-  LineBuffer = destination_.SetupString(PageWidth == 132);
+  line_buffer_ = destination_.SetupString(page_width_ == 132);
   raw_line_ = true;
   Output();
   raw_line_ = false;
   keep_lines_ = keep;
   printed_ = printed;
-  LineBuffer = line;
+  line_buffer_ = line;
 }
 
 // --- Headings ------------------------------------------------------------------------
@@ -112,7 +112,7 @@ void Report::PrintHeading() {
     ClearScreen(s_);
   }
   halt_.ShowHint();
-  const bool later_page = OnPaper() && PageNumber > 1;
+  const bool later_page = OnPaper() && page_number_ > 1;
   std::vector<int> items =
       ParseLayout(later_page && !LaterPageHeadingLayout.empty() ? LaterPageHeadingLayout : HeadingLayout);
   if (ShortHeadingOnLaterPages && later_page)
@@ -127,7 +127,7 @@ void Report::PrintHeading() {
         // A title: the qualifier goes after it, the whole is centred, and the
         // centred text is kept so later pages print it as it is.
         if (!s_.state.AccountQualifier.empty()) entry += "/" + s_.state.AccountQualifier;
-        const double lead = std::floor((PageWidth - 1) / 2.0 - static_cast<double>(entry.size()) / 2.0);
+        const double lead = std::floor((page_width_ - 1) / 2.0 - static_cast<double>(entry.size()) / 2.0);
         entry.insert(0, static_cast<size_t>(std::max(0.0, lead)), ' ');
       }
       line = text::BlankControls(entry);
@@ -140,7 +140,7 @@ void Report::PrintHeading() {
 // --- Body lines --------------------------------------------------------------------------
 
 void Report::Output(std::string_view line) {
-  LineBuffer.assign(line);
+  line_buffer_.assign(line);
   Output();
 }
 
@@ -170,7 +170,7 @@ void Report::Output() {
   // Control bytes blanked, trailing blanks dropped, in one copy of the line;
   // the printer set-up string is the user's own printer commands and goes
   // out as it is.
-  out_line_.assign(LineBuffer);
+  out_line_.assign(line_buffer_);
   if (!raw_line_) text::BlankControlsIn(out_line_);
   out_line_.erase(out_line_.find_last_not_of(' ') + 1);  // npos + 1 is 0: a blank line goes whole
   Emit(out_line_);
@@ -224,14 +224,14 @@ void Report::EndOfPrintedPage() {
     }
     // A footer longer than the line would wrap and push the page past 66
     // lines: it is cut to the width.
-    if (line.size() > static_cast<size_t>(PageWidth)) line.resize(static_cast<size_t>(PageWidth));
+    if (line.size() > static_cast<size_t>(page_width_)) line.resize(static_cast<size_t>(page_width_));
     Emit(line);
     ++line_on_page_;
   }
 
-  const int lead = options_.page_line == PageLinePlace::kCentred ? PageWidth / 2 - 4 : 36;
-  Emit(std::string(static_cast<size_t>(lead), ' ') + "Page " + std::to_string(PageNumber));
-  ++PageNumber;
+  const int lead = options_.page_line == PageLinePlace::kCentred ? page_width_ / 2 - 4 : 36;
+  Emit(std::string(static_cast<size_t>(lead), ' ') + "Page " + std::to_string(page_number_));
+  ++page_number_;
   ++line_on_page_;
 
   for (int i = 0; i < kBottomBlankLines; ++i) {
@@ -240,7 +240,7 @@ void Report::EndOfPrintedPage() {
   }
   // The 66th line: after a 132-column report the printer is set back to
   // normal width; a disk file gets the same string.
-  if (page_mode_ == Paging::kEnded && PageWidth == 132) {
+  if (page_mode_ == Paging::kEnded && page_width_ == 132) {
     destination_.NormalWidth();
     Emit(destination_.SetupString(false));
   } else {

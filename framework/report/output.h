@@ -39,7 +39,7 @@ std::vector<int> ParseLayout(std::string_view layout);
 std::string MakeLayout(std::span<const int> items);
 
 // Where the page-number line puts "Page ": centred on the page width
-// (PageWidth / 2 - 4 blanks) or always at column 37.
+// (the page width / 2 - 4 blanks) or always at column 37.
 enum class PageLinePlace { kCentred, kColumn37 };
 
 // What differs between the report modules.
@@ -67,14 +67,11 @@ class Report : public LineSink {
   Session& session() { return s_; }
   const ReportOptions& options() const { return options_; }
 
-  // --- Module-lifetime report state -----------------------------------------
-  int PageWidth = 80;
-  int PageNumber = 1;
+  // --- What heads and foots the pages (the body fills it) --------------------
   std::vector<std::string> Headings{std::string(40, ' ')};
   std::string HeadingLayout = "  0";
   std::string AbandonFooterLayout = "  0";
   AutoRun AutoReport = AutoRun::kNone;
-  std::string LineBuffer;
   // trialrpt: printed pages after the first leave out the last two lines of
   // the heading layout.
   bool ShortHeadingOnLaterPages = false;
@@ -108,8 +105,7 @@ class Report : public LineSink {
   // The heading block named by HeadingLayout (on later printed pages
   // LaterPageHeadingLayout when set).
   void PrintHeading() override;
-  // Outputs LineBuffer (or `line`) as the next body line.
-  void Output();
+  // Outputs `line` as the next body line.
   void Output(std::string_view line);
   void Output(std::string_view line, int keep) override;
   void NewPage() override;
@@ -148,11 +144,16 @@ class Report : public LineSink {
   void ScreenPageFull();
   [[noreturn]] void Abandon();
   void EmitPendingSetup();
+  // Outputs line_buffer_ as the next body line.
+  void Output();
 
   Session& s_;
   ReportOptions options_;
   Destination destination_;
   HaltWatcher halt_;
+  int page_width_ = 80;
+  int page_number_ = 1;
+  std::string line_buffer_;
   int line_on_page_ = 1;
   int keep_lines_ = 0;
   // While a report runs the heading is printed again at the top of every
