@@ -105,7 +105,7 @@ BenchDiskette::BenchDiskette(const char* name)
   state_.UserName = "BENCHMARK";
   state_.TodayDate = "Mar 15 88";
   state_.ActiveMonth = 12;
-  state_.StatusLineMode = 4;
+  SetStatusLine(state_, StatusLine::kQuiet);
   state_.OutputDevice = report::device::kDisk;
   state_.DiskReportFile = "B:BENCH.";
 

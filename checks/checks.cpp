@@ -218,7 +218,7 @@ forms::Turn CheckRun::ChooseDevice() {
   const auto label = [&](size_t i) {
     std::string text = text::Trim(report::kDeviceLabels[static_cast<size_t>(devices[i])]);
     if (devices[i] == report::device::kDisk && report_.Device() == report::device::kDisk)
-      text += " " + report_.DeviceName;
+      text += " " + report_.DeviceName();
     return text;
   };
   for (;;) {

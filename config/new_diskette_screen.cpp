@@ -14,6 +14,7 @@
 #include "framework/screen/input.h"
 #include "framework/state/loader.h"
 #include "platform/cp437.h"
+#include "platform/platform.h"
 
 namespace tw::config {
 

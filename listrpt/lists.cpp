@@ -31,8 +31,6 @@ constexpr int kWidth = 79;
 // Keep-together reserves: a class heading needs 10 lines, a payee with a
 // multiple distribution 6, any other payee of the automatic entries 2.
 constexpr int kClassRoom = 9, kMultipleRoom = 5, kPayeeRoom = 1;
-// A reserve no page has room for: the line goes to a new page.
-constexpr int kNewPage = 99;
 
 constexpr std::array<std::string_view, 8> kFrequencyWords = {" irreg     ", " day(s)    ", " week(s)   ",
                                                              " 1st/15th  ", " 15th/EOM  ", " month(s)  ",
@@ -170,14 +168,13 @@ void ChartBody(report::Report& r, const ListBooks& b, bool master) {
         // shows its title.
         r.Headings[line::kClassTitle] = ClassTitleLine(number);
         if (!first_class) {
-          r.SkipRuleAtTop = true;
-          r.Output("", kNewPage);
+          r.NewPage();
         }
         first_class = false;
         after_class = true;
         // At the top of a page the heading's class title stands for the
         // class heading; a class without a title prints its own.
-        if (r.JustHeaded && !title.empty()) break;
+        if (r.AtTopOfPage() && !title.empty()) break;
         r.Output("", kClassRoom);
         r.Output(report::CentreOn(40, Trimmed(HeadingName(b, k))));
         r.Output(Line(kWidth).Put(27, std::string(28, '-')).Text());

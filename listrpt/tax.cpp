@@ -22,7 +22,6 @@ namespace {
 using report::Line;
 
 constexpr int kWidth = 79;
-constexpr int kNewPage = 99;
 constexpr std::string_view kMargin = "            |";
 constexpr std::string_view kYearToDate = "-- Year-to-Date --";
 
@@ -400,8 +399,7 @@ void TaxBody(report::Report& r, const ListBooks& b, int month, const std::vector
       r.PrintHeading();
     } else {
       // Each worksheet of a set starts a new page under its own heading.
-      r.SkipRuleAtTop = true;
-      r.Output("", kNewPage);
+      r.NewPage();
     }
     first = false;
     switch (w) {

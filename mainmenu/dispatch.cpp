@@ -53,12 +53,12 @@ std::optional<HandOver> PlanHandOver(const MenuTexts& texts, const std::string& 
   h.module = found->module;
   h.group_position = found->position;
 
-  if (p == item::kEnterTransactions || g == item::kEnterTransactions) h.transaction_action = 1;
+  if (p == item::kEnterTransactions || g == item::kEnterTransactions) h.transaction_action = TxnAction::kEnter;
   h.function_code = e;
   if (e == item::kAllAccounts) return h;
   if (under_entries) h.function_code = item::kTransactionEntries;
-  if (p == item::kReviewTransactions || g == item::kReviewTransactions) h.transaction_action = 2;
-  if (p == item::kReconcile || g == item::kReconcile) h.transaction_action = 3;
+  if (p == item::kReviewTransactions || g == item::kReviewTransactions) h.transaction_action = TxnAction::kReview;
+  if (p == item::kReconcile || g == item::kReconcile) h.transaction_action = TxnAction::kReconcile;
   h.choose_account = !OneOf(e, {item::kEquity, item::kByPayee, item::kByAccount}) &&
                      ((e >= 25 && e <= 32) || (e >= 36 && e <= 41) || p == item::kTransactionEntries ||
                       p == item::kPrintChecks);
@@ -112,14 +112,14 @@ void MasterMenu(Session& s, Run& run) {
     b.FunctionCode = static_cast<Int>(h->function_code);
     if (e != item::kAllAccounts) {
       b.DefaultEntryDate = static_cast<Int>(DayOf(b.TodayDate) + 32 * b.ActiveMonth);
-      b.StatusLineMode = 4;
+      SetStatusLine(b, StatusLine::kQuiet);
       if (h->choose_account && !ChooseAccount(s, run, e)) {
-        b.StatusLineMode = 3;
+        SetStatusLine(b, StatusLine::kMenuPath);
         continue;
       }
     }
     b.GroupPosition = static_cast<Int>(h->group_position);
-    if (b.TransactionAction == 1) b.DefaultStatus = std::string(1, run.texts.StatusLetter());
+    if (TxnActionOf(b) == TxnAction::kEnter) b.DefaultStatus = std::string(1, run.texts.StatusLetter());
     if (e == item::kEquity) {
       b.CurrentAccount = files::kEquityIndex;
       files::AccountFile accounts(s);
@@ -130,7 +130,7 @@ void MasterMenu(Session& s, Run& run) {
     load.chosen_path = &r.path;
     ModuleLoad(s, h->module, load);
     // The load was given up: the menu again where it was.
-    b.StatusLineMode = 3;
+    SetStatusLine(b, StatusLine::kMenuPath);
   }
 }
 

@@ -17,7 +17,7 @@ struct HandOver {
   int function_code = 0;
   int parent = 0;                     // P after the kinds under Other Accounts took G's place
   std::string item_caption;
-  std::optional<int> transaction_action;  // unset: TransactionAction keeps its value
+  std::optional<TxnAction> transaction_action;  // unset: TransactionAction keeps its value
   bool choose_account = false;
 };
 // The hand-over of entry E chosen under P and G (0 where there is none);

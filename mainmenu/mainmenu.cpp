@@ -48,9 +48,9 @@ void MainMenu(Session& s) {
     if (b.DefaultStatus.size() == 1 && kStatusChoices.find(b.DefaultStatus[0]) != std::string_view::npos)
       run.texts.SetStatusLetter(b.DefaultStatus[0]);
     screen::CursorOff(s);
-    b.StatusLineMode = 4;
+    SetStatusLine(b, StatusLine::kQuiet);
     run.texts.SetCaption(item::kEquity, EquityCaption(s));
-    b.StatusLineMode = 3;
+    SetStatusLine(b, StatusLine::kMenuPath);
     b.PayeeName = std::string(26, ' ');
     b.PayeeFor = std::string(13, ' ');
     b.ReportQueue.clear();

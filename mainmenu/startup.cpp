@@ -19,6 +19,7 @@
 #include "framework/state/module_table.h"
 #include "mainmenu/password.h"
 #include "mainmenu/time_log.h"
+#include "platform/platform.h"
 
 namespace tw::mainmenu {
 
@@ -268,7 +269,7 @@ void StartUp(Session& s, Run& run) {
   b.AccountQualifier.clear();
   b.CurrentAccount = 1;
   b.DataChanged = 0;
-  b.StatusLineMode = 4;
+  SetStatusLine(b, StatusLine::kQuiet);
   for (size_t i = 0; i < kDefaultCapacities.size(); ++i) b.BatchHeader[9 + i] = kDefaultCapacities[i];
   b.BatchCapacity = kBatchCapacity;
   b.ModuleExtension = ".EXE";
@@ -315,7 +316,7 @@ void StartUp(Session& s, Run& run) {
   if (b.SetupStage == 0) {  // a new diskette: its configuration first
     if (const std::string clock = dates::ClockDate(s); !clock.empty()) b.TodayDate = clock;
     WriteUserRecord(s, run);
-    b.StatusLineMode = 4;
+    SetStatusLine(b, StatusLine::kQuiet);
     for (;;) ModuleLoad(s, entry::kConfiguration);
   }
 
@@ -328,7 +329,7 @@ void StartUp(Session& s, Run& run) {
   run.user.in_use = kInUse;
   DoubleRule(s);
   if (b.EntryState == -2) run.user.operator_id = b.OperatorDrive.substr(2, 26);
-  b.StatusLineMode = 3;
+  SetStatusLine(b, StatusLine::kMenuPath);
   WriteUserRecord(s, run);
   TimeLogStart(s, run);
   // Start-up is done: a later entry of mainmenu goes straight to the menu,

@@ -9,6 +9,7 @@
 #include "framework/screen/basic.h"
 #include "framework/screen/input.h"
 #include "mainmenu/startup.h"
+#include "platform/platform.h"
 
 namespace tw::mainmenu {
 

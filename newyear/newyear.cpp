@@ -6,6 +6,7 @@
 #include "framework/state/loader.h"
 #include "newyear/dialogue.h"
 #include "newyear/prepare.h"
+#include "platform/platform.h"
 
 namespace tw::newyear {
 

@@ -438,7 +438,7 @@ void AutoReportSetup(Session& s) {
   last.module = 1;
   last.menu_code = 2;
   last.report = 1;
-  last.device = 2;
+  last.device = report::device::kPrinter;
   last.month = s.state.ActiveMonth;
   last.range_first = s.state.RangeStart;
   last.range_last = s.state.RangeEnd;
@@ -472,7 +472,7 @@ void AutoReportSetup(Session& s) {
         continue;
       }
       SayQueued(s, list.size());
-      s.state.StatusLineMode = 2;
+      SetStatusLine(s.state, StatusLine::kMasterMenuKey);
       ModuleLoad(s, entry::kMainMenu);  // entry 30 now names the first report's module
       s.state.ReportQueue.clear();      // the load was given up
       report::NameNextModule(s.state, report::module_code::kMainMenu);

@@ -1,6 +1,7 @@
 // Tallywick launcher: filling the shared state block for a run.
 #include "outside/block.h"
 
+#include "framework/report/destination.h"
 #include "framework/state/module_table.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
@@ -46,7 +47,7 @@ std::string FillBlock(const Settings& s, SharedState& b) {
   b.ScreenWidth = 80;
   b.CursorStopLine = 7;
   b.ScreenSegment = static_cast<Int>(0xB800 - 0x10000);  // colour text memory
-  b.StatusLineMode = 1;
+  SetStatusLine(b, StatusLine::kLaunched);
 
   config::ApplyColours(b, s.monochrome ? s.mono_colours : s.colours, s.monochrome);
 
@@ -95,7 +96,7 @@ std::string FillBlock(const Settings& s, SharedState& b) {
   b.WordBreaks = "/? .,&";
   for (int ch = 32; ch < 127; ++ch) b.EntryChars += static_cast<char>(ch);
   b.OverflowUnit = 2100000999.0;
-  b.OutputDevice = 1;
+  b.OutputDevice = report::device::kScreen;
   return {};
 }
 

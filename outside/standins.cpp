@@ -80,7 +80,7 @@ void RunStandIn(Session& s, int entry_number) {
     DoubleRule(s);
     ShowKeyAt(s, 25, 4, s.state.EnterKey.label, " Last Menu");  // the menu it came from reopens
     GetKey(s);
-    s.state.StatusLineMode = 2;
+    SetStatusLine(s.state, StatusLine::kMasterMenuKey);
     ModuleLoad(s, entry::kMainMenu);
   }
 }

@@ -93,7 +93,7 @@ std::vector<AutoReportTaken> SeeEntries(const SharedState& from, platform::Platf
   PrepareQueue(block, list);
   block.EntryState = 0;
   block.TimeLogOff = 1;
-  block.StatusLineMode = 4;
+  SetStatusLine(block, StatusLine::kQuiet);
   const std::string menu_program = std::string(kNameCodes[0]) + std::string(kNameTail);
   RunInProcess(dry, AllPrograms(), entry::kMainMenu, [&](std::string_view program) { return program == menu_program; });
   return seen;
@@ -303,7 +303,7 @@ int RunUnattended(SharedState& block, const platform::MachineConfig& machine, st
     return 1;
   }
   for (report::QueueEntry& e : list)
-    if (e.device == 1) e.device = 3;  // nobody reads the screen: the report goes to the disk file
+    if (e.device == report::device::kScreen) e.device = report::device::kDisk;  // nobody reads the screen: the report goes to the disk file
   // A device the settings do not offer is refused before anything prints
   // (a report module would show it on the screen and wait there).
   bool to_disk = false, to_printer[2] = {false, false};
@@ -363,6 +363,17 @@ int RunUnattended(SharedState& block, const platform::MachineConfig& machine, st
       return 1;
     }
   }
+  // What each report did, for the closing summary.
+  int reports_printed = 0;
+  std::vector<int> reports_with_nothing;
+  std::vector<std::string> report_notes;
+  session.auto_report_end_observer = [&](Session&, const AutoReportEnded& end) {
+    switch (end.kind) {
+      case AutoReportEnded::Kind::kPrinted: ++reports_printed; break;
+      case AutoReportEnded::Kind::kNothingToPrint: reports_with_nothing.push_back(end.position); break;
+      case AutoReportEnded::Kind::kNote: report_notes.push_back(end.note); break;
+    }
+  };
   // A failing device mid-run: the report ends there, and so does the run.
   std::string device_failure;
   session.report_error_handler = [&](Session& s, const platform::FileError& e) {
@@ -383,7 +394,7 @@ int RunUnattended(SharedState& block, const platform::MachineConfig& machine, st
   PrepareQueue(block, list);
   block.EntryState = 0;
   block.TimeLogOff = 1;
-  block.StatusLineMode = 4;
+  SetStatusLine(block, StatusLine::kQuiet);
   const std::string menu_program = std::string(kNameCodes[0]) + std::string(kNameTail);
   int status = 0;
   try {
@@ -393,7 +404,7 @@ int RunUnattended(SharedState& block, const platform::MachineConfig& machine, st
     message = "a report stopped to wait for the keyboard";
     return platform::ScriptEnded::kExitStatus;
   } catch (const ReportDeviceFailed&) {
-    message = undone + device_failure + "; " + std::to_string(session.reports_printed) + " report(s) printed before it";
+    message = undone + device_failure + "; " + std::to_string(reports_printed) + " report(s) printed before it";
     return 1;
   } catch (const diskerr::FileAbandoned&) {
     message = "a report could not read the data diskette (" + failure + ")";
@@ -406,8 +417,8 @@ int RunUnattended(SharedState& block, const platform::MachineConfig& machine, st
   // Only reports that printed count. A report that ran to its end without
   // a line (a range without transactions) had nothing to print: said, but
   // no fault. An entry that names no report of its menu never ran: an error.
-  const size_t printed = static_cast<size_t>(session.reports_printed);
-  const size_t empty = std::min(session.reports_with_nothing.size(), list.size() - std::min(printed, list.size()));
+  const size_t printed = static_cast<size_t>(reports_printed);
+  const size_t empty = std::min(reports_with_nothing.size(), list.size() - std::min(printed, list.size()));
   const size_t unknown = list.size() - std::min(list.size(), printed + empty);
   message = undone + std::to_string(printed) + " report(s) printed";
   if (printed < list.size()) {
@@ -417,10 +428,10 @@ int RunUnattended(SharedState& block, const platform::MachineConfig& machine, st
     message += " of " + std::to_string(list.size()) + " (" + why + ")";
     if (unknown > 0) status = 1;
   }
-  for (const int n : session.reports_with_nothing)
+  for (const int n : reports_with_nothing)
     if (n >= 1 && static_cast<size_t>(n) <= list.size())
       message += "; " + Describe(static_cast<size_t>(n), list[static_cast<size_t>(n) - 1]) + ": nothing to print";
-  for (const std::string& note : session.report_notes) message += "; " + note;
+  for (const std::string& note : report_notes) message += "; " + note;
   // The files written, by their real paths.
   std::vector<std::string> written;
   if (to_disk) {

@@ -39,7 +39,7 @@ class MonthYtdWalk : public Walker {
     PutAmounts(line, kMonthYtdFields, net, true);
     out.Output(line.Text());
     out.Output(std::string(30, ' ') + "=========== ===========  =========== ===========", 1);
-    out.PageMode = report::Paging::kEnded;
+    out.BodyEnded();
   }
 
  protected:

@@ -98,7 +98,7 @@ class TrialBalance {
     first.resize(27, ' ');
     if (h.size() < 27) h.resize(27, ' ');
     h.replace(0, 27, first);
-    if (r_.JustHeaded) return;
+    if (r_.AtTopOfPage()) return;
     r_.Output(CaptionLine(caption), keep_caption);
     r_.Output(kShortRule, keep_rule);
   }
@@ -196,7 +196,7 @@ class TrialBalance {
     for (size_t i = 0; i < 4; ++i) Mark(total, i, grand.v[i]);
     r_.Output(total.Text(), 0);
 
-    if (!r_.JustHeaded) r_.Output(Rule(), 0);
+    if (!r_.AtTopOfPage()) r_.Output(Rule(), 0);
     r_.Output(Figures("TOTAL", grand).Text(), 0);
     r_.Output(std::string(27, ' ') + std::string(kDoubleRule), 0);
     if (out_of_balance_) r_.Output(kOutOfBalance, 0);

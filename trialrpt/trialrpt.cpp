@@ -164,7 +164,8 @@ class Module : public report::ReportModule {
       }
       // Nobody may be watching an automatic report: the file says so.
       const std::string text = "No Activity " + report::RangeText(state(), first, last);
-      session().report_notes.push_back(std::string(kCaptions[item::kByAccount]) + ": " + text);
+      session().AutoReportEnd(
+          {AutoReportEnded::Kind::kNote, 0, std::string(kCaptions[item::kByAccount]) + ": " + text});
       RunDefined(*FindReport(item::kByAccount), [&] {
         report().PrintHeading();
         report().Output(text);

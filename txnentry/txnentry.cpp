@@ -10,11 +10,11 @@ namespace tw::txnentry {
 void EntTwick(Session& s) {
   EntryCheck(s);
   change::OpenDiskette(s);
-  switch (s.state.TransactionAction) {
-    case 2:
+  switch (TxnActionOf(s.state)) {
+    case TxnAction::kReview:
       ReviewTransactions(s);
       break;
-    case 3:
+    case TxnAction::kReconcile:
       ReconcileStatement(s);
       break;
     default:

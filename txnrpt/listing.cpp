@@ -107,17 +107,7 @@ class Printer {
   // prompt.
   void NewRegisterPage() {
     r_.AskPrinterReady();
-    r_.SkipRuleAtTop = 1;  // the line that forces the page end is not printed
-    if (r_.OnScreen()) {
-      Out("", s_.state.StatusRow);  // the page prompt; Page Ahead clears the screen
-      r_.LineOnPage = 1;            // the whole heading from the top
-      r_.PrintHeading();
-      return;
-    }
-    const std::string later = r_.LaterPageHeadingLayout;
-    r_.LaterPageHeadingLayout.clear();
-    Out("", report::kLastBodyLine + 1);
-    r_.LaterPageHeadingLayout = later;
+    r_.NewPageUnderFullHeading();
   }
 
   void BatchHeading(const TakenBatch& b) {
@@ -321,7 +311,7 @@ class Printer {
 
   // The status legend: on the screen only, while there is room above row 21.
   void Legend() {
-    if (!r_.OnScreen() || r_.LineOnPage >= 21) return;
+    if (!r_.OnScreen() || r_.LineOnPage() >= 21) return;
     for (int line : {heading::kLegendRule, heading::kLegend1, heading::kLegend2})
       Out(r_.Headings[static_cast<size_t>(line)], 0);
   }

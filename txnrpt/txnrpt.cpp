@@ -227,7 +227,7 @@ class Module : public report::ReportModule {
       // Nobody may be watching an automatic listing: the file says so.
       std::string text = text::TrimRight(NothingText(books, sel, g));
       if (!text.empty() && text[0] == ' ') text.erase(0, 1);
-      s.report_notes.push_back(sel.title + ": " + text);
+      s.AutoReportEnd({AutoReportEnded::Kind::kNote, 0, sel.title + ": " + text});
       RunDefined(*FindReport(e), [&] {
         report().PrintHeading();
         report().Output(text);

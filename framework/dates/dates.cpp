@@ -10,6 +10,7 @@
 #include "framework/screen/help.h"
 #include "framework/screen/input.h"
 #include "framework/screen/menu.h"
+#include "platform/platform.h"
 
 namespace tw::dates {
 

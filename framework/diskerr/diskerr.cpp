@@ -7,6 +7,7 @@
 
 #include "framework/screen/basic.h"
 #include "framework/state/loader.h"
+#include "platform/platform.h"
 
 namespace tw::diskerr {
 
@@ -104,7 +105,7 @@ void ShowDiskErrorMessage(Session& s, int file, int operation, const platform::F
 
 void FileStep(Session& s, int file, int operation) {
   s.step = FileStepRecord{file, operation};
-  if (s.state.StatusLineMode == 4) return;
+  if (StatusLineOf(s.state) == StatusLine::kQuiet) return;
   ClearStatusRows(s);
   Bar(s);
   PrintAt(s, 25, 30, " Working With Disk ");

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
+
+#include "framework/files/field_table.h"
 
 namespace tw::files {
 
@@ -284,73 +287,73 @@ Int JoinStatusPayee(int status, int payee) {
   return static_cast<Int>(status * 1024 + payee);
 }
 
+namespace {
+using fields::Field;
+const std::tuple kTransactionFields{
+    Field<&TransactionRecord::register_account, fields::Byte>{0},
+    Field<&TransactionRecord::date, fields::Word>{1},
+    Field<&TransactionRecord::reference, fields::Word>{3},
+    Field<&TransactionRecord::status_payee, fields::Word>{5},
+    Field<&TransactionRecord::link, fields::Word>{7},
+    Field<&TransactionRecord::account, fields::Byte>{9},
+    Field<&TransactionRecord::amount, fields::Amount>{10},
+};
+}  // namespace
+
 TransactionRecord DecodeTransaction(std::string_view rec) {
-  TransactionRecord t;
-  t.register_account = GetByte(rec, 0);
-  t.date = GetWord(rec, 1);
-  t.reference = GetWord(rec, 3);
-  t.status_payee = GetWord(rec, 5);
-  t.link = GetWord(rec, 7);
-  t.account = GetByte(rec, 9);
-  t.amount = GetAmount(rec, 10);
-  return t;
+  return fields::Decode<TransactionRecord>(kTransactionFields, rec);
 }
 
 std::string EncodeTransaction(const TransactionRecord& t) {
-  std::string rec = Zeros(kTransactionLength);
-  PutByte(rec, 0, t.register_account);
-  PutWord(rec, 1, t.date);
-  PutWord(rec, 3, t.reference);
-  PutWord(rec, 5, t.status_payee);
-  PutWord(rec, 7, t.link);
-  PutByte(rec, 9, t.account);
-  PutAmount(rec, 10, t.amount);
-  return rec;
+  return fields::Encode(kTransactionFields, kTransactionLength, t);
 }
 
 std::string BlankTransaction() { return Zeros(kTransactionLength); }
 
 // --- DIS0.DAT, MEM0.DAT --------------------------------------------------------------
 
+namespace {
+const std::tuple kDistributionFields{
+    Field<&DistributionRecord::next, fields::Word>{0},
+    Field<&DistributionRecord::account, fields::Byte>{2},
+    Field<&DistributionRecord::amount, fields::Amount>{3},
+};
+const std::tuple kMemoFields{
+    Field<&MemoRecord::next, fields::Word>{0},
+    Field<&MemoRecord::text, fields::Text>{2, kMemoTextLength},
+};
+}  // namespace
+
 DistributionRecord DecodeDistribution(std::string_view rec) {
-  return DistributionRecord{GetWord(rec, 0), GetByte(rec, 2), GetAmount(rec, 3)};
+  return fields::Decode<DistributionRecord>(kDistributionFields, rec);
 }
 
 std::string EncodeDistribution(const DistributionRecord& d) {
-  std::string rec = Zeros(kDistributionLength);
-  PutWord(rec, 0, d.next);
-  PutByte(rec, 2, d.account);
-  PutAmount(rec, 3, d.amount);
-  return rec;
+  return fields::Encode(kDistributionFields, kDistributionLength, d);
 }
 
 std::string BlankDistribution() { return Zeros(kDistributionLength); }
 
-MemoRecord DecodeMemo(std::string_view rec) { return MemoRecord{GetWord(rec, 0), GetText(rec, 2, kMemoTextLength)}; }
+MemoRecord DecodeMemo(std::string_view rec) { return fields::Decode<MemoRecord>(kMemoFields, rec); }
 
-std::string EncodeMemo(const MemoRecord& m) {
-  std::string rec = Zeros(kMemoLength);
-  PutWord(rec, 0, m.next);
-  PutText(rec, 2, 26, m.text);
-  return rec;
-}
+std::string EncodeMemo(const MemoRecord& m) { return fields::Encode(kMemoFields, kMemoLength, m); }
 
 std::string BlankMemo() { return EncodeMemo(MemoRecord{}); }
 
 // --- BAT0.IDX ---------------------------------------------------------------------
 
-BatchRecord DecodeBatch(std::string_view rec) {
-  return BatchRecord{GetByte(rec, 0), GetByte(rec, 1), GetByte(rec, 2), GetByte(rec, 3)};
-}
+namespace {
+const std::tuple kBatchFields{
+    Field<&BatchRecord::month, fields::Byte>{0},
+    Field<&BatchRecord::register_account, fields::Byte>{1},
+    Field<&BatchRecord::second_count, fields::Byte>{2},
+    Field<&BatchRecord::count, fields::Byte>{3},
+};
+}  // namespace
 
-std::string EncodeBatch(const BatchRecord& b) {
-  std::string rec = Zeros(kBatchLength);
-  PutByte(rec, 0, b.month);
-  PutByte(rec, 1, b.register_account);
-  PutByte(rec, 2, b.second_count);
-  PutByte(rec, 3, b.count);
-  return rec;
-}
+BatchRecord DecodeBatch(std::string_view rec) { return fields::Decode<BatchRecord>(kBatchFields, rec); }
+
+std::string EncodeBatch(const BatchRecord& b) { return fields::Encode(kBatchFields, kBatchLength, b); }
 
 std::string BlankBatch() { return Zeros(kBatchLength); }
 
@@ -381,15 +384,17 @@ std::optional<int> Allocate(BatchHeader& h, Counted c) {
 
 // --- GRP0.DAT, IGR0.IDX ---------------------------------------------------------------
 
-GroupRecord DecodeGroup(std::string_view rec) { return GroupRecord{GetWord(rec, 0), GetText(rec, 2, 26), GetByte(rec, 28)}; }
+namespace {
+const std::tuple kGroupFields{
+    Field<&GroupRecord::number, fields::Word>{0},
+    Field<&GroupRecord::name, fields::Text>{2, 26},
+    Field<&GroupRecord::group_byte, fields::Byte>{28},
+};
+}  // namespace
 
-std::string EncodeGroup(const GroupRecord& g) {
-  std::string rec = Zeros(kGroupLength);
-  PutWord(rec, 0, g.number);
-  PutText(rec, 2, 26, g.name);
-  PutByte(rec, 28, g.group_byte);
-  return rec;
-}
+GroupRecord DecodeGroup(std::string_view rec) { return fields::Decode<GroupRecord>(kGroupFields, rec); }
+
+std::string EncodeGroup(const GroupRecord& g) { return fields::Encode(kGroupFields, kGroupLength, g); }
 
 std::string BlankGroup() { return EncodeGroup(GroupRecord{}); }
 

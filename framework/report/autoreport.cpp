@@ -4,6 +4,7 @@
 #include "framework/screen/basic.h"
 #include "framework/state/loader.h"
 #include "framework/state/module_table.h"
+#include "platform/platform.h"
 
 namespace tw::report {
 

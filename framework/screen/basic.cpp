@@ -1,6 +1,8 @@
 // Tallywick framework: screen basics every module uses.
 #include "framework/screen/basic.h"
 
+#include "platform/platform.h"
+
 namespace tw::screen {
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "framework/diskerr/diskerr.h"
 #include "framework/screen/basic.h"
+#include "platform/platform.h"
 
 namespace tw::screen {
 

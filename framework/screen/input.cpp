@@ -7,6 +7,7 @@
 #include "framework/screen/basic.h"
 #include "framework/screen/help.h"
 #include "framework/screen/menu.h"
+#include "platform/platform.h"
 
 namespace tw::screen {
 

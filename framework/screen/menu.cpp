@@ -49,7 +49,7 @@ void FlushBeforePrompt(Session& s) {
   if (!IsExpert(s.state)) FlushKeys(s);
 }
 
-void ToggleExpertMode(Session& s) { s.state.ExpertMode = IsExpert(s.state) ? 7 : 1; }
+void ToggleExpertMode(Session& s) { SetExpert(s.state, IsExpert(s.state) ? Expert::kOff : Expert::kOn); }
 
 void MenuFrame(Session& s, std::string_view title, bool qualifier_line) {
   Normal(s);

@@ -3,6 +3,7 @@
 
 #include "framework/screen/basic.h"
 #include "platform/dos_files.h"
+#include "platform/platform.h"
 
 namespace tw {
 
@@ -44,7 +45,8 @@ bool ProgramPresent(Session& s, int entry) {
 }
 
 bool ShowsActivity(Session& s, const LoadOptions& o) {
-  return !o.report_module || s.state.StatusLineMode == 2 || s.state.StatusLineMode == 3;
+  const StatusLine mode = StatusLineOf(s.state);
+  return !o.report_module || mode == StatusLine::kMasterMenuKey || mode == StatusLine::kMenuPath;
 }
 
 }  // namespace
@@ -86,7 +88,8 @@ void ModuleLoad(Session& s, int entry, const LoadOptions& options) {
 
 void SystemExit(Session& s) {
   for (;;) {
-    if (s.state.StatusLineMode == 2 || s.state.StatusLineMode == 3) ClearStatusRows(s);
+    if (const StatusLine mode = StatusLineOf(s.state); mode == StatusLine::kMasterMenuKey || mode == StatusLine::kMenuPath)
+      ClearStatusRows(s);
     if (ProgramPresent(s, entry::kExitModule)) break;
     const auto draw = [&] {
       ClearStatusRows(s);
@@ -108,7 +111,7 @@ void SystemExit(Session& s) {
 
 void LeaveForMenu(Session& s, const std::string& entry_path, const LoadOptions& options) {
   s.state.MenuPath = entry_path;
-  s.state.StatusLineMode = 3;
+  SetStatusLine(s.state, StatusLine::kMenuPath);
   LoadOptions o = options;
   o.report_module = true;
   o.chosen_path = &entry_path;
@@ -117,7 +120,7 @@ void LeaveForMenu(Session& s, const std::string& entry_path, const LoadOptions& 
 
 void MasterMenu(Session& s, const LoadOptions& options) {
   s.state.MenuPath.clear();
-  s.state.StatusLineMode = 2;
+  SetStatusLine(s.state, StatusLine::kMasterMenuKey);
   ModuleLoad(s, entry::kMainMenu, options);
 }
 

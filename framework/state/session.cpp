@@ -2,8 +2,14 @@
 #include "framework/state/session.h"
 
 #include "framework/text/text.h"
+#include "platform/platform.h"
 
 namespace tw {
+
+platform::TextScreen& Session::screen() { return platform.console.Screen(); }
+platform::Console& Session::console() { return platform.console; }
+platform::DosFiles& Session::files() { return platform.files; }
+platform::Clock& Session::clock() { return platform.clock; }
 
 namespace {
 // Program names compare in upper case, without their extension.

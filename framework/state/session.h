@@ -13,9 +13,17 @@
 #include <vector>
 
 #include "framework/state/state.h"
-#include "platform/platform.h"
+#include "platform/file_error.h"
 
 namespace tw {
+
+namespace platform {
+struct Platform;
+class Clock;
+class Console;
+class DosFiles;
+class TextScreen;
+}  // namespace platform
 
 struct Session;
 
@@ -52,6 +60,18 @@ struct AutoReportTaken {
 // anything prints). Without one, every entry runs as a menu choice would.
 using AutoReportObserver = std::function<bool(Session&, const AutoReportTaken&)>;
 
+// How an automatic report ended, for whoever started the list (the
+// unattended run's closing summary): it printed, it ran to its end without
+// a line to print (a range without transactions), or it leaves a note
+// beside its file ("No Activity ...").
+struct AutoReportEnded {
+  enum class Kind { kPrinted, kNothingToPrint, kNote };
+  Kind kind = Kind::kPrinted;
+  int position = 0;  // its place in the list (from 1), for kNothingToPrint
+  std::string note;  // for kNote
+};
+using AutoReportEndObserver = std::function<void(Session&, const AutoReportEnded&)>;
+
 struct Session {
   SharedState& state;
   platform::Platform& platform;
@@ -60,21 +80,19 @@ struct Session {
   DiskErrorHandler disk_error_handler{};
   ReportErrorHandler report_error_handler{};
   AutoReportObserver auto_report_observer{};
+  AutoReportEndObserver auto_report_end_observer{};
   // The help topic of the screen on view; the Help key opens it.
   int help_topic = 0;
-  // What automatic reports tell whoever started them beside their files
-  // ("No Activity ..."): the unattended run's closing summary.
-  std::vector<std::string> report_notes{};
-  // Automatic reports that ran to their end (the unattended run's count).
-  int reports_printed = 0;
-  // Automatic reports that ran to their end without a line to print (a
-  // range without transactions), by their entry in the queue (from 1).
-  std::vector<int> reports_with_nothing{};
 
-  platform::TextScreen& screen() { return platform.console.Screen(); }
-  platform::Console& console() { return platform.console; }
-  platform::DosFiles& files() { return platform.files; }
-  platform::Clock& clock() { return platform.clock; }
+  platform::TextScreen& screen();
+  platform::Console& console();
+  platform::DosFiles& files();
+  platform::Clock& clock();
+
+  // Tells the observer, if any, how an automatic report ended.
+  void AutoReportEnd(const AutoReportEnded& end) {
+    if (auto_report_end_observer) auto_report_end_observer(*this, end);
+  }
 };
 
 using ModuleEntry = void (*)(Session&);

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace tw {
+#include "framework/state/int.h"
 
-using Int = int16_t;
+namespace tw {
 
 // Module-table indexes that the code names.
 namespace entry {
@@ -284,8 +284,27 @@ void SharedState::VisitMembers(Visitor&& v) {
   v("BeepTone2", BeepTone2);
 }
 
-// Expert mode is on (ExpertMode 1; 7 is off).
-inline bool IsExpert(const SharedState& state) { return state.ExpertMode == 1; }
+// Named states over the block's coded integers; the block keeps the codes.
+
+// StatusLineMode: what the next module's start shows on the status rows.
+enum class StatusLine : Int {
+  kLaunched = 1,       // the launcher's block, before start-up
+  kMasterMenuKey = 2,  // back to the master menu by its key (entry 30, the path emptied)
+  kMenuPath = 3,       // from or back to a menu with its path (return entry 43)
+  kQuiet = 4,          // no " Working With " and no " Loading Program " (start-up, unattended runs)
+};
+inline StatusLine StatusLineOf(const SharedState& state) { return static_cast<StatusLine>(state.StatusLineMode); }
+inline void SetStatusLine(SharedState& state, StatusLine mode) { state.StatusLineMode = static_cast<Int>(mode); }
+
+// ExpertMode: 1 on, 7 off.
+enum class Expert : Int { kOn = 1, kOff = 7 };
+inline bool IsExpert(const SharedState& state) { return state.ExpertMode == static_cast<Int>(Expert::kOn); }
+inline void SetExpert(SharedState& state, Expert mode) { state.ExpertMode = static_cast<Int>(mode); }
+
+// TransactionAction: what the transaction module does when it starts
+// (anything else enters transactions).
+enum class TxnAction : Int { kEnter = 1, kReview = 2, kReconcile = 3 };
+inline TxnAction TxnActionOf(const SharedState& state) { return static_cast<TxnAction>(state.TransactionAction); }
 // The Personal edition outside test mode: the menus leave out Data Diskette
 // Swap, Create DIF Files, Automatic Reports, the account qualifier, the
 // second printer and the trial-balance and tax-account reports.

@@ -3,15 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
+#include "tests/support/table_case.h"
+
 namespace tw::report {
 namespace {
 
 TEST(AmountInWords, Table) {
-  struct Case {
-    double cents;
-    const char* words;
-  };
-  const Case cases[] = {
+  const test::TestCase<double, std::optional<std::string>> cases[] = {
       {0, "Zero and 00/100"},
       {5, "Zero and 05/100"},
       {99, "Zero and 99/100"},
@@ -39,11 +40,7 @@ TEST(AmountInWords, Table) {
       {2147483647,
        "Twenty-One Million Four Hundred Seventy-Four Thousand Eight Hundred Thirty-Six and 47/100"},
   };
-  for (const Case& c : cases) {
-    const auto words = AmountInWords(c.cents);
-    ASSERT_TRUE(words.has_value()) << c.cents;
-    EXPECT_EQ(*words, c.words) << c.cents;
-  }
+  test::ExpectCases(cases, AmountInWords);
 }
 
 TEST(AmountInWords, RefusesWhatNoCheckHolds) {

@@ -107,7 +107,7 @@ TEST_F(AutoReportTest, TakesOwnEntriesAndMovesMarker) {
   EXPECT_EQ(take.report, 4);
   EXPECT_EQ(take.entry.month, 5);
   EXPECT_EQ(m.state.OutputDevice, device::kDisk);
-  EXPECT_EQ(r.DeviceName, "B:REPORT.PRN");
+  EXPECT_EQ(r.DeviceName(), "B:REPORT.PRN");
   EXPECT_EQ(m.state.AccountIndex, 7);
   EXPECT_EQ(m.state.CurrentAccount, 7);
   EXPECT_EQ(m.state.PayeeNumber, 300);

@@ -90,7 +90,7 @@ TEST_F(OutputTest, FortyLineReportIsOneSixtySixLinePage) {
   EXPECT_EQ(m.Printed(1), expected);
   EXPECT_EQ(Machine::ReadBytes(m.PrinterPath(1)), JoinLines(expected)) << "no form feed, CR LF line ends";
   EXPECT_FALSE(m.files.IsOpen(1));
-  EXPECT_EQ(r.PageMode, Paging::kEnded);
+  EXPECT_EQ(r.PageMode(), Paging::kEnded);
 }
 
 TEST_F(OutputTest, PageLinePlacesAndWideReset) {
@@ -137,9 +137,8 @@ TEST_F(OutputTest, KeepTogetherReserveStartsNewPage) {
     RunReport(r, 80, [&] {
       r.PrintHeading();
       for (int i = 1; i <= 47; ++i) r.Output(BodyLine(i));
-      EXPECT_EQ(r.LineOnPage, 53);
-      r.KeepLines = c.keep;
-      r.Output("KEPT");
+      EXPECT_EQ(r.LineOnPage(), 53);
+      r.Output("KEPT", c.keep);
     });
     auto first = FirstPage(47);
     std::vector<std::string> expected;
@@ -216,10 +215,10 @@ TEST_F(OutputTest, BlankLineRuleAtTopAndProfessionalFooter) {
   m.keys.Type("{Enter}");
   RunReport(r, 80, [&] {
     r.PrintHeading();
-    r.SkipRuleAtTop = true;
+    r.SkipRuleAfterHeading();
     r.Output("  ======");  // right under the heading: dropped
     r.Output("        ");  // blanks only: an empty line
-    r.SkipRuleAtTop = true;
+    r.SkipRuleAfterHeading();
     r.Output("  ------");  // not under a heading: printed
   });
   std::vector<std::string> top{"@P1"};
@@ -326,7 +325,7 @@ TEST_F(OutputTest, AbandonOnPrinterEndsPageWithWarnings) {
   const auto outcome = RunLines(r, 40, 80, [&](int i) { if (i == 10) m.keys.Type("{Busy} {Esc}"); });
   EXPECT_EQ(outcome, ReportOutcome::kBackToMenu);
   EXPECT_EQ(m.Printed(1), Page(FirstPage(10), 1, 37, {std::string(76, '*'), kWarning, kIncomplete}));
-  EXPECT_EQ(r.PageMode, Paging::kEnded);
+  EXPECT_EQ(r.PageMode(), Paging::kEnded);
   EXPECT_EQ(r.AutoReport, AutoRun::kNone) << "a menu report stays a menu report";
 }
 
@@ -515,12 +514,10 @@ TEST_F(OutputTest, ScreenPromptAtTwentyFiveMinusReserve) {
     mm.state.TestMode = 1;
     Report r(mm.session);
     SetUpHeadings(r);
-    r.KeepLines = 0;
     EXPECT_THROW(RunReport(r, 80,
                            [&] {
                              r.PrintHeading();
-                             r.KeepLines = c.keep;
-                             for (int i = 1; i <= 40; ++i) r.Output(BodyLine(i));
+                             for (int i = 1; i <= 40; ++i) r.Output(BodyLine(i), c.keep);
                            }),
                  platform::ScriptEnded)
         << "keep " << c.keep;
@@ -604,8 +601,8 @@ TEST_F(DiskTest, ExistingFileAppendOverwriteOrAnotherName) {
     SetUpHeadings(r);
     mm.keys.Type(c.keys);
     ASSERT_TRUE(r.ChooseDevice(device::kDisk)) << c.keys;
-    EXPECT_EQ(r.DeviceLabel, " Disk    ");
-    EXPECT_EQ(r.DeviceName, "B:" + c.file) << c.keys;
+    EXPECT_EQ(r.DeviceLabel(), " Disk    ");
+    EXPECT_EQ(r.DeviceName(), "B:" + c.file) << c.keys;
     EXPECT_EQ(mm.state.OutputDevice, device::kDisk);
     EXPECT_EQ(mm.state.DiskReportFile, "B:" + c.file.substr(0, c.file.size() - 3)) << c.keys;
     EXPECT_EQ(r.OutputCaption(), "Change Report Output From B:" + c.file + " ");
@@ -636,14 +633,14 @@ TEST_F(DiskTest, QuestionTextsAndCancel) {
   mm.keys.Type("{Esc}");
   EXPECT_FALSE(cancelled.ChooseDevice(device::kDisk));
   EXPECT_EQ(mm.state.OutputDevice, device::kScreen);
-  EXPECT_EQ(cancelled.DeviceName, "SCRN:");
+  EXPECT_EQ(cancelled.DeviceName(), "SCRN:");
 }
 
 TEST_F(DiskTest, NewFileIsCreatedWithoutQuestion) {
   Report r(m.session);
   m.keys.Type("fresh{Enter}");
   ASSERT_TRUE(r.ChooseDevice(device::kDisk));
-  EXPECT_EQ(r.DeviceName, "B:FRESH.PRN");
+  EXPECT_EQ(r.DeviceName(), "B:FRESH.PRN");
   m.state.TestMode = 1;
   m.keys.Type("{Enter}");
   SetUpHeadings(r);
@@ -655,7 +652,7 @@ TEST_F(DiskTest, DiskErrorGoesToReportErrorDialogue) {
   m.state.OutputDevice = device::kDisk;
   Report r(m.session);
   SetUpHeadings(r);
-  ASSERT_EQ(r.DeviceName, "B:REPORT.PRN");
+  ASSERT_EQ(r.DeviceName(), "B:REPORT.PRN");
   // Diskette full while writing: back to the menu.
   m.files.InjectFault("REPORT.PRN", 5, platform::dos_error::kDiskFull);
   m.keys.Type("{Enter}{Enter}");
@@ -671,11 +668,11 @@ TEST_F(DiskTest, LastMenuAfterPleaseCorrectKeepsTheDataDrive) {
   m.state.OutputDevice = device::kDisk;
   Report r(m.session);
   SetUpHeadings(r);
-  ASSERT_EQ(r.DeviceName, "B:REPORT.PRN");
+  ASSERT_EQ(r.DeviceName(), "B:REPORT.PRN");
   m.files.InjectFault("REPORT.PRN", 3, platform::dos_error::kDeviceIo);
   m.keys.Type("{Enter}{Esc}");  // ready; Last Menu at " Please correct : "
   EXPECT_EQ(RunLines(r, 5), ReportOutcome::kBackToMenu);
-  EXPECT_EQ(r.DeviceName, "B:REPORT.PRN");
+  EXPECT_EQ(r.DeviceName(), "B:REPORT.PRN");
   // The next run writes the file on the data drive again.
   m.keys.Type("{Enter}");
   m.state.TestMode = 1;
@@ -690,7 +687,7 @@ TEST_F(DiskTest, NameWithADriveGoesToThatDrive) {
   Report r(m.session);
   m.keys.Type("a:rpt{Enter}");
   ASSERT_TRUE(r.ChooseDevice(device::kDisk));
-  EXPECT_EQ(r.DeviceName, "A:RPT.PRN");
+  EXPECT_EQ(r.DeviceName(), "A:RPT.PRN");
   EXPECT_EQ(m.state.DiskReportFile, "A:RPT.");
   EXPECT_EQ(r.OutputCaption(), "Change Report Output From A:RPT.PRN ");
   SetUpHeadings(r);
@@ -701,7 +698,7 @@ TEST_F(DiskTest, NameWithADriveGoesToThatDrive) {
   // The prompt offers the name without its drive, and keeps the drive.
   m.keys.Type("{Enter}y");
   ASSERT_TRUE(r.ChooseDevice(device::kDisk));
-  EXPECT_EQ(r.DeviceName, "A:RPT.PRN");
+  EXPECT_EQ(r.DeviceName(), "A:RPT.PRN");
 }
 
 // A name DOS would refuse is not taken silently: the row below the prompt says why,
@@ -817,19 +814,19 @@ TEST(DeviceMenuTest, LabelsNamesAndCaption) {
                         Case{4, " Printer 2 ", "LPT2:", "Change Report Output From Printer 2 "}}) {
     m.state.OutputDevice = static_cast<Int>(c.device);
     Report r(m.session);
-    EXPECT_EQ(r.DeviceLabel, c.label);
-    EXPECT_EQ(r.DeviceName, c.name);
+    EXPECT_EQ(r.DeviceLabel(), c.label);
+    EXPECT_EQ(r.DeviceName(), c.name);
     EXPECT_EQ(r.OutputCaption(), c.caption);
   }
   // A device this configuration does not offer falls back to the screen.
   m.state.OutputDevice = device::kPrinter2;
   m.state.PrinterCount = 1;
   Report r(m.session);
-  EXPECT_EQ(r.DeviceName, "SCRN:");
+  EXPECT_EQ(r.DeviceName(), "SCRN:");
   EXPECT_EQ(m.state.OutputDevice, device::kScreen);
   m.state.OutputDevice = 9;
   Report bad(m.session);
-  EXPECT_EQ(bad.DeviceName, "SCRN:");
+  EXPECT_EQ(bad.DeviceName(), "SCRN:");
 }
 
 }  // namespace

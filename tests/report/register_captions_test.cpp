@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/report/register_captions.h"
+#include "tests/support/table_case.h"
 
 namespace tw::report {
 namespace {
@@ -50,17 +51,13 @@ TEST(RegisterCaptions, MarkersHeadingsAndLabelsByAccountNumber) {
 
 TEST(RegisterCaptions, ReferenceColumn) {
   const RegisterCaptions checking(102);
-  struct Case {
-    int reference;
-    std::string text;
-  };
-  const std::vector<Case> cases = {
+  const test::TestCase<int, std::string> cases[] = {
       {1234, "1234"}, {7, "   7"}, {12345, "2345"},  // check numbers, the last four digits
       {0, " Chg"},    {-2, " Dep"},                  // charge and deposit without number
       {-5, "   3"},   {-3, "   1"},                  // deposit number n stored as -(n + 2)
       {-1, "    "},                                  // names nothing: blank
   };
-  for (const Case& c : cases) EXPECT_EQ(checking.Reference(c.reference), c.text) << c.reference;
+  test::ExpectCases(cases, [&](int reference) { return checking.Reference(reference); });
 }
 
 }  // namespace

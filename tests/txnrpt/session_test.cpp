@@ -287,6 +287,8 @@ TEST_F(TxnSession, AutomaticListingWithoutActivitySaysSoInTheFile) {
   e.payee = book::kRiverBank;
   st.DiskReportFile = "B:AUTO.";
   st.ReportQueue = report::EncodeEntry(e) + std::string(report::kEntryBytes, '\0') + std::string(1, '\0');
+  std::vector<AutoReportEnded> ends;
+  m.session().auto_report_end_observer = [&](Session&, const AutoReportEnded& end) { ends.push_back(end); };
   EXPECT_EQ(Run(""), kMenuReached);
   const std::vector<std::string> lines = m.DiskLines("AUTO.PRN");
   ASSERT_EQ(lines.size(), 66u);
@@ -296,7 +298,11 @@ TEST_F(TxnSession, AutomaticListingWithoutActivitySaysSoInTheFile) {
   while (at < lines.size() && lines[at] != text) ++at;
   ASSERT_LT(at, 55u) << "the message is a body line of the page";
   for (size_t i = at + 1; i < 55; ++i) EXPECT_EQ(lines[i], "") << "line " << i + 1;
-  EXPECT_EQ(m.session().report_notes, std::vector<std::string>{"Transactions by Payee: " + text});
+  // Told once as a note, then as printed (the page carries the message).
+  ASSERT_EQ(ends.size(), 2u);
+  EXPECT_EQ(ends[0].kind, AutoReportEnded::Kind::kNote);
+  EXPECT_EQ(ends[0].note, "Transactions by Payee: " + text);
+  EXPECT_EQ(ends[1].kind, AutoReportEnded::Kind::kPrinted);
 }
 
 TEST_F(TxnSession, PrintedRegisterAbandonedEndsWithTheWarningBlock) {

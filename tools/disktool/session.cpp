@@ -11,7 +11,7 @@ DisketteSession::DisketteSession(const std::filesystem::path& dir) {
   files_.SetCurrentDrive('B');
   state_.ModuleTable = DefaultModuleTable();
   SetDataDrive(state_, "B:");
-  state_.StatusLineMode = 4;  // no activity messages: there is no screen to show them
+  SetStatusLine(state_, StatusLine::kQuiet);  // no activity messages: there is no screen to show them
   state_.HandoverMarker = 1;
   state_.VersionStamp = kVersionStamp;
   session_.disk_error_handler = [](Session&, const platform::FileError& error) -> diskerr::Answer { throw error; };

@@ -8,6 +8,7 @@
 
 #include "framework/state/session.h"
 #include "platform/headless.h"
+#include "platform/platform.h"
 
 namespace tw::disktool {
 
