@@ -1,0 +1,112 @@
+// Tallywick framework: the OFX reader over libofx.
+#include "framework/import/ofx.h"
+
+#include <libofx/libofx.h>
+
+#include <cmath>
+#include <ctime>
+
+#include "framework/text/text.h"
+
+namespace tw::import {
+
+namespace {
+
+struct Collected {
+  Statement statement;
+  std::vector<OfxTransactionData> faulty;  // transactions without a date or an amount
+  bool any_statement = false;
+};
+
+void DateOf(time_t when, StatementLine& line) {
+  // libofx gives the moment in the statement's own zone; the calendar day
+  // the user sees is the local one of that moment (a date alone is noon).
+  std::tm tm{};
+  localtime_r(&when, &tm);
+  line.year = tm.tm_year + 1900;
+  line.month = tm.tm_mon + 1;
+  line.day = tm.tm_mday;
+}
+
+int OnTransaction(const struct OfxTransactionData data, void* user) {
+  auto* c = static_cast<Collected*>(user);
+  if (!data.amount_valid || !data.date_posted_valid) {
+    c->faulty.push_back(data);
+    return 0;
+  }
+  StatementLine line;
+  DateOf(data.date_posted, line);
+  line.amount = std::round(data.amount * 100.0);
+  if (line.amount == 0) line.amount = 0;  // no negative zero
+  if (data.name_valid) line.name = text::Trim(data.name);
+  else if (data.payee_id_valid) line.name = text::Trim(data.payee_id);
+  if (data.memo_valid) line.memo = text::Trim(data.memo);
+  if (data.fi_id_valid) line.fitid = text::Trim(data.fi_id);
+  if (data.check_number_valid) {
+    const std::string n = text::Trim(data.check_number);
+    long v = 0;
+    bool digits = !n.empty() && n.size() <= 5;
+    for (char ch : n) digits = digits && ch >= '0' && ch <= '9';
+    if (digits) v = std::stol(n);
+    line.check = v;
+  }
+  c->statement.lines.push_back(std::move(line));
+  return 0;
+}
+
+int OnStatement(const struct OfxStatementData data, void* user) {
+  auto* c = static_cast<Collected*>(user);
+  c->any_statement = true;
+  if (data.ledger_balance_valid) c->statement.closing_balance = std::round(data.ledger_balance * 100.0);
+  return 0;
+}
+
+// The line of the file where `needle` first stands; 0 when nowhere.
+int LineOf(const std::string& text, const std::string& needle) {
+  if (needle.empty()) return 0;
+  const size_t at = text.find(needle);
+  if (at == std::string::npos) return 0;
+  int line = 1;
+  for (size_t i = 0; i < at; ++i) line += text[i] == '\n';
+  return line;
+}
+
+// libofx prints its progress to the standard error output; an importer
+// wants only the outcome.
+void Quiet() {
+  ofx_PARSER_msg = ofx_DEBUG_msg = ofx_DEBUG1_msg = ofx_DEBUG2_msg = ofx_DEBUG3_msg = ofx_DEBUG4_msg =
+      ofx_DEBUG5_msg = ofx_STATUS_msg = ofx_INFO_msg = ofx_WARNING_msg = ofx_ERROR_msg = 0;
+}
+
+}  // namespace
+
+bool LooksLikeOfx(std::string_view text) {
+  const std::string head = text::Upper(text.substr(0, 4096));
+  return head.find("OFXHEADER") != std::string::npos || head.find("<OFX>") != std::string::npos;
+}
+
+Statement ReadOfxStatement(const std::string& path) {
+  const std::string text = ReadStatementFile(path);  // refuses a file that cannot be read
+  if (!LooksLikeOfx(text)) throw StatementError(1, path + " has no OFX header");
+  Collected c;
+  Quiet();
+  LibofxContextPtr context = libofx_get_new_context();
+  ofx_set_transaction_cb(context, OnTransaction, &c);
+  ofx_set_statement_cb(context, OnStatement, &c);
+  const int result = libofx_proc_file(context, path.c_str(), OFX);
+  libofx_free_context(context);
+  if (!c.faulty.empty()) {
+    const OfxTransactionData& t = c.faulty.front();
+    const std::string id = t.fi_id_valid ? std::string(t.fi_id) : std::string();
+    throw StatementError(LineOf(text, id),
+                         "the transaction " + (id.empty() ? std::string() : id + " ") + "has no " +
+                             (t.amount_valid ? "date" : "amount"));
+  }
+  if (result != 0 && c.statement.lines.empty()) throw StatementError(0, path + " does not read as OFX");
+  if (!c.any_statement && c.statement.lines.empty()) throw StatementError(0, path + " holds no bank or card statement");
+  // Each transaction by the line of its FITID, for the preview and the messages.
+  for (StatementLine& line : c.statement.lines) line.line = LineOf(text, line.fitid);
+  return c.statement;
+}
+
+}  // namespace tw::import
