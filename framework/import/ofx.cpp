@@ -3,8 +3,13 @@
 
 #include <libofx/libofx.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
+#include <regex>
 
 #include "framework/text/text.h"
 
@@ -71,11 +76,47 @@ int LineOf(const std::string& text, const std::string& needle) {
   return line;
 }
 
-// libofx prints its progress to the standard error output; an importer
-// wants only the outcome.
-void Quiet() {
+// libofx prints its progress and the SGML parser's errors to the standard
+// error output; an importer wants only the errors, and never on a screen.
+void OnlyErrors() {
   ofx_PARSER_msg = ofx_DEBUG_msg = ofx_DEBUG1_msg = ofx_DEBUG2_msg = ofx_DEBUG3_msg = ofx_DEBUG4_msg =
-      ofx_DEBUG5_msg = ofx_STATUS_msg = ofx_INFO_msg = ofx_WARNING_msg = ofx_ERROR_msg = 0;
+      ofx_DEBUG5_msg = ofx_STATUS_msg = ofx_INFO_msg = ofx_WARNING_msg = 0;
+  ofx_ERROR_msg = 1;
+}
+
+// Runs `parse` with the standard error output going to a temporary file,
+// and returns what was written there.
+template <class Parse>
+std::string Captured(Parse&& parse) {
+  std::FILE* capture = std::tmpfile();
+  if (!capture) {
+    ofx_ERROR_msg = 0;
+    parse();
+    return {};
+  }
+  std::fflush(stderr);
+  const int saved = dup(2);
+  dup2(fileno(capture), 2);
+  parse();
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  std::string text;
+  std::rewind(capture);
+  char block[4096];
+  for (size_t n; (n = std::fread(block, 1, sizeof block, capture)) > 0;) text.append(block, n);
+  std::fclose(capture);
+  return text;
+}
+
+// The SGML parser's first error: its line in the file libofx parsed and
+// its words; line 0 when there is none. libofx parses an SGML file (OFX 1)
+// without the header lines before <OFX>, an XML one (OFX 2) whole.
+std::pair<int, std::string> FirstParseError(const std::string& messages) {
+  static const std::regex kError(R"(:([0-9]+):[0-9]+:E: ([^\n]*))");
+  std::smatch m;
+  if (!std::regex_search(messages, m, kError)) return {0, {}};
+  return {std::stoi(m[1].str()), m[2].str()};
 }
 
 }  // namespace
@@ -89,12 +130,20 @@ Statement ReadOfxStatement(const std::string& path) {
   const std::string text = ReadStatementFile(path);  // refuses a file that cannot be read
   if (!LooksLikeOfx(text)) throw StatementError(1, path + " has no OFX header");
   Collected c;
-  Quiet();
-  LibofxContextPtr context = libofx_get_new_context();
-  ofx_set_transaction_cb(context, OnTransaction, &c);
-  ofx_set_statement_cb(context, OnStatement, &c);
-  const int result = libofx_proc_file(context, path.c_str(), OFX);
-  libofx_free_context(context);
+  OnlyErrors();
+  int result = 0;
+  const std::string messages = Captured([&] {
+    LibofxContextPtr context = libofx_get_new_context();
+    ofx_set_transaction_cb(context, OnTransaction, &c);
+    ofx_set_statement_cb(context, OnStatement, &c);
+    result = libofx_proc_file(context, path.c_str(), OFX);
+    libofx_free_context(context);
+  });
+  if (const auto [line, words] = FirstParseError(messages); line > 0) {
+    const bool xml = text::Upper(text.substr(0, 256)).find("<?XML") != std::string::npos;
+    const int header = xml ? 0 : LineOf(text::Upper(text), "<OFX>") - 1;
+    throw StatementError(line + std::max(header, 0), "not OFX: " + words);
+  }
   if (!c.faulty.empty()) {
     const OfxTransactionData& t = c.faulty.front();
     const std::string id = t.fi_id_valid ? std::string(t.fi_id) : std::string();

@@ -57,8 +57,11 @@ bool ParseMoney(std::string_view text, double& cents) {
   }
   size_t i = 0;
   if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = negative != (t[i++] == '-');
-  if (i < t.size() && t[i] == '$') ++i;
-  if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = negative != (t[i++] == '-');
+  const bool signed_before = i > 0;
+  if (i < t.size() && t[i] == '$') {
+    ++i;
+    if (!signed_before && i < t.size() && (t[i] == '-' || t[i] == '+')) negative = negative != (t[i++] == '-');
+  }
   long long whole = 0;
   int digits = 0;
   for (; i < t.size() && (std::isdigit(static_cast<unsigned char>(t[i])) || t[i] == ','); ++i) {
