@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "assetrpt/catalogue.h"
+#include "framework/books/kinds.h"
 #include "framework/dates/dates.h"
 #include "framework/dates/day_numbers.h"
 #include "framework/files/encoding.h"
@@ -12,6 +12,10 @@
 #include "framework/report/qualifier.h"
 
 namespace tw::assetrpt {
+
+using books::Compose;
+using books::DetailPieces;
+using books::Piece;
 
 namespace {
 

@@ -15,9 +15,11 @@
 #include "framework/report/line.h"
 #include "framework/report/qualifier.h"
 #include "framework/text/text.h"
-#include "listrpt/tax_lines.h"
+#include "framework/books/tax_lines.h"
 
 namespace tw::listrpt {
+
+using books::TaxLineName;
 
 namespace {
 

@@ -100,6 +100,9 @@ int Main(int argc, char** argv) {
   app.add_option("--auto-reports", auto_reports,
                  "Print a list of reports with nobody at the keyboard and end: a TOML list, or 'saved' for the "
                  "list kept on the data diskette");
+  bool report_numbers = false;
+  app.add_flag("--auto-report-numbers", report_numbers,
+               "List every report an --auto-reports list can name (module, menu, report, name) and end");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -164,6 +167,12 @@ int Main(int argc, char** argv) {
   SharedState block;
   if (const std::string err = outside::FillBlock(settings, block); !err.empty()) return Fail(err);
 
+  if (report_numbers) {
+    const std::vector<outside::AutoReportItem> items = outside::AutoReportCatalogue(block, machine);
+    if (items.empty()) return Fail("the reports cannot be listed: the data diskette cannot be read");
+    std::cout << outside::CatalogueTable(items);
+    return 0;
+  }
   if (!auto_reports.empty()) {
     std::vector<report::QueueEntry> list;
     if (auto_reports != "saved") {

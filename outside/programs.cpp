@@ -1,9 +1,12 @@
 // Tallywick: every program of this installation, for running in one process.
 #include "outside/programs.h"
 
+#include "acctinfo/acctinfo.h"
 #include "assetrpt/assetrpt.h"
+#include "checks/checks.h"
 #include "fileutil/fileutil.h"
 #include "framework/state/module_table.h"
+#include "interchange/interchange.h"
 #include "listrpt/listrpt.h"
 #include "mainmenu/mainmenu.h"
 #include "newyear/newyear.h"
@@ -36,7 +39,10 @@ ModuleRegistry Build() {
   r.Add(table[entry::kListRpt], &listrpt::ListRpt);
   r.Add(table[entry::kNewYear], &newyear::NewYear);
   r.Add(table[entry::kTransactionModule], &txnentry::EntTwick);
-  AddStandIns<22, 23, 24, 25, 26, 28, 31, 32, 35>(r, table);
+  AddStandIns<24, 25, 26, 31, 32, 35>(r, table);
+  r.Add(table[entry::kCheckPrinting], &checks::ChkTwick);
+  r.Add(table[entry::kInterchange], &interchange::DifTwick);
+  r.Add(table[entry::kAccountInfo], &acctinfo::InfTwick);
   r.Add(table[entry::kAutoReportModule], &AutoReportSetup);
   return r;
 }

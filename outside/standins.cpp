@@ -21,17 +21,14 @@ struct StandIn {
   bool raises_setup_stage;
 };
 
-constexpr std::array<StandIn, 9> kStandIns = {{
-    {entry::kAccountInfo, "Account Information", false},
-    {entry::kInterchange, "Create DIF Files", false},
+constexpr StandIn kStandIns[] = {
     {entry::kTailoring, "Account Tailoring", true},
     {entry::kExitModule, "Exit", false},
     {entry::kAccountSelection, "Account Selection", true},
-    {entry::kCheckPrinting, "Print Checks", false},
     {entry::kPayeeSetup, "Payee/Payor Setup", true},
     {entry::kConfiguration, "Configuration", true},
     {entry::kPeriodicEntry, "Periodic Entries", false},
-}};
+};
 
 constexpr int kUserChannel = 3;
 constexpr int kUserRecordLength = 254;

@@ -15,6 +15,7 @@
 #include "framework/files/user_record.h"
 #include "framework/report/output.h"
 #include "framework/state/module_table.h"
+#include "mainmenu/menu_tree.h"
 #include "outside/auto_reports.h"
 #include "outside/programs.h"
 #include "platform/headless_machine.h"
@@ -72,6 +73,42 @@ int Position(const std::array<std::string_view, N>& table, std::string_view word
   return 0;
 }
 
+// The module-table entry of each queue module code.
+constexpr std::array<int, 6> kModuleEntries = {0, entry::kStmtRpt, entry::kTxnRpt, entry::kListRpt, entry::kAssetRpt,
+                                               entry::kTrialRpt};
+
+// Runs the list through the report modules with every entry passed over
+// once the module has taken it: what each entry names, nothing printed.
+std::vector<AutoReportTaken> SeeEntries(const SharedState& from, platform::Platform& platform,
+                                        const std::vector<report::QueueEntry>& list,
+                                        const DiskErrorHandler& disk_error_handler) {
+  SharedState block = from;  // the check leaves the run's block as it was
+  Session dry{block, platform};
+  dry.disk_error_handler = disk_error_handler;
+  std::vector<AutoReportTaken> seen;
+  dry.auto_report_observer = [&](Session&, const AutoReportTaken& t) {
+    seen.push_back(t);
+    return false;
+  };
+  PrepareQueue(block, list);
+  block.EntryState = 0;
+  block.TimeLogOff = 1;
+  block.StatusLineMode = 4;
+  const std::string menu_program = std::string(kNameCodes[0]) + std::string(kNameTail);
+  RunInProcess(dry, AllPrograms(), entry::kMainMenu, [&](std::string_view program) { return program == menu_program; });
+  return seen;
+}
+
+// Why an entry of a list names no report: "" when it names one.
+std::string NotAReport(size_t n, const report::QueueEntry& e, const std::vector<AutoReportTaken>& seen) {
+  const auto it = std::find_if(seen.begin(), seen.end(),
+                               [&](const AutoReportTaken& t) { return t.position == static_cast<int>(n); });
+  if (it == seen.end()) return Describe(n, e) + ": was never reached by its module";
+  if (!it->in_menu) return Describe(n, e) + ": names no item of its menu";
+  if (!it->is_report) return Describe(n, e) + ": names \"" + it->caption + "\", which is not a report";
+  return {};
+}
+
 // The diskette's own values, as start-up puts them into the block.
 void LoadDiskette(Session& s) {
   const files::UserRecord user = files::ReadUserRecord(s);
@@ -101,6 +138,81 @@ void LoadDiskette(Session& s) {
 }
 
 }  // namespace
+
+bool MenuOfModule(int module, int menu_code) {
+  if (module < 1 || module > 5 || menu_code < 1 || menu_code > 12) return false;
+  // The special codes: 11 Asset Cost Basis of the balance sheet, 11 and 12
+  // the two class menus of the account reports.
+  if (menu_code == 11) return module == report::module_code::kStmtRpt || module == report::module_code::kTrialRpt;
+  if (menu_code == 12) return module == report::module_code::kTrialRpt;
+  const auto found = mainmenu::FindModule(report::kMenuFunctionCodes[static_cast<size_t>(menu_code)], false);
+  return found && found->module == kModuleEntries[static_cast<size_t>(module)];
+}
+
+std::vector<AutoReportItem> AutoReportCatalogue(SharedState block, const platform::MachineConfig& machine) {
+  platform::HeadlessMachine headless(machine);
+  Session session{block, headless.platform};
+  bool failed = false;
+  session.disk_error_handler = [&](Session&, const platform::FileError&) {
+    failed = true;
+    return diskerr::Answer::kGiveUp;
+  };
+  std::vector<AutoReportItem> items;
+  try {
+    LoadDiskette(session);
+    for (int module = 1; module <= 5; ++module) {
+      for (int menu = 1; menu <= 12; ++menu) {
+        if (!MenuOfModule(module, menu)) continue;
+        std::vector<report::QueueEntry> list;
+        for (int r = 1; r <= 15; ++r) {
+          report::QueueEntry e;
+          e.module = module;
+          e.menu_code = menu;
+          e.report = r;
+          e.device = report::device::kDisk;
+          e.month = 1;
+          e.range_first = 1;
+          e.range_last = 12;
+          list.push_back(e);
+        }
+        // Several numbers may stand for one report (menu 11 of stmtrpt
+        // takes any): the first names it.
+        std::vector<int> entries;
+        for (const AutoReportTaken& t : SeeEntries(block, headless.platform, list, session.disk_error_handler)) {
+          if (!t.is_report || std::find(entries.begin(), entries.end(), t.entry) != entries.end()) continue;
+          entries.push_back(t.entry);
+          items.push_back({module, menu, t.position, t.caption});
+        }
+      }
+    }
+  } catch (const diskerr::FileAbandoned&) {
+    return {};
+  } catch (const platform::ScriptEnded&) {
+    return {};
+  }
+  if (failed) return {};
+  return items;
+}
+
+std::string CatalogueTable(const std::vector<AutoReportItem>& items) {
+  std::string out = "| module | menu | report | name |\n|---|---|---|---|\n";
+  for (const AutoReportItem& i : items)
+    out += "| " + std::string(kModules[static_cast<size_t>(i.module)]) + " | " + std::to_string(i.menu_code) + " | " +
+           std::to_string(i.report) + " | " + i.name + " |\n";
+  return out;
+}
+
+std::string CatalogueManLines(const std::vector<AutoReportItem>& items) {
+  std::string out;
+  for (const AutoReportItem& i : items) {
+    std::string line = std::string(kModules[static_cast<size_t>(i.module)]);
+    line.resize(10, ' ');
+    std::string menu = std::to_string(i.menu_code), report = std::to_string(i.report);
+    line += std::string(3 - menu.size(), ' ') + menu + std::string(4 - report.size(), ' ') + report + "  " + i.name;
+    out += line + "\n";
+  }
+  return out;
+}
 
 std::string LoadReportList(const std::filesystem::path& file, std::vector<report::QueueEntry>& list) {
   toml::table table;
@@ -205,6 +317,30 @@ int RunUnattended(SharedState& block, const platform::MachineConfig& machine, st
     to_disk |= d == report::device::kDisk;
     if (d == report::device::kPrinter) to_printer[0] = true;
     if (d == report::device::kPrinter2) to_printer[1] = true;
+  }
+  // An entry of a module's list must name a menu of that module and a
+  // report of the menu: a dry run of the list through the modules tells.
+  for (size_t n = 0; n < list.size(); ++n) {
+    if (!MenuOfModule(list[n].module, list[n].menu_code)) {
+      message = Describe(n + 1, list[n]) + ": menu " + std::to_string(list[n].menu_code) + " is not a menu of " +
+                std::string(kModules[static_cast<size_t>(std::clamp(list[n].module, 0, 5))]);
+      return 1;
+    }
+  }
+  try {
+    const std::vector<AutoReportTaken> seen = SeeEntries(block, headless.platform, list, session.disk_error_handler);
+    for (size_t n = 0; n < list.size(); ++n) {
+      if (const std::string why = NotAReport(n + 1, list[n], seen); !why.empty()) {
+        message = why;
+        return 1;
+      }
+    }
+  } catch (const platform::ScriptEnded&) {
+    message = "a report module stopped to wait for the keyboard";
+    return platform::ScriptEnded::kExitStatus;
+  } catch (const diskerr::FileAbandoned&) {
+    message = "a report could not read the data diskette (" + failure + ")";
+    return 1;
   }
   // A disk report file no report could be written to (a name that does not
   // resolve, a directory, a link, a device) is refused before anything prints.

@@ -47,6 +47,20 @@ constexpr std::array<report::MenuDef, 3> kIncomeMenus = {{{"  9 12 17  3 10  4 1
 constexpr std::array<report::MenuDef, 3> kBalanceMenus = {{{" 11 12 17  3 11 13 16  8 14  5  7  1", {}}, {}, {}}};
 constexpr std::array<report::Opens, 1> kOpens = {{{rpt::kOutputMenu, kDeviceMenu}}};
 
+// The reports of the two menus. The engine builds each one's heading layout
+// when it runs; the twelve-month reports are 132 columns wide (IsWide).
+constexpr std::array<report::ReportDef, 11> kReports = {{{rpt::kMonthAndYtd},
+                                                         {rpt::kChangeMonthAndYtd},
+                                                         {rpt::kTwelveMonthChange, "  0", 132},
+                                                         {rpt::kTwelveMonth, "  0", 132},
+                                                         {rpt::kTwelveMonthBudget, "  0", 132},
+                                                         {rpt::kSummaryIncome},
+                                                         {rpt::kSummaryBalance},
+                                                         {rpt::kAnalysis},
+                                                         {rpt::kStartingBalances},
+                                                         {rpt::kIncomeAnalysis},
+                                                         {rpt::kCostBasis}}};
+
 constexpr report::ModuleTables kTables = {.module_code = report::module_code::kStmtRpt,
                                           .report_options = kReportOptions,
                                           .captions = kCaptions,
@@ -58,7 +72,7 @@ constexpr report::ModuleTables kTables = {.module_code = report::module_code::kS
                                           .device_menu = kDeviceMenu,
                                           .first_device_entry = rpt::kToScreen,
                                           .qualifier_entry = rpt::kQualifier,
-                                          .reports = {}};
+                                          .reports = kReports};
 
 constexpr int kFunctionIncome = 60;
 constexpr int kFunctionBalance = 61;

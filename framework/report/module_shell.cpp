@@ -39,6 +39,16 @@ const ReportDef* ReportModule::FindReport(int entry) const {
   return nullptr;
 }
 
+bool ReportModule::Offers(int entry) const {
+  if (entry <= 0 || static_cast<size_t>(entry) >= captions_.size()) return false;
+  for (size_t m = 0; m < items_.size(); ++m) {
+    if (static_cast<int>(m) == kLeafMenu || (t_.device_menu > 0 && static_cast<int>(m) == t_.device_menu)) continue;
+    for (int e : ParseLayout(items_[m]))
+      if (e == entry) return true;
+  }
+  return false;
+}
+
 const MenuDef& ReportModule::Menu(int number) const {
   static constexpr MenuDef kNone{"  0"};
   if (number < 0 || static_cast<size_t>(number) >= t_.menus.size()) return kNone;
@@ -133,6 +143,16 @@ std::optional<screen::MenuResult> ReportModule::BeforeDisplay() {
   c.automatic = true;
   TakeAutomatic(take, c);
   RebuildMenus();
+  if (s_.auto_report_observer) {
+    AutoReportTaken seen;
+    const std::string& queue = s_.state.ReportQueue;
+    seen.position = queue.empty() ? 0 : static_cast<unsigned char>(queue.back());
+    seen.entry = c.entry;
+    seen.in_menu = Offers(c.entry);
+    seen.is_report = seen.in_menu && FindReport(c.entry) != nullptr;
+    if (seen.in_menu) seen.caption = text::TrimRight(std::string(captions_[static_cast<size_t>(c.entry)]));
+    if (!s_.auto_report_observer(s_, seen)) return BeforeDisplay();  // passed over: the next entry
+  }
   taken_ = c;
   automatic_ = true;
   r.entry = c.entry;

@@ -116,6 +116,8 @@ class ReportModule {
 
   // Looks up the report of a menu entry (nullptr when none).
   const ReportDef* FindReport(int entry) const;
+  // Whether one of the module's menus as built offers the entry.
+  bool Offers(int entry) const;
   // Runs a report: " PRINTER ONLY " for a 132-column report on the screen,
   // else RunReport at the report's width with its heading layout set.
   template <class Body>

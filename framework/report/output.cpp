@@ -21,12 +21,12 @@ namespace {
 constexpr int kReportFile = 1;
 
 // Why DOS would refuse a typed report name (drive already taken off), or
-// nothing when it is a name. ".PRN" is added to it.
-std::string_view RefusedName(std::string_view name) {
+// nothing when it is a name. The extension is added to it.
+std::string RefusedName(std::string_view name, std::string_view extension) {
   for (const char c : name) {
     if (c == '/' || c == '\\') return " No / or \\ in a file name ";
     if (c == ':') return " A drive comes first: X:NAME ";
-    if (c == '.') return " No . in a file name: .PRN is added ";
+    if (c == '.') return " No . in a file name: " + std::string(extension) + " is added ";
     if (c == '*' || c == '?') return " No * or ? in a file name ";
     if (static_cast<unsigned char>(c) <= ' ' || c == '"' || c == '<' || c == '>' || c == '|')
       return " Not a character of a file name ";
@@ -117,34 +117,31 @@ bool Report::ChooseDevice(int d) {
   return true;
 }
 
-bool Report::EnterDiskFileName() {
-  SharedState& st = s_.state;
-  DosFiles& files = s_.files();
-  // The report file goes on the drive the name typed names, else on the
-  // drive of the stem, else on the data drive.
-  std::string stem_drive = DrivePrefix(st.DiskReportFile);
-  if (stem_drive.empty()) stem_drive = DrivePrefix(st.ModuleTable[entry::kAccounts]);
-  // The name the prompt offers: the stem's, then the one last typed.
-  std::string offered = st.DiskReportFile.substr(DrivePrefix(st.DiskReportFile).size());
-  if (!offered.empty() && offered.back() == '.') offered.pop_back();
+std::optional<DiskFileAnswer> AskDiskFileName(Session& s, std::string& offered, const std::string& stem_drive,
+                                              const DiskFileQuestion& question) {
+  SharedState& st = s.state;
+  DosFiles& files = s.files();
   const auto clear_row = [&] {
-    Normal(s_);
-    PrintAt(s_, 20, 1, std::string(79, ' '));
+    Normal(s);
+    PrintAt(s, 20, 1, std::string(79, ' '));
   };
   const auto clear_reason = [&] {
-    Normal(s_);
-    PrintAt(s_, 21, 1, std::string(79, ' '));
+    Normal(s);
+    PrintAt(s, 21, 1, std::string(79, ' '));
   };
   enum class Found { kNew, kExists, kBadName };
+  std::string prompt(question.label);
+  if (prompt.size() < 35) prompt.resize(35, ' ');
+  prompt += question.extension;
 
   for (;;) {
     clear_row();
-    PrintAt(s_, 20, 5, "Enter name of Disk file:           .PRN");
+    PrintAt(s, 20, 5, prompt);
     st.FieldLength = 10;
-    const LineEditResult edit = LineEdit(s_, 20, 30, offered, false);
+    const LineEditResult edit = LineEdit(s, 20, 30, offered, false);
     if (edit.key == st.LastMenuKey.key) {
       clear_row();
-      return false;
+      return std::nullopt;
     }
     clear_reason();
     const std::string typed = text::Upper(text::TrimRight(edit.value));
@@ -154,22 +151,22 @@ bool Report::EnterDiskFileName() {
     const std::string drive = typed_drive.empty() ? stem_drive : typed_drive;
     const std::string name = typed.substr(typed_drive.size());
     if (name.empty()) {
-      Beep(s_);
+      Beep(s);
       continue;
     }
-    if (const std::string_view why = RefusedName(name); !why.empty()) {
+    if (const std::string why = RefusedName(name, question.extension); !why.empty()) {
       // Said on the row below the prompt (the prompt redraws the status
       // rows); the name is asked for again.
-      KeyLabel(s_);
-      PrintAt(s_, 21, 40 - static_cast<int>(why.size()) / 2, why);
-      Normal(s_);
-      Beep(s_);
+      KeyLabel(s);
+      PrintAt(s, 21, 40 - static_cast<int>(why.size()) / 2, why);
+      Normal(s);
+      Beep(s);
       continue;
     }
-    const std::string file = drive + name + ".PRN";
+    const std::string file = drive + name + std::string(question.extension);
 
     // Does the file exist? Opening it for input tells.
-    const Found found = diskerr::Run(s_, 0, diskerr::op::kOpen, [&] {
+    const Found found = diskerr::Run(s, 0, diskerr::op::kOpen, [&] {
       try {
         files.Close(kReportFile);
         files.Open(kReportFile, file, DosFiles::Mode::kInput);
@@ -184,9 +181,9 @@ bool Report::EnterDiskFileName() {
         throw;
       }
     });
-    ClearStatusRows(s_);
+    ClearStatusRows(s);
     if (found == Found::kBadName) {
-      Beep(s_);
+      Beep(s);
       continue;
     }
 
@@ -194,38 +191,52 @@ bool Report::EnterDiskFileName() {
       // Add to it, overwrite it, or choose another name.
       static constexpr std::array<std::string_view, 2> kQuestions = {" File exists...Add to it? (Y/N) ",
                                                                      " Overwrite it? (Y/N) "};
+      static constexpr std::string_view kOverwriteOnly = " File exists...Overwrite it? (Y/N) ";
       bool another_name = false;
-      for (size_t q = 0; q < kQuestions.size(); ++q) {
-        PrintAt(s_, 20, 45, std::string(kQuestions[0].size(), ' '));
-        PrintAt(s_, 20, 45, kQuestions[q]);
+      for (size_t q = question.offer_append ? 0 : 1; q < kQuestions.size(); ++q) {
+        PrintAt(s, 20, 45, std::string(kOverwriteOnly.size(), ' '));
+        PrintAt(s, 20, 45, question.offer_append ? kQuestions[q] : kOverwriteOnly);
         // Keys typed ahead do not answer the question (test mode keeps them).
-        if (!IsExpert(st)) FlushKeys(s_);
+        if (!IsExpert(st)) FlushKeys(s);
         std::string key;
         for (;;) {
-          Click(s_);
-          key = GetKey(s_);
+          Click(s);
+          key = GetKey(s);
           if (key == "Y" || key == "y" || key == "N" || key == "n") break;
         }
         const bool yes = key == "Y" || key == "y";
         if (q == 0 && yes) break;  // append
         if (q == 1 && yes) {
-          diskerr::Run(s_, 0, diskerr::op::kWrite, [&] { files.Kill(file); });
-          ClearStatusRows(s_);
+          if (question.delete_on_overwrite) diskerr::Run(s, 0, diskerr::op::kWrite, [&] { files.Kill(file); });
+          ClearStatusRows(s);
           break;
         }
         if (q == 1) another_name = true;
       }
       if (another_name) continue;
     }
-
-    st.DiskReportFile = drive + name + ".";
-    st.OutputDevice = device::kDisk;
-    device_ = device::kDisk;
-    DeviceLabel = std::string(kNewDiskLabel);
-    DeviceName = file;
     clear_row();
-    return true;
+    return DiskFileAnswer{file, drive + name + ".", found == Found::kExists};
   }
+}
+
+bool Report::EnterDiskFileName() {
+  SharedState& st = s_.state;
+  // The report file goes on the drive the name typed names, else on the
+  // drive of the stem, else on the data drive.
+  std::string stem_drive = DrivePrefix(st.DiskReportFile);
+  if (stem_drive.empty()) stem_drive = DrivePrefix(st.ModuleTable[entry::kAccounts]);
+  // The name the prompt offers: the stem's, then the one last typed.
+  std::string offered = st.DiskReportFile.substr(DrivePrefix(st.DiskReportFile).size());
+  if (!offered.empty() && offered.back() == '.') offered.pop_back();
+  const std::optional<DiskFileAnswer> answer = AskDiskFileName(s_, offered, stem_drive);
+  if (!answer) return false;
+  st.DiskReportFile = answer->stem;
+  st.OutputDevice = device::kDisk;
+  device_ = device::kDisk;
+  DeviceLabel = std::string(kNewDiskLabel);
+  DeviceName = answer->file;
+  return true;
 }
 
 // --- Status rows ------------------------------------------------------------------
@@ -282,7 +293,7 @@ void Report::FinishFile() {
 
 // One line to file 1. A failure goes to the error trap, which either comes
 // back to print the same line again or leaves the report.
-void Report::Emit(std::string_view text) {
+void Report::Emit(std::string_view text, bool line_end) {
   for (;;) {
     try {
       if (OnScreen()) {
@@ -294,8 +305,10 @@ void Report::Emit(std::string_view text) {
         Normal(s_);
         Locate(s_, LineOnPage, 1);
         s_.files().Print(kReportFile, row + "\r");
-      } else {
+      } else if (line_end) {
         s_.files().PrintLine(kReportFile, text);
+      } else {
+        s_.files().Print(kReportFile, text);
       }
       return;
     } catch (const FileError& error) {
@@ -412,6 +425,13 @@ void Report::Start(int page_width) {
 void Report::EmitPendingSetup() {
   if (!setup_pending_) return;
   setup_pending_ = false;
+  if (options_.forms) {
+    // The forms are aligned line by line: the set-up string goes out
+    // without a line end of its own.
+    const std::string setup = SetupString(false);
+    if (!setup.empty()) Emit(setup, false);
+    return;
+  }
   const std::string line = std::move(LineBuffer);
   const int keep = KeepLines;
   const bool printed = printed_;  // the set-up string is not the report's own line
@@ -484,7 +504,7 @@ void Report::Output() {
       ScreenPageFull();
       Locate(s_, LineOnPage, 1);
     }
-  } else if (LineOnPage >= kLastBodyLine + 1 - KeepLines) {
+  } else if (!options_.forms && LineOnPage >= kLastBodyLine + 1 - KeepLines) {
     EndOfPrintedPage();
   }
   const bool skip = SkipRuleAtTop && JustHeaded;
@@ -686,7 +706,7 @@ void Report::Abandon() {
     // The last page is finished with the terminated-report lines.
     abandoning_ = true;
     EmitPendingSetup();
-    EndOfPrintedPage();
+    if (!options_.forms) EndOfPrintedPage();
     FinishFile();
     FlushKeys(s_);
   }
@@ -707,7 +727,7 @@ void Report::End() {
     FlushKeys(s_);
   } else if (OnPaper()) {
     EmitPendingSetup();
-    EndOfPrintedPage();
+    if (!options_.forms) EndOfPrintedPage();
     FinishFile();
     CloseFile();
     FlushKeys(s_);

@@ -66,6 +66,31 @@ bool DeviceOffered(const SharedState& state, int device);
 // `first_entry` is the number of "Report to Screen", the next three follow.
 std::string DeviceMenuLayout(const SharedState& state, int first_entry);
 
+// The disk file name question of "Report to Disk", also asked for other
+// files written beside the reports (the interchange files): the label at
+// row 20, column 5, the 10-character name field at column 30, the
+// extension at column 40; a drive may be typed in front ("A:NAME"). An
+// existing file is asked " File exists...Add to it? (Y/N) " (only where
+// adding makes sense), then " Overwrite it? (Y/N) "; N to both asks for
+// another name.
+struct DiskFileQuestion {
+  std::string_view label = "Enter name of Disk file:";
+  std::string_view extension = ".PRN";
+  bool offer_append = true;
+  // Overwrite Y deletes the old file at once; without it the caller
+  // replaces the file whole (inside its own change).
+  bool delete_on_overwrite = true;
+};
+struct DiskFileAnswer {
+  std::string file;   // drive, name and extension
+  std::string stem;   // drive, name and "."
+  bool exists = false;  // and is to be added to or replaced
+};
+// `offered` is what the field shows first (the last name typed comes back
+// in it); `drive` where a name without a drive goes. Empty on Last Menu.
+std::optional<DiskFileAnswer> AskDiskFileName(Session& s, std::string& offered, const std::string& drive,
+                                              const DiskFileQuestion& question = {});
+
 // Unwinds from deep inside a report back to its report menu. Not a
 // std::exception, so no handler inside a report swallows it.
 struct BackToReportMenu {};
@@ -86,6 +111,10 @@ struct ReportOptions {
   // qualifier appended when first printed. trialrpt builds its titles
   // centred itself and prints every heading line unchanged.
   bool centre_titles = true;
+  // Pre-printed forms (checks): the lines go out as given, with no page
+  // ends, headings or footers (the caller sizes each form); the printer
+  // set-up string takes no line of its own, and an abandon adds nothing.
+  bool forms = false;
 };
 
 class Report {
@@ -178,7 +207,7 @@ class Report {
   // The line Output hands on, kept from line to line so a line costs no
   // allocation of its own.
   std::string out_line_;
-  void Emit(std::string_view text);
+  void Emit(std::string_view text, bool line_end = true);
   void Trap(const platform::FileError& error);
   void EndOfPrintedPage();
   void ScreenPageFull();

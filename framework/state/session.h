@@ -36,6 +36,22 @@ using DiskErrorHandler = std::function<diskerr::Answer(Session&, const platform:
 // report by throwing. Returning leaves the failure to the dialogue.
 using ReportErrorHandler = std::function<void(Session&, const platform::FileError&)>;
 
+// An entry of the automatic-report queue as a report module takes it: its
+// place in the list (from 1), the menu entry it names, that entry's caption
+// ("" when it names none), whether one of the module's menus offers the
+// entry and whether the entry is a report.
+struct AutoReportTaken {
+  int position = 0;
+  int entry = 0;
+  std::string caption;
+  bool in_menu = false;
+  bool is_report = false;
+};
+// Told of every entry a report module takes from the queue, before it runs;
+// answering false passes the entry over (a check of a whole list before
+// anything prints). Without one, every entry runs as a menu choice would.
+using AutoReportObserver = std::function<bool(Session&, const AutoReportTaken&)>;
+
 struct Session {
   SharedState& state;
   platform::Platform& platform;
@@ -43,6 +59,7 @@ struct Session {
   FileStepRecord step{};
   DiskErrorHandler disk_error_handler{};
   ReportErrorHandler report_error_handler{};
+  AutoReportObserver auto_report_observer{};
   // The help topic of the screen on view; the Help key opens it.
   int help_topic = 0;
   // What automatic reports tell whoever started them beside their files

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "assetrpt/catalogue.h"
+#include "framework/books/kinds.h"
 #include "framework/files/encoding.h"
 
-namespace tw::assetrpt {
+namespace tw::books {
 namespace {
 
 // An asset account number: its detail amounts read as stored.
@@ -239,4 +239,4 @@ TEST(Catalogue, KindWithoutFieldsShowsNameAndTypeName) {
 }
 
 }  // namespace
-}  // namespace tw::assetrpt
+}  // namespace tw::books

@@ -425,14 +425,15 @@ TEST_F(UnattendedSmallBook, ADeviceTheSettingsDoNotOfferIsRefusedByName) {
 
 // An entry naming no report of its menu prints nothing: it is not counted
 // as printed, and the run ends with an error.
-TEST_F(UnattendedSmallBook, AnEntryThatPrintsNothingIsNotCountedAsPrinted) {
+// An entry that names no report of its menu is refused before anything
+// prints: the good report before it does not print either.
+TEST_F(UnattendedSmallBook, AnEntryThatNamesNoReportIsRefusedBeforeTheOthersPrint) {
   QueueEntry analysis = Entry(1, 2, 13, 3);
   QueueEntry nothing = Entry(5, 7, 1, 3);  // trialrpt's main menu holds no report 1
   std::string message;
   EXPECT_EQ(RunUnattended(m.state(), machine, {analysis, nothing}, message), 1);
-  EXPECT_EQ(message.rfind("1 report(s) printed of 2 (1 printed nothing: no such report in its menu)", 0), 0u)
-      << message;
-  EXPECT_NE(Report().find("BALANCE SHEET ANALYSIS"), std::string::npos) << "the good report still printed";
+  EXPECT_EQ(message, "report 2 (trialrpt menu 7 report 1): names no item of its menu");
+  EXPECT_EQ(Report().find("BALANCE SHEET ANALYSIS"), std::string::npos) << "nothing printed";
 }
 
 // Each way the disk report file or a printer can fail has its own closing
@@ -583,15 +584,14 @@ TEST_F(UnattendedSmallBook, AReportWithNothingToPrintWritesNoPageAndIsNamed) {
 
 // An entry naming no report is still an error beside one with nothing to
 // print.
-TEST_F(UnattendedSmallBook, NothingToPrintAndNoSuchReportAreCountedApart) {
+TEST_F(UnattendedSmallBook, AReportWithNothingToPrintIsSaidButNoFault) {
   QueueEntry empty = Entry(5, 12, 10, 3);  // every account, April to June
   empty.range_first = 4;
   empty.range_last = 6;
-  QueueEntry nothing = Entry(5, 7, 1, 3);  // trialrpt's main menu holds no report 1
   std::string message;
-  EXPECT_EQ(RunUnattended(m.state(), machine, {empty, nothing, Entry(1, 2, 13, 3)}, message), 1);
-  EXPECT_EQ(message, "1 report(s) printed of 3 (1 printed nothing: no such report in its menu; 1 had nothing to "
-                     "print); report 1 (trialrpt menu 12 report 10): nothing to print; written: " +
+  EXPECT_EQ(RunUnattended(m.state(), machine, {empty, Entry(1, 2, 13, 3)}, message), 0);
+  EXPECT_EQ(message, "1 report(s) printed of 2 (1 had nothing to print); report 1 (trialrpt menu 12 report 10): "
+                     "nothing to print; written: " +
                          (m.DataDir() / "REPORT.PRN").string());
 }
 

@@ -834,3 +834,42 @@ TEST(DeviceMenuTest, LabelsNamesAndCaption) {
 
 }  // namespace
 }  // namespace tw::report
+
+namespace tw::report {
+namespace {
+
+// Pre-printed forms: the lines go out as given, 70 of them with no page
+// end, heading or footer; the set-up string without a line end of its own;
+// a halt abandoned on paper adds nothing to the form.
+TEST(FormsOutput, LinesAsGivenWithNoPageEnd) {
+  Machine m;
+  m.state.OutputDevice = device::kPrinter;
+  m.state.PrinterSetup1 = "\x1b@";
+  Report r(m.session, ReportOptions{.forms = true});
+  m.keys.Type("{Enter}");
+  std::string want = "\x1b@";
+  EXPECT_EQ(RunReport(r, 80, [&] {
+              for (int i = 1; i <= 70; ++i) r.Output(i % 10 == 0 ? std::string("   ") : "LINE " + std::to_string(i));
+            }),
+            ReportOutcome::kEnded);
+  for (int i = 1; i <= 70; ++i) want += (i % 10 == 0 ? std::string() : "LINE " + std::to_string(i)) + "\r\n";
+  EXPECT_EQ(Machine::ReadBytes(m.PrinterPath(1)), want);
+
+  Machine mm;
+  mm.state.OutputDevice = device::kPrinter;
+  mm.state.TestMode = 0;
+  mm.state.PrinterSetup1.clear();  // none: nothing at all goes out for it
+  Report abandoned(mm.session, ReportOptions{.forms = true});
+  mm.keys.Type("{Enter}");
+  EXPECT_EQ(RunReport(abandoned, 80, [&] {
+              for (int i = 1; i <= 5; ++i) {
+                abandoned.Output("LINE " + std::to_string(i));
+                if (i == 3) mm.keys.Type("{Busy} {Esc}");
+              }
+            }),
+            ReportOutcome::kBackToMenu);
+  EXPECT_EQ(Machine::ReadBytes(mm.PrinterPath(1)), "LINE 1\r\nLINE 2\r\nLINE 3\r\n");
+}
+
+}  // namespace
+}  // namespace tw::report

@@ -177,8 +177,10 @@ std::string CsvField(std::string_view text) {
 // (starting with "=", "+", "-", "@", a tab or a carriage return) gets a
 // "'" in front, so opening the file runs nothing.
 std::string SheetText(std::string text) {
-  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) text.insert(0, "'");
-  return text;
+  if (text.empty() || std::string_view("=+-@\t\r").find(text.front()) == std::string_view::npos) return text;
+  std::string quoted(1, '\'');
+  quoted.append(text);
+  return quoted;
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -232,20 +234,23 @@ ExportNames BeancountNames(const ExportBooks& books) {
 // The journal for ledger (ledger's directives: the commodity with its display
 // format, the metadata tags, an account's type as a tag on the line below
 // it, one tag a line) or for hledger (the type and the tags on one line).
+// (Appends one by one: GCC 12 wrongly reports chains of + here under
+// -Wrestrict in a Release build.)
 std::string WriteJournal(const ExportBooks& books, bool for_ledger) {
   const ExportNames names = JournalNames(books);
   std::string out;
-  out += "; " + books.owner + "\n";
-  out += "; months " + IsoDate(books.MonthStart(books.from)) + " to " + IsoDate(books.MonthEnd(books.to)) +
-         " of the data year from " + IsoDate(books.MonthStart(1)) + ", exported by tallywick-disk\n\n";
+  out.append("; ").append(books.owner).append("\n");
+  out.append("; months ").append(IsoDate(books.MonthStart(books.from))).append(" to ");
+  out.append(IsoDate(books.MonthEnd(books.to))).append(" of the data year from ").append(IsoDate(books.MonthStart(1)));
+  out.append(", exported by tallywick-disk\n\n");
   if (for_ledger) {
     out += "commodity $\n    format $1,000.00\n";
-    for (const char* tag : {"type", "batch", "record", "status"}) out += std::string("tag ") + tag + "\n";
+    for (const char* tag : {"type", "batch", "record", "status"}) out.append("tag ").append(tag).append("\n");
   } else {
     out += "commodity $1,000.00\n";
   }
   const auto declare = [&](const std::string& account, const char* type) {
-    out += "account " + account + (for_ledger ? "\n    ; type: " : "  ; type: ") + type + "\n";
+    out.append("account ").append(account).append(for_ledger ? "\n    ; type: " : "  ; type: ").append(type).append("\n");
   };
   for (size_t c = 0; c < kTopNames.size(); ++c) declare(kTopNames[c], kHledgerTypes[c]);
   for (size_t k = 0; k < books.accounts.size(); ++k) {
@@ -258,28 +263,26 @@ std::string WriteJournal(const ExportBooks& books, bool for_ledger) {
 
   for (const ExportEntry& e : books.entries) {
     (out += '\n') += IsoDate(e.date, '/');
-    if (e.dated) out += "=" + IsoDate(*e.dated, '/');
+    if (e.dated) out.append("=").append(IsoDate(*e.dated, '/'));
     if (e.kind == EntryKind::kTransaction) {
       const char mark = JournalMark(e.status);
-      if (mark != ' ') out += std::string(" ") + mark;
+      if (mark != ' ') out.append(" ").append(1, mark);
       const std::string description = Description(e);
-      if (e.reference > 0 || e.reference <= -3) out += " (" + ReferenceText(e.reference) + ")";
+      if (e.reference > 0 || e.reference <= -3) out.append(" (").append(ReferenceText(e.reference)).append(")");
       else if (!description.empty() && description[0] == '(') out += " ()";
-      if (!description.empty()) out += " " + description;
+      if (!description.empty()) out.append(" ").append(description);
       const std::string batch = std::to_string(e.batch), record = std::to_string(e.record),
                         status(1, StatusLetter(e.status));
-      if (for_ledger) {
-        out += "\n    ; batch: " + batch + "\n    ; record: " + record + "\n    ; status: " + status + "\n";
-      } else {
-        out += "\n    ; batch: " + batch + ", record: " + record + ", status: " + status + "\n";
-      }
-      for (const std::string& m : e.memos) out += "    ; " + CommentText(m) + "\n";
+      const char* joint = for_ledger ? "\n    ; " : ", ";
+      out.append("\n    ; batch: ").append(batch).append(joint).append("record: ").append(record);
+      out.append(joint).append("status: ").append(status).append("\n");
+      for (const std::string& m : e.memos) out.append("    ; ").append(CommentText(m)).append("\n");
     } else {
-      out += " " + EntryTitle(e) + "\n";
+      out.append(" ").append(EntryTitle(e)).append("\n");
     }
     for (const ExportPosting& p : e.postings) {
-      out += "    " + names.Of(p.account) + "  $" + Dollars(p.cents) + "\n";
-      for (const std::string& m : p.memos) out += "    ; " + CommentText(m) + "\n";
+      out.append("    ").append(names.Of(p.account)).append("  $").append(Dollars(p.cents)).append("\n");
+      for (const std::string& m : p.memos) out.append("    ; ").append(CommentText(m)).append("\n");
     }
   }
   return out;

@@ -1,4 +1,4 @@
-// Tallywick listrpt: the names of the tax-line codes 1..127 that categories
+// Tallywick framework: the names of the tax-line codes 1..127 that categories
 // and accounts carry in the chart (the Master Chart of Accounts shows them,
 // the tax worksheets list their entries). Codes without a line have no name.
 #pragma once
@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-namespace tw::listrpt {
+namespace tw::books {
 
 inline constexpr int kTaxCodes = 127;
 
@@ -58,4 +58,4 @@ constexpr std::string_view TaxLineName(int code) {
   return code >= 1 && code <= kTaxCodes ? kTaxLines[static_cast<size_t>(code)] : std::string_view();
 }
 
-}  // namespace tw::listrpt
+}  // namespace tw::books

@@ -1,4 +1,4 @@
-// Tallywick assetrpt: the catalogue of asset and liability account types.
+// Tallywick framework: the catalogue of asset and liability account types.
 // Every kind has a name and a template of twelve fields that gives the
 // captions of its detail area and says which detail field each one shows.
 #pragma once
@@ -10,7 +10,7 @@
 
 #include "framework/files/detail.h"
 
-namespace tw::assetrpt {
+namespace tw::books {
 
 inline constexpr int kKindCount = 43;     // kinds 0..42; 0 has no detail area
 inline constexpr int kLabelCount = 134;
@@ -295,4 +295,4 @@ Piece FieldValue(const TemplateField& field, std::string_view account_name, cons
 std::array<std::vector<Piece>, kTemplateLines> DetailPieces(std::string_view account_name,
                                                             const files::DetailArea& detail);
 
-}  // namespace tw::assetrpt
+}  // namespace tw::books

@@ -1,11 +1,11 @@
-// Tallywick assetrpt: the catalogue of asset and liability account types.
-#include "assetrpt/catalogue.h"
+// Tallywick framework: the catalogue of asset and liability account types.
+#include "framework/books/kinds.h"
 
 #include "framework/files/encoding.h"
 #include "framework/report/format.h"
 #include "framework/report/line.h"
 
-namespace tw::assetrpt {
+namespace tw::books {
 
 namespace {
 
@@ -92,4 +92,4 @@ std::array<std::vector<Piece>, kTemplateLines> DetailPieces(std::string_view acc
   return lines;
 }
 
-}  // namespace tw::assetrpt
+}  // namespace tw::books
