@@ -166,6 +166,24 @@ int MonthOfDate(const SharedState& state, int year, int month) {
   return 0;
 }
 
+void PlaceByPayee(const books::Books& books, const SharedState& state, ImportItem& item) {
+  const books::Draft& d = item.draft;
+  if (!d.payee) return;
+  int account = AccountByAutoEntries(books, state, d.payee, d.register_account, d.month, d.IsDeposit(), d.amount);
+  if (account) {
+    PlaceItem(item, account, "auto entry");
+    return;
+  }
+  account = AccountByLastTransaction(books, d.payee, d.register_account);
+  if (account) PlaceItem(item, account, "last transaction");
+}
+
+void SetPayee(const books::Books& books, const SharedState& state, ImportItem& item, int payee) {
+  item.draft.payee = payee;
+  item.payee_from = payee ? "you" : "";
+  if (item.state == ItemState::kUnmatched || item.account_from == "unmatched") PlaceByPayee(books, state, item);
+}
+
 void PlaceItem(ImportItem& item, int account, const std::string& how) {
   item.draft.lines = {books::DraftLine{account, item.draft.amount, {}}};
   item.account_from = how;
@@ -215,9 +233,26 @@ std::vector<ImportItem> PlanImport(const books::Books& books, const SharedState&
     const std::string id = line.fitid.empty() ? std::string() : IdMemo(line.fitid);
     if (!id.empty()) d.memos.push_back(id);
 
+    // The account: the rules', else the payee's (automatic entries, last
+    // transaction), else the account for what nothing places.
+    if (!line.rule_account.empty()) {
+      const std::optional<int> a = AccountNamed(books, state, line.rule_account);
+      if (a) {
+        PlaceItem(item, *a, "rule");
+      } else {
+        item.state = ItemState::kRefused;
+        item.problem = "the account " + line.rule_account + " is not in the chart of accounts";
+      }
+    } else {
+      item.state = ItemState::kUnmatched;
+      PlaceByPayee(books, state, item);
+      if (item.state == ItemState::kUnmatched && options.unmatched) PlaceItem(item, *options.unmatched, "unmatched");
+    }
+
     // A duplicate: the id already in the books or earlier in the
     // statement; else a transaction of the same date, amount and reference
-    // (one that carries no other bank id), each taken once.
+    // (one that carries no other bank id), each taken once. A duplicate is
+    // not posted unless the user accepts it.
     bool duplicate = false;
     if (!id.empty()) {
       for (const Booked& b : booked)
@@ -240,44 +275,7 @@ std::vector<ImportItem> PlanImport(const books::Books& books, const SharedState&
           break;
         }
       }
-    if (duplicate) {
-      item.state = ItemState::kDuplicate;
-      items.push_back(std::move(item));
-      continue;
-    }
-
-    // The account: the rules', the payee's automatic entries, the payee's
-    // last transaction, the account for what nothing places.
-    int account = 0;
-    std::string how;
-    if (!line.rule_account.empty()) {
-      const std::optional<int> a = AccountNamed(books, state, line.rule_account);
-      if (!a) {
-        item.state = ItemState::kRefused;
-        item.problem = "the account " + line.rule_account + " is not in the chart of accounts";
-        items.push_back(std::move(item));
-        continue;
-      }
-      account = *a;
-      how = "rule";
-    }
-    if (!account && d.payee) {
-      account = AccountByAutoEntries(books, state, d.payee, register_account, d.month, deposit, d.amount);
-      if (account) how = "auto entry";
-    }
-    if (!account && d.payee) {
-      account = AccountByLastTransaction(books, d.payee, register_account);
-      if (account) how = "last transaction";
-    }
-    if (!account && options.unmatched) {
-      account = *options.unmatched;
-      how = "unmatched";
-    }
-    if (account) {
-      PlaceItem(item, account, how);
-    } else {
-      item.state = ItemState::kUnmatched;
-    }
+    if (duplicate) item.state = ItemState::kDuplicate;
     items.push_back(std::move(item));
   }
   return items;

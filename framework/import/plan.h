@@ -31,8 +31,8 @@ struct ImportItem {
   StatementLine line;
   ItemState state = ItemState::kPost;
   books::Draft draft;       // complete for kPost; payee, memos and reference also otherwise
-  std::string payee_from;   // how the payee was found: "rule", "name", ""
-  std::string account_from; // how the account was found: "rule", "auto entry", "last transaction", "unmatched", ""
+  std::string payee_from;   // how the payee was found: "rule", "name", "you", ""
+  std::string account_from; // how the account was found: "rule", "auto entry", "last transaction", "unmatched", "you"
   long duplicate_of = 0;    // the transaction record a duplicate matches (0: earlier in the statement)
   std::string problem;      // why a kRefused item cannot be posted
 };
@@ -63,6 +63,14 @@ std::vector<ImportItem> PlanImport(const books::Books& books, const SharedState&
 // Sets (or changes) the distribution account of an item and makes it one to
 // post; the account from the user.
 void PlaceItem(ImportItem& item, int account, const std::string& how);
+
+// Places an item by its payee: the account of the payee's automatic
+// entries, else of the payee's last transaction; unchanged when neither.
+void PlaceByPayee(const books::Books& books, const SharedState& state, ImportItem& item);
+
+// The payee chosen by the user (0 none); an item that had no account, or
+// only the unmatched one, is placed by the payee when it can be.
+void SetPayee(const books::Books& books, const SharedState& state, ImportItem& item, int payee);
 
 // Posts every kPost item, in the statement's order, as one change: all or
 // nothing. A refusal (books::PostingRefused) names the file's line of the
