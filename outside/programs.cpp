@@ -10,6 +10,7 @@
 #include "listrpt/listrpt.h"
 #include "mainmenu/mainmenu.h"
 #include "newyear/newyear.h"
+#include "payees/payees.h"
 #include "outside/auto_reports.h"
 #include "outside/standins.h"
 #include "stmtrpt/stmtrpt.h"
@@ -39,10 +40,12 @@ ModuleRegistry Build() {
   r.Add(table[entry::kListRpt], &listrpt::ListRpt);
   r.Add(table[entry::kNewYear], &newyear::NewYear);
   r.Add(table[entry::kTransactionModule], &txnentry::EntTwick);
-  AddStandIns<24, 25, 26, 31, 32, 35>(r, table);
+  AddStandIns<24, 25, 26, 32>(r, table);
   r.Add(table[entry::kCheckPrinting], &checks::ChkTwick);
   r.Add(table[entry::kInterchange], &interchange::DifTwick);
   r.Add(table[entry::kAccountInfo], &acctinfo::InfTwick);
+  r.Add(table[entry::kPayeeSetup], &payees::PayTwick);
+  r.Add(table[entry::kPeriodicEntry], &payees::PerTwick);
   r.Add(table[entry::kAutoReportModule], &AutoReportSetup);
   return r;
 }

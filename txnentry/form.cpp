@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <optional>
 
 #include "framework/books/auto_entries.h"
 #include "framework/books/choosers.h"
+#include "framework/books/payee_edit.h"
 #include "framework/books/register.h"
 #include "framework/dates/dates.h"
 #include "framework/files/encoding.h"
@@ -128,6 +130,7 @@ class FormEditor {
 
   FormOutcome Run() {
     Place at;
+    if (form_.payee != 0 && form_.lines.empty()) Propose();  // a periodic transaction: its automatic entries
     for (;;) {
       Draw(at);
       const std::string key = Edit(at);
@@ -295,6 +298,7 @@ class FormEditor {
   }
 
   const files::PayeeRecord* PayeeRecord() const {
+    if (const auto it = added_.find(form_.payee); it != added_.end()) return &it->second;
     return form_.payee == 0 ? nullptr : books_.Payee(form_.payee, st_.PayeeFlagOffset);
   }
 
@@ -499,7 +503,9 @@ class FormEditor {
 
   std::string EditPayee() {
     if (files::ListCount(st_.PayeeList) == 0) files::LoadPayeeList(s_);
-    const books::IndexNames index = books::PayeeIndexNames(st_, books_);
+    books::IndexNames index = books::PayeeIndexNames(st_, books_);
+    for (size_t i = 0; i < index.entries.size(); ++i)
+      if (const auto it = added_.find(PayeeNumber(index.entries[i])); it != added_.end()) index.names[i] = it->second.name;
     screen::IndexChooserTexts texts;
     texts.row = kPayee;
     texts.prompt_column = kPayeeLabel;
@@ -510,15 +516,40 @@ class FormEditor {
     screen::IndexFieldOptions options;
     options.none_allowed = true;
     options.accept_keys = accept_;
+    options.return_unmatched = true;
+    options.details = index.details;
     for (size_t i = 0; i < index.entries.size(); ++i)
       if (PayeeNumber(index.entries[i]) == form_.payee && form_.payee != 0) options.initial = static_cast<int>(i) + 1;
     const screen::IndexChoice c = screen::ChooseInIndex(s_, index.names, texts, options);
     if (Is(c.key, st_.LastMenuKey)) return c.key;
     const int before = form_.payee;
-    form_.payee = c.position == 0 ? 0 : PayeeNumber(index.entries[static_cast<size_t>(c.position - 1)]);
+    if (!c.unmatched.empty()) {
+      if (!AddTypedPayee(c.unmatched)) return {};
+    } else {
+      form_.payee = c.position == 0 ? 0 : PayeeNumber(index.entries[static_cast<size_t>(c.position - 1)]);
+    }
     DrawPayee();
     if (form_.payee != before) Propose();
     return c.key;
+  }
+
+  // A name typed in the payee field that is not on file: asked, then added
+  // as a payee (a payor on a deposit) and taken into the form. False when
+  // the user says no or the name cannot be added (the field again).
+  bool AddTypedPayee(const std::string& typed) {
+    if (!Confirm(s_, "Add it as a new payee (Y/N)?")) return false;
+    files::PayeeRecord p = files::DecodePayee(files::BlankPayee());
+    p.name = typed;
+    p.flags = {Deposit() ? files::kPayorKind : files::kPayeeKind, false, 0, false, false};
+    p = books::Normalized(p);
+    try {
+      form_.payee = books::AddPayee(s_, p);
+    } catch (const books::PayeeRefused& e) {
+      Message(s_, e.what());
+      return false;
+    }
+    added_.insert_or_assign(form_.payee, p);
+    return true;
   }
 
   // --- Automatic entries ----------------------------------------------------------------
@@ -724,6 +755,7 @@ class FormEditor {
   int move_to_ = 0;              // the other month the user agreed to, 0 none
   std::optional<Place> jump_;  // where Enter goes instead of the next field
   std::optional<books::Proposal> proposal_;  // automatic entries waiting for the amount
+  std::map<int, files::PayeeRecord> added_;  // payees added from the payee field, not in books_
 };
 
 }  // namespace

@@ -14,7 +14,7 @@ std::vector<int> Entries(const std::vector<Int>& list) {
 }
 
 std::optional<int> Choose(Session& s, const IndexNames& index, const screen::IndexChooserTexts& texts) {
-  const std::optional<int> pos = screen::ChooseFromIndex(s, index.names, texts);
+  const std::optional<int> pos = screen::ChooseFromIndex(s, index.names, texts, index.details);
   if (!pos) return std::nullopt;
   return index.entries[static_cast<size_t>(*pos - 1)];
 }
@@ -34,6 +34,7 @@ IndexNames PayeeIndexNames(const SharedState& state, const Books& books) {
   for (int entry : out.entries) {
     const files::PayeeRecord* p = books.Payee(entry, state.PayeeFlagOffset);
     out.names.push_back(p ? p->name : std::string(26, ' '));
+    out.details.push_back(p ? p->for_text : std::string(13, ' '));
   }
   return out;
 }

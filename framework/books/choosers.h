@@ -19,6 +19,7 @@ namespace tw::books {
 struct IndexNames {
   std::vector<int> entries;
   std::vector<std::string> names;  // 26 characters each
+  std::vector<std::string> details;  // payees: the for/from text of each (empty for accounts)
 };
 IndexNames AccountIndexNames(const SharedState& state, const Books& books);
 // Needs the payee records (LoadOptions::payees); a payee the file lacks

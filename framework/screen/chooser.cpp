@@ -10,8 +10,11 @@
 
 namespace tw::screen {
 
-std::optional<int> ChooseFromIndex(Session& s, std::span<const std::string> names, const IndexChooserTexts& texts) {
-  const IndexChoice c = ChooseInIndex(s, names, texts, {});
+std::optional<int> ChooseFromIndex(Session& s, std::span<const std::string> names, const IndexChooserTexts& texts,
+                                   std::span<const std::string> details) {
+  IndexFieldOptions options;
+  options.details = details;
+  const IndexChoice c = ChooseInIndex(s, names, texts, options);
   if (c.key == s.state.LastMenuKey.key || c.position == 0) return std::nullopt;
   return c.position;
 }
@@ -42,6 +45,8 @@ IndexChoice ChooseInIndex(Session& s, std::span<const std::string> names, const 
     Bar(s);
     PrintAt(s, row, col, field);
     Normal(s);
+    if (shown > 0 && static_cast<size_t>(shown) <= options.details.size())
+      PrintAt(s, row, col + 27, options.details[static_cast<size_t>(shown - 1)]);
     Locate(s, row, col + static_cast<int>(shown > 0 ? 0 : typed.size()));
   };
 
@@ -52,7 +57,7 @@ IndexChoice ChooseInIndex(Session& s, std::span<const std::string> names, const 
     CursorOn(s);
     const std::string key = GetCommandKey(s);
     CursorOff(s);
-    if (key == st.LastMenuKey.key) return {0, key};
+    if (key == st.LastMenuKey.key) return {0, key, {}};
     if (n > 0 && (key == st.RightKey.key || key == st.LeftKey.key)) {
       const int from = shown > 0 ? shown : (key == st.RightKey.key ? 0 : 1);
       shown = key == st.RightKey.key ? from % n + 1 : (from + n - 2) % n + 1;
@@ -62,15 +67,16 @@ IndexChoice ChooseInIndex(Session& s, std::span<const std::string> names, const 
     }
     const bool accept = std::find(options.accept_keys.begin(), options.accept_keys.end(), key) != options.accept_keys.end();
     if (key == st.EnterKey.key || (accept && !key.empty())) {
-      if (shown > 0) return {shown, key};
+      if (shown > 0) return {shown, key, {}};
       if (typed.empty()) {
-        if (options.none_allowed) return {0, key};
+        if (options.none_allowed) return {0, key, {}};
         Beep(s);
         continue;
       }
       const std::string wanted = text::Upper(typed);
       for (int pos = 1; pos <= n; ++pos)
-        if (text::Upper(name_at(pos)).starts_with(wanted)) return {pos, key};
+        if (text::Upper(name_at(pos)).starts_with(wanted)) return {pos, key, {}};
+      if (options.return_unmatched) return {0, key, typed};
       Normal(s);
       PrintAt(s, row, col, clear);
       PrintAt(s, row, col, typed + texts.not_found);

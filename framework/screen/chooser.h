@@ -31,12 +31,19 @@ struct IndexFieldOptions {
   int initial = 0;
   bool none_allowed = false;
   std::vector<std::string> accept_keys;
+  // A typed name that matches nothing ends the chooser (IndexChoice::unmatched)
+  // instead of being refused, so the caller can offer to add it.
+  bool return_unmatched = false;
+  // Per name, a text shown one blank after the field while that name is on
+  // view (a payee's for/from text, which tells two names alike apart).
+  std::span<const std::string> details{};
 };
 // The chosen position (0: none) and the key that ended the chooser: Enter,
 // Last Menu (position 0) or one of the accept keys.
 struct IndexChoice {
   int position = 0;
   std::string key;
+  std::string unmatched;  // with return_unmatched: the name typed that matched nothing
 };
 IndexChoice ChooseInIndex(Session& s, std::span<const std::string> names, const IndexChooserTexts& texts,
                           const IndexFieldOptions& options);
@@ -45,6 +52,7 @@ IndexChoice ChooseInIndex(Session& s, std::span<const std::string> names, const 
 // (1..N) of the chosen entry, nullopt when the user leaves with Last Menu.
 // A typed name that matches nothing is shown with the not-found text, beeps
 // and clears the typing; Enter with nothing typed or shown beeps.
-std::optional<int> ChooseFromIndex(Session& s, std::span<const std::string> names, const IndexChooserTexts& texts = {});
+std::optional<int> ChooseFromIndex(Session& s, std::span<const std::string> names, const IndexChooserTexts& texts = {},
+                                   std::span<const std::string> details = {});
 
 }  // namespace tw::screen

@@ -29,10 +29,10 @@ TEST(TwoLaunchers, TheSecondFindsTheDisketteInUseUntilTheFirstEnds) {
   ASSERT_TRUE(fs::exists(data / "USR0.DAT"));
   const std::string launcher = tmux.LauncherCommand(data);
   ASSERT_TRUE(tmux.StartAtMasterMenu(data));
-  // A stand-in program and back: the lock has crossed two execs.
+  // The payee set-up program and back: the lock has crossed two execs.
   tmux.Keys("A Enter E Enter");
-  ASSERT_TRUE(tmux.WaitFor("This function is not part of this installation.")) << tmux.Capture();
-  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Add a Payee/Payor")) << tmux.Capture();
+  tmux.Keys("Escape");
   ASSERT_TRUE(tmux.WaitFor("Transactions")) << tmux.Capture();
 
   const auto during = Snapshot(data);

@@ -215,7 +215,7 @@ TEST(Launcher, ItsNewFoldersAndFilesGiveNoGroupOrOtherWrite) {
   fs::remove_all(root);
 }
 
-// The launcher starts mainmenu on the demo books; a stand-in program and a
+// The launcher starts mainmenu on the demo books; the payee set-up program and a
 // report program are switched to and back by exec, and the run ends.
 TEST(TmuxRun, TheLauncherSwitchesBetweenRealProgramsAndLeaves) {
   if (!test::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
@@ -226,9 +226,9 @@ TEST(TmuxRun, TheLauncherSwitchesBetweenRealProgramsAndLeaves) {
   ASSERT_TRUE(tmux.StartAtMasterMenu(data));
   EXPECT_NE(tmux.Capture().find("\u2550\u2550\u2550\u2550"), std::string::npos) << "the double rule in Unicode";
 
-  tmux.Keys("A Enter E Enter");  // Transactions, Set Up Transactions: a stand-in program
-  ASSERT_TRUE(tmux.WaitFor("This function is not part of this installation.")) << tmux.Capture();
-  tmux.Keys("Enter");
+  tmux.Keys("A Enter E Enter");  // Transactions, Set Up Transactions: the payee set-up program
+  ASSERT_TRUE(tmux.WaitFor("Add a Payee/Payor")) << tmux.Capture();
+  tmux.Keys("Escape");
   ASSERT_TRUE(tmux.WaitFor("Transactions")) << tmux.Capture();
   tmux.Keys("Escape D Enter C Enter");  // Reports, Balance Sheet: the statement program
   ASSERT_TRUE(tmux.WaitFor("Balance Sheet Analysis")) << tmux.Capture();

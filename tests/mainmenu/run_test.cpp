@@ -27,10 +27,10 @@ using WholeRunTest = MainMenuTest;
 
 TEST_F(WholeRunTest, StartUpAModuleAndBackThenExit) {
   WriteDiskette();
-  // Start-up with a new time log, Transactions / Set Up Transactions (an
-  // outside module's stand-in), a key there, back in the Transactions menu,
+  // Start-up with a new time log, Transactions / Set Up Transactions (the
+  // payee set-up module), Last Menu there, back in the Transactions menu,
   // Last Menu, Exit.
-  const int status = RunSession(std::string(kStartKeys) + "{Enter}" + "A{Enter}E{Enter}" + "{Enter}" + "{Esc}G{Enter}");
+  const int status = RunSession(std::string(kStartKeys) + "{Enter}" + "A{Enter}E{Enter}" + "{Esc}" + "{Esc}G{Enter}");
   EXPECT_EQ(status, 0);
   EXPECT_EQ(m.keys().Remaining(), 0u);
   EXPECT_EQ(files::DecodeUserRecord(UserBytes()).in_use, 129);
