@@ -17,6 +17,7 @@
 #include "txnentry/form.h"
 #include "txnentry/frame.h"
 #include "txnentry/screens.h"
+#include "txnimport/import_screen.h"
 
 namespace tw::txnentry {
 
@@ -105,7 +106,13 @@ void EnterTransactions(Session& s) {
   Form form = NewForm(s, books, account);
   for (;;) {
     DrawScreen(s, books, account, title);
-    if (EditForm(s, books, account, form, kCaption) == FormOutcome::kLeave) return;
+    const FormOutcome outcome = EditForm(s, books, account, form, kCaption);
+    if (outcome == FormOutcome::kLeave) return;
+    if (outcome == FormOutcome::kImport) {  // the bank's statement, then a new form
+      if (txnimport::ImportStatement(s, account)) books = books::LoadBooks(s, {.payees = true});
+      form = NewForm(s, books, account);
+      continue;
+    }
     try {
       books::Append(s, DraftOf(s, account, form));
     } catch (const books::PostingRefused& e) {

@@ -24,6 +24,7 @@
 #include "framework/state/loader.h"
 #include "framework/text/text.h"
 #include "txnentry/frame.h"
+#include "txnimport/import_screen.h"
 
 namespace tw::txnentry {
 
@@ -138,6 +139,7 @@ class FormEditor {
         MasterMenu(s_);
         continue;  // the program was not there: the form again
       }
+      if (key == txnimport::ImportKey() && rule_ == DateRule::kActiveMonth) return FormOutcome::kImport;
       if (Is(key, st_.LastMenuKey)) {
         if (at.field == Field::kDate) return FormOutcome::kLeave;
         at = Back(at);
@@ -414,11 +416,15 @@ class FormEditor {
     dates::DateFieldOptions o;
     o.end_keys = accept_;
     o.end_keys.push_back(st_.MasterMenuKey.key);
+    if (rule_ == DateRule::kActiveMonth) {
+      o.end_keys.push_back(txnimport::ImportKey());
+      screen::ShowKeyAt(s_, 25, 33, txnimport::kImportKeyLabel, " Import Statement");
+    }
     for (;;) {
       const dates::DateResult r = dates::DateField(s_, kDate, kDateCol, form_.date, o);
       if (Is(r.key, st_.PlainColoursKey)) continue;
       form_.date = r.date;
-      if (Is(r.key, st_.LastMenuKey)) return r.key;
+      if (Is(r.key, st_.LastMenuKey) || r.key == txnimport::ImportKey()) return r.key;
       if (const std::string p = DateProblem(st_, form_.date, rule_); !p.empty()) {
         Message(s_, p);
         return {};

@@ -102,9 +102,6 @@ class ImportScreen {
   }
 
   forms::Turn Ask(Session& s, int row, std::string& name, bool required) {
-    screen::ClearStatusRows(s);
-    screen::ShowKeyAt(s, 24, 1, st_.EnterKey.label, " Continue");
-    screen::ShowKeyAt(s, 25, 1, st_.LastMenuKey.label, " Last Menu");
     forms::FieldSpec spec = Spec(row);
     spec.refuse = [&](const forms::FieldValue& v) -> std::optional<std::string> {
       const std::string t = text::Trim(v.text);

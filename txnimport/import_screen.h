@@ -7,8 +7,13 @@
 #pragma once
 
 #include "framework/state/session.h"
+#include "platform/keys.h"
 
 namespace tw::txnimport {
+
+// The key of the entry form that opens the screen, and its label.
+inline platform::Key ImportKey() { return platform::FunctionKey(9); }
+inline constexpr const char* kImportKeyLabel = "F9 ";
 
 // Imports into register account `account`. Returns when the user leaves
 // or the transactions are posted; true when something was posted.

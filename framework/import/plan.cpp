@@ -77,13 +77,14 @@ int AccountByAutoEntries(const books::Books& books, const SharedState& state, in
   return 0;
 }
 
-// The account of the last transaction to the payee (not deleted): its
-// single distribution, or a split's first line, when it is not the register.
-int AccountByLastTransaction(const books::Books& books, int payee, int register_account) {
+// The account of the last transaction with the payee on the same side (a
+// payment to it, a deposit from it; not deleted): its single distribution,
+// or a split's first line, when it is not the register.
+int AccountByLastTransaction(const books::Books& books, int payee, int register_account, bool deposit) {
   for (long r = static_cast<long>(books.transactions.size()) - 1; r >= 1; --r) {
     const files::TransactionRecord& t = books.transactions[static_cast<size_t>(r)];
     const files::StatusPayee sp = t.Status();
-    if (sp.status == 0 || sp.payee != payee) continue;
+    if (sp.status == 0 || sp.payee != payee || t.IsDeposit() != deposit) continue;
     int account = 0;
     bool split = false;
     books::ForEachDistribution(books, t, [&](const files::DistributionRecord& d) {
@@ -174,7 +175,7 @@ void PlaceByPayee(const books::Books& books, const SharedState& state, ImportIte
     PlaceItem(item, account, "auto entry");
     return;
   }
-  account = AccountByLastTransaction(books, d.payee, d.register_account);
+  account = AccountByLastTransaction(books, d.payee, d.register_account, d.IsDeposit());
   if (account) PlaceItem(item, account, "last transaction");
 }
 

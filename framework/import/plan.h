@@ -65,7 +65,8 @@ std::vector<ImportItem> PlanImport(const books::Books& books, const SharedState&
 void PlaceItem(ImportItem& item, int account, const std::string& how);
 
 // Places an item by its payee: the account of the payee's automatic
-// entries, else of the payee's last transaction; unchanged when neither.
+// entries, else of the payee's last transaction on the same side (a payment
+// to it, a deposit from it); unchanged when neither.
 void PlaceByPayee(const books::Books& books, const SharedState& state, ImportItem& item);
 
 // The payee chosen by the user (0 none); an item that had no account, or
