@@ -64,8 +64,8 @@ int PayeeByText(const books::Books& books, const SharedState& state, const std::
   return best;
 }
 
-// The account of the payee's automatic entries: the first line to an
-// account other than the register's.
+// The account of the payee's automatic entries: the first line on the
+// transaction's side to an account other than the register's.
 int AccountByAutoEntries(const books::Books& books, const SharedState& state, int payee, int register_account,
                          int month, bool deposit, double amount) {
   const files::PayeeRecord* p = books.Payee(payee, state.PayeeFlagOffset);
@@ -73,7 +73,7 @@ int AccountByAutoEntries(const books::Books& books, const SharedState& state, in
   books::EntryFacts facts{register_account, month, deposit, amount};
   const books::Proposal proposal = books::ProposeEntries(books, state, *p, facts);
   for (const books::ProposedLine& line : proposal.lines)
-    if (line.account > 0 && line.account != register_account) return line.account;
+    if (line.account > 0 && line.account != register_account && line.deposit == deposit) return line.account;
   return 0;
 }
 
