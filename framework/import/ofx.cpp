@@ -1,8 +1,8 @@
 // Tallywick framework: the OFX reader over libofx.
 #include "framework/import/ofx.h"
 
+#include <dlfcn.h>
 #include <libofx/libofx.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <ctime>
 #include <regex>
+#include <vector>
 
 #include "framework/text/text.h"
 
@@ -76,12 +77,47 @@ int LineOf(const std::string& text, const std::string& needle) {
   return line;
 }
 
-// libofx prints its progress and the SGML parser's errors to the standard
-// error output; an importer wants only the errors, and never on a screen.
-void OnlyErrors() {
-  ofx_PARSER_msg = ofx_DEBUG_msg = ofx_DEBUG1_msg = ofx_DEBUG2_msg = ofx_DEBUG3_msg = ofx_DEBUG4_msg =
-      ofx_DEBUG5_msg = ofx_STATUS_msg = ofx_INFO_msg = ofx_WARNING_msg = 0;
-  ofx_ERROR_msg = 1;
+// libofx, opened when the first OFX file is read: the programs that never
+// read one start without it (and without the C++ runtime it brings).
+struct Libofx {
+  void* handle = nullptr;
+  LibofxContextPtr (*new_context)() = nullptr;
+  int (*free_context)(LibofxContextPtr) = nullptr;
+  void (*set_transaction_cb)(LibofxContextPtr, LibofxProcTransactionCallback, void*) = nullptr;
+  void (*set_statement_cb)(LibofxContextPtr, LibofxProcStatementCallback, void*) = nullptr;
+  int (*proc_file)(LibofxContextPtr, const char*, enum LibofxFileFormat) = nullptr;
+  // The message switches: libofx prints its progress and the SGML parser's
+  // errors to the standard error output; an importer wants only the
+  // errors, and never on a screen.
+  std::vector<int*> quiet;
+  int* errors = nullptr;
+
+  template <class F>
+  bool Find(F& f, const char* name) {
+    f = reinterpret_cast<F>(dlsym(handle, name));
+    return f != nullptr;
+  }
+};
+
+Libofx OpenLibofx() {
+  Libofx l;
+  l.handle = dlopen("libofx.so.7", RTLD_NOW | RTLD_LOCAL);
+  if (!l.handle) throw StatementError(0, "OFX files are read with libofx (package libofx7), which is not installed");
+  bool found = l.Find(l.new_context, "libofx_get_new_context") && l.Find(l.free_context, "libofx_free_context") &&
+               l.Find(l.set_transaction_cb, "ofx_set_transaction_cb") &&
+               l.Find(l.set_statement_cb, "ofx_set_statement_cb") && l.Find(l.proc_file, "libofx_proc_file");
+  for (const char* name : {"ofx_PARSER_msg", "ofx_DEBUG_msg", "ofx_DEBUG1_msg", "ofx_DEBUG2_msg", "ofx_DEBUG3_msg",
+                           "ofx_DEBUG4_msg", "ofx_DEBUG5_msg", "ofx_STATUS_msg", "ofx_INFO_msg", "ofx_WARNING_msg"}) {
+    int* flag = static_cast<int*>(dlsym(l.handle, name));
+    if (flag) l.quiet.push_back(flag);
+  }
+  l.errors = static_cast<int*>(dlsym(l.handle, "ofx_ERROR_msg"));
+  if (!found) {
+    dlclose(l.handle);
+    throw StatementError(0, "the installed libofx lacks the functions an import needs");
+  }
+  for (int* flag : l.quiet) *flag = 0;
+  return l;
 }
 
 // Runs `parse` with the standard error output going to a temporary file,
@@ -90,7 +126,6 @@ template <class Parse>
 std::string Captured(Parse&& parse) {
   std::FILE* capture = std::tmpfile();
   if (!capture) {
-    ofx_ERROR_msg = 0;
     parse();
     return {};
   }
@@ -130,15 +165,17 @@ Statement ReadOfxStatement(const std::string& path) {
   const std::string text = ReadStatementFile(path);  // refuses a file that cannot be read
   if (!LooksLikeOfx(text)) throw StatementError(1, path + " has no OFX header");
   Collected c;
-  OnlyErrors();
+  Libofx lib = OpenLibofx();
   int result = 0;
   const std::string messages = Captured([&] {
-    LibofxContextPtr context = libofx_get_new_context();
-    ofx_set_transaction_cb(context, OnTransaction, &c);
-    ofx_set_statement_cb(context, OnStatement, &c);
-    result = libofx_proc_file(context, path.c_str(), OFX);
-    libofx_free_context(context);
+    if (lib.errors) *lib.errors = 1;
+    LibofxContextPtr context = lib.new_context();
+    lib.set_transaction_cb(context, OnTransaction, &c);
+    lib.set_statement_cb(context, OnStatement, &c);
+    result = lib.proc_file(context, path.c_str(), OFX);
+    lib.free_context(context);
   });
+  // The library stays loaded: a second statement reads without loading it again.
   if (const auto [line, words] = FirstParseError(messages); line > 0) {
     const bool xml = text::Upper(text.substr(0, 256)).find("<?XML") != std::string::npos;
     const int header = xml ? 0 : LineOf(text::Upper(text), "<OFX>") - 1;
