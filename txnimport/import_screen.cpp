@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/books/choosers.h"
+#include "framework/books/payee_edit.h"
 #include "framework/files/encoding.h"
 #include "framework/forms/field.h"
 #include "framework/forms/questions.h"
@@ -185,6 +186,8 @@ class ImportScreen {
         ChangeAccount(Current());
       } else if (k == "P") {
         ChangePayee(Current());
+      } else if (k == "N") {
+        AddPayee(Current());
       } else if (k == "D") {
         Current().state = import::ItemState::kDropped;
       } else if (k == "S") {
@@ -247,6 +250,43 @@ class ImportScreen {
     if (!entry) return;
     const int number = *entry >= st_.PayeeFlagOffset ? *entry - st_.PayeeFlagOffset : *entry;
     import::SetPayee(books_, st_, item, number);
+  }
+
+  // A new payee (a payor for money in) named as the bank names it, or as
+  // typed; every line of the same bank name without a payee takes it.
+  void AddPayee(import::ImportItem& item) {
+    if (item.state == import::ItemState::kOutsideYear) {
+      forms::Refuse(s_, " DATE NOT IN THIS DATA YEAR ");
+      return;
+    }
+    ClearBelowList();
+    screen::Normal(s_);
+    screen::PrintAt(s_, kFound, 2, "New payee:");
+    forms::FieldSpec spec{.row = kFound, .col = 13, .kind = forms::Kind::kText, .width = 26};
+    spec.refuse = [](const forms::FieldValue& v) -> std::optional<std::string> {
+      if (text::Trim(v.text).empty()) return " ENTER THE NAME ";
+      return std::nullopt;
+    };
+    const forms::FieldValue v = forms::EditField(s_, spec, Cut(text::Upper(Shown(item.line.name)), 26));
+    if (Is(v.key, st_.LastMenuKey)) return;
+    files::PayeeRecord p;
+    p.name = text::Trim(v.text);
+    p.flags.kind = item.line.amount > 0 ? files::kPayorKind : files::kPayeeKind;
+    int number = 0;
+    try {
+      number = books::AddPayee(s_, p);
+    } catch (const books::PayeeRefused& e) {
+      forms::Refuse(s_, " " + Cut(e.what(), 74) + " ");
+      return;
+    } catch (const files::EncodingError& e) {
+      forms::Refuse(s_, " " + Cut(e.what(), 74) + " ");
+      return;
+    }
+    books_ = import::LoadImportBooks(s_);
+    const std::string bank = item.line.name;
+    for (import::ImportItem& other : items_)
+      if (&other == &item || (other.draft.payee == 0 && other.line.name == bank && other.draft.date != 0))
+        import::SetPayee(books_, st_, other, number);
   }
 
   bool Post() {
@@ -372,6 +412,7 @@ class ImportScreen {
     screen::ShowKeyAt(s_, 25, 1, "D", " Drop");
     screen::ShowKeyAt(s_, 24, 14, "C", " Change Account");
     screen::ShowKeyAt(s_, 25, 14, "P", " Payee");
+    screen::ShowKeyAt(s_, 25, 24, "N", " New");
     screen::ShowKeyAt(s_, 24, 35, "S", " Post All");
     screen::ShowKeyAt(s_, 25, 35, st_.LastMenuKey.label, " Last Menu");
     screen::ShowKeyAt(s_, 24, 56, st_.UpKey.label, " Up");

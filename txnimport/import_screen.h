@@ -2,8 +2,9 @@
 // register account from the transaction form: the statement file (OFX, QFX
 // or CSV) and its rules file asked by DOS name, then the preview of every
 // line with its payee, account, amount and the matches found, for the user
-// to accept, change or drop one by one, then one all-or-nothing change
-// posting them (framework/import).
+// to accept, change (account, payee, or a new payee from the bank's name)
+// or drop one by one, then one all-or-nothing change posting them
+// (framework/import).
 #pragma once
 
 #include "framework/state/session.h"

@@ -180,6 +180,10 @@ void PlaceByPayee(const books::Books& books, const SharedState& state, ImportIte
 }
 
 void SetPayee(const books::Books& books, const SharedState& state, ImportItem& item, int payee) {
+  // The bank's text stood on the first memo line for want of a payee.
+  const std::string who = MemoText(item.line.rule_payee.empty() ? item.line.name : item.line.rule_payee);
+  std::vector<std::string>& memos = item.draft.memos;
+  if (payee && !item.draft.payee && !memos.empty() && memos.front() == who) memos.erase(memos.begin());
   item.draft.payee = payee;
   item.payee_from = payee ? "you" : "";
   if (item.state == ItemState::kUnmatched || item.account_from == "unmatched") PlaceByPayee(books, state, item);

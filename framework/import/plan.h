@@ -70,7 +70,8 @@ void PlaceItem(ImportItem& item, int account, const std::string& how);
 void PlaceByPayee(const books::Books& books, const SharedState& state, ImportItem& item);
 
 // The payee chosen by the user (0 none); an item that had no account, or
-// only the unmatched one, is placed by the payee when it can be.
+// only the unmatched one, is placed by the payee when it can be. The memo
+// line that held the bank's text for want of a payee goes.
 void SetPayee(const books::Books& books, const SharedState& state, ImportItem& item, int payee);
 
 // Posts every kPost item, in the statement's order, as one change: all or

@@ -153,6 +153,30 @@ TEST(ImportScreen, APreviewAcceptedChangedAndDroppedThenPostedOnce) {
   EXPECT_EQ(after, kept);
 }
 
+// A payee added from the bank's text: SERVICE CHARGE, then its account by
+// hand; the transaction names the new payee and keeps only its id memo.
+TEST(ImportScreen, ANewPayeeFromTheBanksText) {
+  ImportMachine m;
+  m.Run(std::string(kToForm) +
+        "{F9}B:CHECKING-OFX1.OFX{Enter}{Enter}"
+        "{Down}{Down}{Down}N{Enter}"  // the name as the bank gives it
+        "CBANK{Enter}SY{Enter}");
+  EXPECT_TRUE(m.FrameWith(" New payee: SERVICE CHARGE")) << Screen(m);
+  EXPECT_TRUE(m.FrameWith(" 3 TRANSACTIONS POSTED ")) << Screen(m);
+  const books::Books b = m.Books();
+  const files::PayeeRecord* p = b.Payee(4, m.state().PayeeFlagOffset);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(text::TrimRight(p->name), "SERVICE CHARGE");
+  EXPECT_EQ(p->flags.kind, files::kPayeeKind);
+  // Transactions 2 and 3 the placed ones, 4 the service charge.
+  const files::TransactionRecord& t = b.Transaction(4);
+  EXPECT_EQ(t.Status().payee, 4);
+  EXPECT_EQ(t.account, kBankCharges);
+  std::vector<std::string> memos;
+  books::ForEachMemo(b, t, [&](const files::MemoRecord& r) { memos.push_back(text::TrimRight(r.text)); });
+  EXPECT_EQ(memos, std::vector<std::string>{"ID 880131-1"});
+}
+
 // A statement that does not read is refused with its line before any
 // preview, a file that is not there at its name; nothing is written.
 TEST(ImportScreen, RefusalsOnTheScreenPostNothing) {
