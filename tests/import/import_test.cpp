@@ -16,6 +16,8 @@
 #include "fileutil/net_worth.h"
 #include "framework/books/books.h"
 #include "framework/files/encoding.h"
+#include "framework/files/indexes.h"
+#include "framework/import/plan.h"
 #include "framework/files/records.h"
 #include "framework/report/output.h"
 #include "framework/text/text.h"
@@ -256,6 +258,100 @@ TEST(Import, TheStatementsOfFourMonthsPostAsWorkedOutByHand) {
     EXPECT_NE(r.out.find("imported 0 of"), std::string::npos) << file << "\n" << r.out;
   }
   EXPECT_EQ(m.Snapshot(), before);
+}
+
+// How each line is placed, over the book: payee by the rules or by the
+// bank's text (whole words from the start), account by the rules, the
+// payee's automatic entries or its last transaction, each on the line's
+// own side; the reference kinds; the data year; ids repeated.
+TEST(Import, MatchingPayeesAndAccounts) {
+  Machine m;
+  files::LoadAccountList(m.session());
+  files::LoadPayeeList(m.session());
+  m.state().MonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec1988";
+  const books::Books b = m.Books();
+  struct Case {
+    const char* what;
+    import::StatementLine line;
+    import::ItemState state;
+    int payee, account;
+    Int reference;
+    const char* how;
+    std::vector<std::string> memos;
+  };
+  auto L = [](const char* name, double cents, std::string rule_account = "", std::string rule_payee = "") {
+    import::StatementLine l;
+    l.year = 1988, l.month = 1, l.day = 9, l.amount = cents, l.name = name;
+    l.rule_account = std::move(rule_account);
+    l.rule_payee = std::move(rule_payee);
+    return l;
+  };
+  import::StatementLine check = L("CITY POWER", -1000);
+  check.check = 1234;
+  import::StatementLine paid_in_with_check = L("ACME PAYROLL", 500);
+  paid_in_with_check.check = 77;
+  import::StatementLine next_year = L("CITY POWER", -1000);
+  next_year.year = 1989;
+  import::StatementLine with_id = L("CITY POWER", -1000);
+  with_id.fitid = "X1";
+  using S = import::ItemState;
+  const std::vector<Case> cases = {
+      {"a payee by its name, its automatic entry", L("CITY POWER", -1000), S::kPost, kCityPower, kUtilities, 0,
+       "auto entry", {}},
+      {"a payee whose name begins the bank's text", L("city power co 12", -1000), S::kPost, kCityPower, kUtilities, 0,
+       "auto entry", {}},
+      {"not in the middle of a word", L("CITY POWERS", -1000), S::kUnmatched, 0, 0, 0, "", {"CITY POWERS"}},
+      {"a deposit by its payor's last deposit", L("ACME PAYROLL", 500), S::kPost, kAcmePayroll, kSalary, -2,
+       "last transaction", {}},
+      {"a payment to a payor with deposits only", L("ACME PAYROLL", -500), S::kUnmatched, kAcmePayroll, 0, 0, "", {}},
+      {"money in from a payee whose entries pay out", L("CITY POWER", 300), S::kUnmatched, kCityPower, 0, -2, "", {}},
+      {"the rules' account, names without case", L("SOMEWHERE", -100, "food"), S::kPost, 0, kFood, 0, "rule",
+       {"SOMEWHERE"}},
+      {"the rules' account before the payee's", L("CITY POWER", -100, "BANK CHARGES"), S::kPost, kCityPower,
+       kBankCharges, 0, "rule", {}},
+      {"the rules' payee", L("XYZ 123", -100, "FOOD", "CORNER MARKET"), S::kPost, kCornerMarket, kFood, 0, "rule", {}},
+      {"a rule naming an account not there", L("XYZ", -100, "GASOLINE"), S::kRefused, 0, 0, 0, "", {"XYZ"}},
+      {"a check keeps its number", check, S::kPost, kCityPower, kUtilities, 1234, "auto entry", {}},
+      {"money in is a deposit whatever its check number", paid_in_with_check, S::kPost, kAcmePayroll, kSalary, -2,
+       "last transaction", {}},
+      {"outside the data year", next_year, S::kOutsideYear, 0, 0, 0, "", {}},
+      {"an id", with_id, S::kPost, kCityPower, kUtilities, 0, "auto entry", {"ID X1"}},
+      {"the same id again", with_id, S::kDuplicate, kCityPower, kUtilities, 0, "auto entry", {"ID X1"}},
+  };
+  import::Statement st;
+  for (const Case& c : cases) st.lines.push_back(c.line);
+  const std::vector<import::ImportItem> items = import::PlanImport(b, m.state(), kChecking, st);
+  ASSERT_EQ(items.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    const import::ImportItem& it = items[i];
+    EXPECT_EQ(it.state, c.state) << c.what;
+    if (c.state == S::kOutsideYear) continue;
+    EXPECT_EQ(it.draft.payee, c.payee) << c.what;
+    EXPECT_EQ(it.draft.lines.empty() ? 0 : it.draft.lines.front().account, c.account) << c.what;
+    EXPECT_EQ(it.draft.reference, c.reference) << c.what;
+    EXPECT_EQ(it.account_from, c.how) << c.what;
+    EXPECT_EQ(it.draft.memos, c.memos) << c.what;
+    EXPECT_EQ(it.draft.status, kElectronic) << c.what;
+    EXPECT_EQ(it.draft.month, 1) << c.what;
+  }
+  EXPECT_EQ(items.back().duplicate_of, 0);  // earlier in the statement, not in the books
+  // With an account for what nothing places: the unmatched lines take it.
+  const std::vector<import::ImportItem> with =
+      import::PlanImport(b, m.state(), kChecking, st, import::ImportOptions{10, kBankCharges});
+  EXPECT_EQ(with[2].state, S::kPost);
+  EXPECT_EQ(with[2].draft.lines.front().account, kBankCharges);
+  EXPECT_EQ(with[2].account_from, "unmatched");
+  EXPECT_EQ(with[9].state, S::kRefused);  // a rule's missing account is no unmatched line
+}
+
+// A data year from July 1987 to June 1988: which month each date is.
+TEST(Import, TheMonthOfADateInTheDataYear) {
+  SharedState st;
+  st.MonthNames = "JulAugSepOctNovDecJanFebMarAprMayJun1987";
+  const std::vector<std::tuple<int, int, int>> cases = {
+      {1987, 7, 1}, {1987, 12, 6}, {1988, 1, 7}, {1988, 6, 12}, {1987, 6, 0}, {1988, 7, 0}, {1986, 7, 0}};
+  for (const auto& [year, month, want] : cases) EXPECT_EQ(import::MonthOfDate(st, year, month), want) << year << "-" << month;
 }
 
 TEST(Import, AtransactionTypedBeforeIsADuplicateBySameDateAmountAndReference) {
