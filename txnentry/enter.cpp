@@ -76,7 +76,7 @@ void PostWhatFallsDue(Session& s, books::Books& books, int account, const std::s
     }
     for (;;) {
       DrawScreen(s, books, account, title);
-      if (EditForm(s, books, account, form, kCaption) == FormOutcome::kLeave) {
+      if (EditForm(s, books, account, form, kCaption) != FormOutcome::kSave) {  // left, or the Import key
         passed.insert(next->number);
         break;
       }

@@ -418,7 +418,7 @@ class FormEditor {
     o.end_keys.push_back(st_.MasterMenuKey.key);
     if (rule_ == DateRule::kActiveMonth) {
       o.end_keys.push_back(txnimport::ImportKey());
-      screen::ShowKeyAt(s_, 25, 33, txnimport::kImportKeyLabel, " Import Statement");
+      screen::ShowKeyAt(s_, 25, 58, txnimport::kImportKeyLabel, " Import Statement");
     }
     for (;;) {
       const dates::DateResult r = dates::DateField(s_, kDate, kDateCol, form_.date, o);

@@ -12,6 +12,7 @@
 
 #include "framework/books/books.h"
 #include "framework/books/walk.h"
+#include "framework/files/encoding.h"
 #include "framework/text/text.h"
 #include "outside/programs.h"
 #include "platform/headless.h"
@@ -29,9 +30,10 @@ constexpr int kChecking = 2, kSalary = 5, kUtilities = 7, kFood = 8, kBankCharge
 
 class ImportMachine : public HeadlessSession {
  public:
-  ImportMachine() : HeadlessSession(Options{.fill_block = FillLauncherBlock, .record_frames = true}) {
+  explicit ImportMachine(const std::string& book = ReadBytes(Statements() / "book.toml"))
+      : HeadlessSession(Options{.fill_block = FillLauncherBlock, .record_frames = true}) {
     InstallAllPrograms();
-    MakeDiskette(ReadBytes(Statements() / "book.toml"), DataDir(), "import");
+    MakeDiskette(book, DataDir(), "import");
     for (const char* f : {"checking-ofx1.ofx", "checking.rules"}) {
       std::string name = f;
       for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -102,6 +104,7 @@ TEST(ImportScreen, APreviewAcceptedChangedAndDroppedThenPostedOnce) {
         "{Down}CBANK{Enter}"         // SERVICE CHARGE: BANK CHARGES
         "{Up}{Up}D"                  // ACME PAYROLL dropped
         "SY{Enter}");                // post the three, the message
+  EXPECT_TRUE(m.FrameWith("(F9 ) Import Statement")) << "the key on the date's status row";
   const std::string preview = m.LastFrameWith("Post 3  Duplicates 0  Other years 0  No account 0  Dropped 1");
   ASSERT_FALSE(preview.empty()) << Screen(m);
   EXPECT_NE(preview.find("   43 Jan  5 88   101      -100.00 CITY POWER             UTILITIES       Post"),
@@ -175,6 +178,25 @@ TEST(ImportScreen, ANewPayeeFromTheBanksText) {
   std::vector<std::string> memos;
   books::ForEachMemo(b, t, [&](const files::MemoRecord& r) { memos.push_back(text::TrimRight(r.text)); });
   EXPECT_EQ(memos, std::vector<std::string>{"ID 880131-1"});
+}
+
+// The Import key on the form of a periodic transaction due leaves that
+// form without posting it (it stays due), as Last Menu does.
+TEST(ImportScreen, TheImportKeyOnAPeriodicTransactionsFormPostsNothing) {
+  std::string book = ReadBytes(Statements() / "book.toml");
+  const std::string entries = "entries = [ { action = \"Payment Amount\", account = \"UTILITIES\" } ]";
+  book.replace(book.find(entries), entries.size(),
+               entries + "\nperiodic = { due = 1988-01-20, frequency = \"month\", every = 1, set = 1 }");
+  ImportMachine m(book);
+  m.Run("{Enter}{Enter}{Enter}OP{Enter}{Enter}A{Enter}B{Enter}B{Enter}{Enter}Y{F9}");
+  EXPECT_TRUE(m.FrameWith("Enter CITY POWER due Jan 20 88 (Y/N)?")) << Screen(m);
+  // Not posted, so nothing refused either: the normal form follows.
+  EXPECT_FALSE(m.FrameWith("No distribution account")) << Screen(m);
+  EXPECT_NE(Screen(m).find("New Transaction"), std::string::npos) << Screen(m);
+  EXPECT_EQ(Screen(m).find("Statement file:"), std::string::npos) << Screen(m);
+  const books::Books b = m.Books();
+  EXPECT_EQ(b.header.Word(5), 2) << Screen(m);  // the book's one transaction, no other
+  EXPECT_EQ(b.Payee(1, m.state().PayeeFlagOffset)->due_date, files::PackDate(1988, 1, 20));
 }
 
 // A statement that does not read is refused with its line before any
