@@ -4,10 +4,10 @@
 #include "framework/import/ofx.h"
 #include "framework/import/rules.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <set>
 
 #include "framework/books/auto_entries.h"
@@ -290,6 +290,9 @@ int PostImport(Session& s, const std::vector<ImportItem>& items) {
   for (const ImportItem& item : items)
     if (item.state == ItemState::kRefused)
       throw books::PostingRefused("line " + std::to_string(item.line.line) + ": " + item.problem);
+  // Nothing to post writes nothing, not even a journal.
+  if (std::none_of(items.begin(), items.end(), [](const ImportItem& i) { return i.state == ItemState::kPost; }))
+    return 0;
   change::Change change(s, {entry::kAccounts, entry::kTransactions, entry::kDistributions, entry::kMemos,
                             entry::kBatchIndex});
   int posted = 0;
