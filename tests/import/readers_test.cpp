@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,41 @@ TEST(Rules, ARecordThatDoesNotReadIsRefusedWithItsLine) {
     }
   }
   EXPECT_THROW(import::ReadCsvStatement("x\n", import::ParseRules("fields date, description\n")), StatementError);
+}
+
+// Any text, as a download or a rules file: read or refused with a
+// StatementError, never a crash or another exception. Seeded, so a fault
+// found is found again.
+TEST(Rules, AnyTextIsReadOrRefusedNeverACrash) {
+  std::mt19937 random(38);
+  const std::string alphabet = "0123456789,.;-+$()\"\r\n \t/abcDEFif%YmdbI\xEF\xBB\xBF\xff\0";
+  auto text = [&](size_t most) {
+    std::string t;
+    const size_t n = random() % most;
+    for (size_t i = 0; i < n; ++i) t += alphabet[random() % alphabet.size()];
+    return t;
+  };
+  const std::vector<std::string> rule_lines = {"skip 1\n", "fields date, description, amount\n", "if a\n  account X\n",
+                                               "date-format %m/%d/%Y\n", "separator ;\n", "if [\n", "  memo M\n"};
+  for (int round = 0; round < 3000; ++round) {
+    std::string rules_text;
+    for (int k = static_cast<int>(random() % 4); k > 0; --k) rules_text += rule_lines[random() % rule_lines.size()];
+    rules_text += text(20);
+    const std::string csv = text(200);
+    try {
+      const import::CsvRules rules = import::ParseRules(rules_text);
+      import::ReadCsvStatement(csv, rules);
+    } catch (const StatementError&) {
+    }
+    try {
+      import::ReadCsvStatement(csv, import::DefaultRules());
+    } catch (const StatementError&) {
+    }
+    double cents = 0;
+    int y = 0, m = 0, d = 0;
+    import::ParseMoney(text(12), cents);
+    import::ParseDate(text(12), text(8), y, m, d);
+  }
 }
 
 // --- OFX ------------------------------------------------------------------------------
