@@ -6,6 +6,7 @@
 #include "framework/files/accounts.h"
 #include "framework/files/indexes.h"
 #include "framework/files/outline.h"
+#include "framework/forms/scan.h"
 #include "framework/screen/basic.h"
 #include "framework/screen/help.h"
 #include "framework/screen/input.h"
@@ -105,26 +106,30 @@ bool ChooseAccount(Session& s, Run& run, int kind) {
 
   if (count == 0) {
     Message(s, "** None Found **");
-  } else {
-    if (count == 1) {
-      b.CurrentAccount = static_cast<Int>(candidates[0].index);
-      Message(s, "** One Found **");
-    }
-    show();
+  } else if (count == 1) {
+    b.CurrentAccount = static_cast<Int>(candidates[0].index);
+    Message(s, "** One Found **");
   }
-  show_typed();
 
-  for (;;) {
-    const std::string key = GetCommandKey(s);
+  // Scan Left and Scan Right through the candidates; an expert may type an
+  // account's index and Enter to show it.
+  forms::ScanRules r;
+  r.count = count > 1 ? count : 0;
+  r.hints = status;
+  int drawn = -1;
+  r.draw = [&](int p) {
+    pos = p;
+    if (count > 0 && drawn != pos) show();
+    drawn = pos;
+    show_typed();
+  };
+  r.end_keys = {b.LastMenuKey.key};
+  r.on_key = [&](int& p, const std::string& key) -> forms::ScanStep {
+    using Step = forms::ScanStep;
     const bool expert = IsExpert(b);
-    if (Is(key, b.RightKey) || Is(key, b.LeftKey)) {
-      if (count <= 1) {
-        Message(s, "** Not Valid **");
-        continue;
-      }
-      pos = Is(key, b.RightKey) ? (pos + 1) % count : (pos + count - 1) % count;
-      show();
-      continue;
+    if (Is(key, b.RightKey) || Is(key, b.LeftKey)) {  // one candidate or none
+      Message(s, "** Not Valid **");
+      return {Step::kTaken};
     }
     if (Is(key, b.EnterKey)) {
       if (!typed.empty()) {
@@ -134,39 +139,28 @@ bool ChooseAccount(Session& s, Run& run, int kind) {
                                      [&](const Candidate& c) { return c.index == index; });
         if (it == candidates.end()) {
           Beep(s);
-        } else {
-          pos = static_cast<int>(it - candidates.begin());
-          show();
+          return {Step::kTaken};
         }
-        show_typed();
-        continue;
+        p = static_cast<int>(it - candidates.begin());
+        return {Step::kTaken};
       }
-      if (count == 0) {
-        Beep(s);
-        continue;
-      }
-      b.CurrentAccount = static_cast<Int>(candidates[static_cast<size_t>(pos)].index);
-      return true;
+      return {count == 0 ? Step::kBeep : Step::kEnd};
     }
-    if (Is(key, b.LastMenuKey)) return false;
     if (expert && key.size() == 1 && b.Digits.find(key[0]) != std::string::npos && key[0] >= '0' && key[0] <= '9') {
       if (typed.size() < 3) typed += key[0];
       else Beep(s);
-      show_typed();
-      continue;
+      return {Step::kTaken};
     }
     if (expert && Is(key, b.DeletePrevKey)) {
       if (!typed.empty()) typed.pop_back();
-      show_typed();
-      continue;
+      return {Step::kTaken};
     }
-    if (expert) {
-      Beep(s);
-      continue;
-    }
-    KeyNotAvailable(s);
-    status();
-  }
+    return {expert ? Step::kBeep : Step::kNotAvailable};
+  };
+  const forms::ScanResult res = forms::ScanField(s, r, pos);
+  if (Is(res.key, b.LastMenuKey)) return false;
+  b.CurrentAccount = static_cast<Int>(candidates[static_cast<size_t>(res.pos)].index);
+  return true;
 }
 
 void ChooseStatus(Session& s, Run& run) {
@@ -194,39 +188,36 @@ void ChooseStatus(Session& s, Run& run) {
     b.DefaultStatus = std::string(1, letter);
     draw();
   };
-  draw();
-  for (;;) {
-    if (IsExpert(b)) {
-      Locate(s, 19, 52);
-      CursorOn(s);
-    } else {
+  forms::ScanRules r;
+  r.count = n;
+  r.hints = [&] { ScanStatusRows(s); };
+  r.draw = [&](int p) {
+    pos = p;
+    draw();
+  };
+  r.cursor = [&] {
+    if (!IsExpert(b)) {
       CursorOff(s);
+      return;
     }
-    const std::string key = GetCommandKey(s);
-    if (Is(key, b.RightKey)) {
-      pos = (pos + 1) % n;
-      store();
-      continue;
-    }
-    if (Is(key, b.LeftKey)) {
-      pos = (pos + n - 1) % n;
-      store();
-      continue;
-    }
-    if (Is(key, b.EnterKey) || Is(key, b.LastMenuKey)) break;
-    if (IsExpert(b) && key.size() == 1) {
-      const size_t at = kStatusChoices.find(UpperCase(key[0]));
-      if (at == std::string_view::npos) {
-        Beep(s);
-        continue;
-      }
-      pos = static_cast<int>(at);
-      store();
-      break;
-    }
-    KeyNotAvailable(s);
-    ScanStatusRows(s);
-  }
+    Locate(s, 19, 52);
+    CursorOn(s);
+  };
+  r.end_keys = {b.EnterKey.key, b.LastMenuKey.key};
+  r.changed = [&](int p) {
+    pos = p;
+    store();
+  };
+  // An expert types the letter of a status: taken at once.
+  r.on_key = [&](int& p, const std::string& key) -> forms::ScanStep {
+    if (!IsExpert(b) || key.size() != 1) return {forms::ScanStep::kNotAvailable};
+    const size_t at = kStatusChoices.find(UpperCase(key[0]));
+    if (at == std::string_view::npos) return {forms::ScanStep::kBeep};
+    p = pos = static_cast<int>(at);
+    store();
+    return {forms::ScanStep::kEnd};
+  };
+  forms::ScanField(s, r, pos);
   CursorOff(s);
   s.help_topic = topic;
 }

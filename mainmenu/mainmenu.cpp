@@ -41,6 +41,8 @@ void MainMenu(Session& s) {
       continue;
     }
 
+    ContinueSetUp(s, run);  // set-up modules in turn until normal use
+    SetMovementKeys(b);     // the configuration may have moved them
     run.texts.BuildMenus(IsPersonal(b));
     run.texts.BuildMonthCaptions(b);
     if (b.DefaultStatus.size() == 1 && kStatusChoices.find(b.DefaultStatus[0]) != std::string_view::npos)

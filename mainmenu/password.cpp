@@ -1,6 +1,7 @@
 // Tallywick mainmenu: the fixed-length entry field and the password check.
 #include "mainmenu/password.h"
 
+#include "framework/files/user_record.h"
 #include "framework/screen/basic.h"
 #include "framework/screen/input.h"
 #include "framework/state/loader.h"
@@ -17,8 +18,6 @@ constexpr std::string_view kRefused = " was not accepted, press any key to try a
 
 bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
 
-int Offset(const SharedState& state, size_t position) { return state.PasswordOffsets[position] & 0xFF; }
-
 // The entered text with its trailing "_" turned into blanks, eight long.
 std::string EnteredPassword(std::string text) {
   const size_t last = text.find_last_not_of('_');
@@ -30,23 +29,11 @@ std::string EnteredPassword(std::string text) {
 }  // namespace
 
 std::string ScramblePassword(const SharedState& state, std::string_view password) {
-  std::string stored(kPasswordLength, ' ');
-  for (size_t i = 0; i < kPasswordLength; ++i) {
-    const char c = i < password.size() ? UpperCase(password[i]) : ' ';
-    stored[i] = static_cast<char>((static_cast<unsigned char>(c) + Offset(state, i)) & 0xFF);
-  }
-  return stored;
+  return files::ScramblePassword(state, password);
 }
 
 std::optional<std::string> DecodePassword(const SharedState& state, std::string_view stored) {
-  if (stored == kNoPassword || stored.find_first_not_of(' ') == std::string_view::npos) return std::nullopt;
-  std::string password(kPasswordLength, ' ');
-  for (size_t i = 0; i < kPasswordLength && i < stored.size(); ++i) {
-    const int b = static_cast<unsigned char>(stored[i]);
-    // A position stored as a plain blank is a blank whatever its offset.
-    password[i] = b == ' ' ? ' ' : static_cast<char>((b - Offset(state, i)) & 0xFF);
-  }
-  return password;
+  return files::DecodePassword(state, stored);
 }
 
 void SetPlainColours(Session& s, Run& run) {

@@ -8,11 +8,13 @@
 #include "framework/change/change.h"
 #include "framework/dates/dates.h"
 #include "framework/files/indexes.h"
+#include "framework/files/new_diskette.h"
 #include "framework/files/transactions.h"
 #include "framework/files/user_record.h"
 #include "framework/screen/basic.h"
 #include "framework/screen/input.h"
 #include "framework/screen/menu.h"
+#include "framework/screen/movement_keys.h"
 #include "framework/state/loader.h"
 #include "framework/state/module_table.h"
 #include "mainmenu/password.h"
@@ -29,23 +31,6 @@ constexpr int kInUse = 130, kProperExit = 129, kNeverUsed = 32;
 constexpr int kNormalUse = 4;
 
 bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
-
-// The six movement keys: function keys, or the cursor keys of the key pad.
-struct MovementKey {
-  CommandKey SharedState::*member;
-  int function_scan;
-  std::string_view function_label;
-  int pad_scan;
-  std::string_view pad_label;
-};
-constexpr std::array<MovementKey, 6> kMovementKeys = {{
-    {&SharedState::DownKey, 68, "F10", platform::scan::kDown, " \x19 "},
-    {&SharedState::LeftKey, 63, "F5 ", platform::scan::kLeft, "\x11\xc4\xc4"},
-    {&SharedState::PageDownKey, 66, "F8 ", platform::scan::kPgDn, "PgD"},
-    {&SharedState::PageUpKey, 65, "F7 ", platform::scan::kPgUp, "PgU"},
-    {&SharedState::RightKey, 64, "F6 ", platform::scan::kRight, "\xc4\xc4\x10"},
-    {&SharedState::UpKey, 67, "F9 ", platform::scan::kUp, " \x18 "},
-}};
 
 // The set-up modules of a diskette whose set-up is not finished, by stage.
 struct SetupStep {
@@ -276,14 +261,7 @@ void BuildDataFileNames(Session& s, Run& run) {
   SetDataDrive(b, drive.empty() ? std::string{} : drive + ":");
 }
 
-void SetMovementKeys(SharedState& b) {
-  const bool pad = b.CursorControl == 1;
-  for (const MovementKey& k : kMovementKeys) {
-    CommandKey& key = b.*k.member;
-    key.key = platform::ExtendedKey(pad ? k.pad_scan : k.function_scan);
-    key.label = std::string(pad ? k.pad_label : k.function_label);
-  }
-}
+void SetMovementKeys(SharedState& b) { screen::SetMovementKeys(b); }
 
 void StartUp(Session& s, Run& run) {
   SharedState& b = s.state;
@@ -298,6 +276,11 @@ void StartUp(Session& s, Run& run) {
   // The diskette is this run's, and an interrupted change is undone, before
   // anything is read from it.
   change::OpenDiskette(s);
+  if (files::EmptyFolder(s)) {  // the configuration makes a new diskette there
+    b.SetupStage = 0;
+    SetMovementKeys(b);
+    for (;;) ModuleLoad(s, entry::kConfiguration);
+  }
   ReadUserRecord(s, run);
   const files::UserRecord& u = run.user;
   // A stage byte below 128 is no stage at all: the diskette is taken as set up.
@@ -353,9 +336,27 @@ void StartUp(Session& s, Run& run) {
   if (b.EntryState < 0) b.EntryState = 0;
 
   if (b.SetupStage >= kNormalUse) return;
+  LoadSetupModule(s);
+}
+
+[[noreturn]] void LoadSetupModule(Session& s) {
+  SharedState& b = s.state;
   const SetupStep& step = kSetupSteps[static_cast<size_t>(std::clamp<int>(b.SetupStage, 1, 3) - 1)];
   b.HandoverText = std::string(step.title);
   for (;;) ModuleLoad(s, step.module);
+}
+
+void ContinueSetUp(Session& s, Run& run) {
+  SharedState& b = s.state;
+  if (b.SetupStage >= kNormalUse) return;
+  const SetupStep& step = kSetupSteps[static_cast<size_t>(std::clamp<int>(b.SetupStage, 1, 3) - 1)];
+  if (b.HandoverText == step.title) {
+    // The stage's module came back without moving the stage on: the user
+    // left the set-up. The run ends; the next start resumes the stage.
+    LeaveDiskette(s, run);
+    ExitRun(s);
+  }
+  LoadSetupModule(s);
 }
 
 void LeaveDiskette(Session& s, Run& run) {

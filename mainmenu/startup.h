@@ -29,6 +29,16 @@ void SetMovementKeys(SharedState& state);
 // diskette whose set-up is not finished.
 void StartUp(Session& s, Run& run);
 
+// Loads the set-up module of SetupStage (1 to 3) with its title in
+// HandoverText, offering the load again when it is given up.
+[[noreturn]] void LoadSetupModule(Session& s);
+
+// A later entry while the set-up is not finished: the module of the stage
+// the diskette has reached. A module that came back at the stage it was
+// loaded for (its title still in HandoverText) was left: the diskette is
+// left as at Exit and the run ends, to resume at the next start.
+void ContinueSetUp(Session& s, Run& run);
+
 // The part of Data Diskette Swap and Exit that leaves the diskette: waits
 // for the client's own diskette, writes the user record back and completes
 // the time log.

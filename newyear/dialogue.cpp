@@ -2,9 +2,11 @@
 #include "newyear/dialogue.h"
 
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "framework/dates/dates.h"
+#include "framework/forms/questions.h"
 #include "framework/screen/basic.h"
 #include "framework/screen/input.h"
 #include "framework/screen/menu.h"
@@ -26,11 +28,10 @@ void ClearRows(Session& s, int first, int last) {
 }
 
 // A yes/no question at row `row`; the answer stands one blank after "(Y/N)".
-std::string YesNo(Session& s, int row, std::string_view question) {
-  ClearRows(s, row, row);
-  screen::PrintAt(s, row, kColumn, question);
-  const size_t yn = question.find("(Y/N)");
-  return screen::AskYesNo(s, row, kColumn + static_cast<int>(yn) + 6);
+// Row 25 says what Last Menu does: back a question, or out of
+// the module at the first questions, or the questions again at the last.
+forms::Answer YesNo(Session& s, int row, std::string_view question, std::string_view last_menu = " Last Question") {
+  return forms::YesNoQuestion(s, row, kColumn, question, last_menu);
 }
 
 // A numbered choice: "( 1 )" with the digit in key-label colours, then its text.
@@ -52,7 +53,7 @@ std::string ProposedTaxYear(const Session& s, Mode mode) {
 std::string FirstMonth(const Session& s) { return dates::MonthName(s.state.MonthNames, 1); }
 
 // The steps of the dialogue, in the order they are asked.
-enum class Step { kNewYear, kStartOver, kCopy, kStartMonth, kTaxYear, kTransactions, kBudget, kReady };
+enum Step : size_t { kNewYear, kStartOver, kCopy, kStartMonth, kTaxYear, kTransactions, kBudget, kReady };
 
 }  // namespace
 
@@ -63,89 +64,93 @@ void DrawTitle(Session& s) {
 }
 
 std::optional<Answers> AskQuestions(Session& s) {
+  using forms::Answer;
+  using forms::Turn;
   Answers a;
   a.start_month = FirstMonth(s);
   DrawTitle(s);
-  Step step = Step::kNewYear;
-  for (;;) {
-    switch (step) {
-      case Step::kNewYear: {
-        const std::string r = YesNo(s, 8, "Do you want to start a data diskette for a new year? (Y/N)  ");
-        if (r == "Y") {
-          a.mode = Mode::kNewYear;
-          step = Step::kCopy;
-        } else if (r == "N") {
-          ClearRows(s, 8, 8);
-          step = Step::kStartOver;
-        } else {
-          return std::nullopt;
+  // Each step undoes its own rows before it goes back. Last Menu on the
+  // copy question and on the last one goes back to the first question,
+  // whichever was asked before.
+  const std::vector<forms::Step> steps = {
+      // kNewYear
+      [&](Session& s) {
+        switch (YesNo(s, 8, "Do you want to start a data diskette for a new year? (Y/N)  ", " Last Menu")) {
+          case Answer::kYes:
+            a.mode = Mode::kNewYear;
+            return Turn::GoTo(kCopy);
+          case Answer::kNo:
+            ClearRows(s, 8, 8);
+            return Turn::GoTo(kStartOver);
+          case Answer::kBack: break;
         }
-        break;
-      }
-      case Step::kStartOver: {
-        const std::string r = YesNo(s, 8, "Do you want to start the year over again? (Y/N)  ");
-        if (r != "Y") return std::nullopt;
+        return Turn::Stop();
+      },
+      // kStartOver
+      [&](Session& s) {
+        if (YesNo(s, 8, "Do you want to start the year over again? (Y/N)  ", " Last Menu") != Answer::kYes) return Turn::Stop();
         a.mode = Mode::kStartOver;
-        step = Step::kCopy;
-        break;
-      }
-      case Step::kCopy: {
-        const std::string r = YesNo(s, 10, "Have you made a copy of your data diskette? (Y/N)  ");
-        if (r == "N") return std::nullopt;
-        if (r == "Y") {
-          step = Step::kStartMonth;
-        } else {
-          ClearRows(s, 10, 10);
-          step = Step::kNewYear;
+        return Turn::GoTo(kCopy);
+      },
+      // kCopy
+      [&](Session& s) {
+        switch (YesNo(s, 10, "Have you made a copy of your data diskette? (Y/N)  ")) {
+          case Answer::kYes: return Turn::Next();
+          case Answer::kNo: return Turn::Stop();
+          case Answer::kBack: break;
         }
-        break;
-      }
-      case Step::kStartMonth: {
-        const std::string r =
-            YesNo(s, 12, "Do you want to start the new tax year in " + a.start_month + "? (Y/N)  ");
-        if (r == "Y") {
-          a.tax_year = ProposedTaxYear(s, a.mode);
-          step = Step::kTaxYear;
-        } else if (r == "N") {
-          screen::PrintAt(s, 13, kColumn, "Enter the starting month of the new tax year:");
-          const screen::FieldResult f = screen::MonthNameField(s, 13, 56, a.start_month);
-          if (!IsLastMenu(s, f.key)) a.start_month = f.value;
-          ClearRows(s, 12, 13);
-        } else {
+        ClearRows(s, 10, 10);
+        return Turn::GoTo(kNewYear);
+      },
+      // kStartMonth: No asks for the month, then the question again.
+      [&](Session& s) {
+        for (;;) {
+          switch (YesNo(s, 12, "Do you want to start the new tax year in " + a.start_month + "? (Y/N)  ")) {
+            case Answer::kYes:
+              a.tax_year = ProposedTaxYear(s, a.mode);
+              return Turn::Next();
+            case Answer::kNo: {
+              screen::PrintAt(s, 13, kColumn, "Enter the starting month of the new tax year:");
+              const screen::FieldResult f = screen::MonthNameField(s, 13, 56, a.start_month);
+              if (!IsLastMenu(s, f.key)) a.start_month = f.value;
+              ClearRows(s, 12, 13);
+              continue;
+            }
+            case Answer::kBack: break;
+          }
           ClearRows(s, 12, 12);
-          step = Step::kCopy;
+          return Turn::Back();
         }
-        break;
-      }
-      case Step::kTaxYear: {
-        const std::string r = YesNo(s, 14, "Do you want your new tax year to be " + a.tax_year + "? (Y/N) ");
-        if (r == "Y") {
-          step = Step::kTransactions;
-        } else if (r == "N") {
-          screen::PrintAt(s, 15, kColumn, "Enter your tax year: " + a.tax_year.substr(0, 2));
-          const screen::FieldResult f = screen::TwoDigitField(s, 15, 33, a.tax_year.substr(2, 2));
-          if (!IsLastMenu(s, f.key) && f.value.size() == 2) a.tax_year.replace(2, 2, f.value);
-          ClearRows(s, 14, 15);
-        } else {
+      },
+      // kTaxYear: No asks for the year's last two digits, then the question again.
+      [&](Session& s) {
+        for (;;) {
+          switch (YesNo(s, 14, "Do you want your new tax year to be " + a.tax_year + "? (Y/N) ")) {
+            case Answer::kYes: return Turn::Next();
+            case Answer::kNo: {
+              screen::PrintAt(s, 15, kColumn, "Enter your tax year: " + a.tax_year.substr(0, 2));
+              const screen::FieldResult f = screen::TwoDigitField(s, 15, 33, a.tax_year.substr(2, 2));
+              if (!IsLastMenu(s, f.key) && f.value.size() == 2) a.tax_year.replace(2, 2, f.value);
+              ClearRows(s, 14, 15);
+              continue;
+            }
+            case Answer::kBack: break;
+          }
           ClearRows(s, 14, 14);
           a.start_month = FirstMonth(s);
-          step = Step::kStartMonth;
+          return Turn::Back();
         }
-        break;
-      }
-      case Step::kTransactions: {
+      },
+      // kTransactions
+      [&](Session& s) {
         if (a.mode == Mode::kNewYear) {
           screen::PrintAt(s, 16, kColumn, "To assist with reconciliation, do you want to save on");
           screen::PrintAt(s, 17, kColumn, "your new diskette all of last year's transactions that");
-          const std::string r = YesNo(s, 18, "are not cleared? (Y/N)  ");
-          if (r == "Y" || r == "N") {
-            a.keep_uncleared = r == "Y";
+          const Answer r = YesNo(s, 18, "are not cleared? (Y/N)  ");
+          if (r != Answer::kBack) {
+            a.keep_uncleared = r == Answer::kYes;
             a.balances = Balances::kCarried;
-            step = Step::kBudget;
-          } else {
-            ClearRows(s, 16, 18);
-            a.tax_year = ProposedTaxYear(s, a.mode);
-            step = Step::kTaxYear;
+            return Turn::Next();
           }
         } else {
           a.keep_uncleared = false;
@@ -158,16 +163,15 @@ std::optional<Answers> AskQuestions(Session& s) {
           const std::string r = screen::ChooseOne(s, 19, kChoiceColumn, "12");
           if (r == "1" || r == "2") {
             a.balances = r == "1" ? Balances::kSame : Balances::kZero;
-            step = Step::kBudget;
-          } else {
-            ClearRows(s, 16, 19);
-            a.tax_year = ProposedTaxYear(s, a.mode);
-            step = Step::kTaxYear;
+            return Turn::Next();
           }
         }
-        break;
-      }
-      case Step::kBudget: {
+        ClearRows(s, 16, a.mode == Mode::kNewYear ? 18 : 19);
+        a.tax_year = ProposedTaxYear(s, a.mode);
+        return Turn::Back();
+      },
+      // kBudget
+      [&](Session& s) {
         ClearRows(s, 20, 24);
         screen::PrintAt(s, 20, kColumn, "For the new year's budget amounts, please select one of the following:");
         Choice(s, 21, 1, " Budget amounts from last year");
@@ -178,14 +182,13 @@ std::optional<Answers> AskQuestions(Session& s) {
         const std::string r = screen::ChooseOne(s, 24, kChoiceColumn, "123");
         if (r == "1" || r == "2" || r == "3") {
           a.budget = static_cast<Budget>(r[0] - '0');
-          step = Step::kReady;
-        } else {
-          ClearRows(s, 20, 24);
-          step = Step::kTransactions;
+          return Turn::Next();
         }
-        break;
-      }
-      case Step::kReady: {
+        ClearRows(s, 20, 24);
+        return Turn::Back();
+      },
+      // kReady
+      [&](Session& s) {
         DrawTitle(s);
         screen::PrintAt(s, 8, kColumn, "Before continuing, please make sure that you have:");
         screen::PrintAt(s, 10, kLabelColumn, "1. A copy of last year's data diskette to");
@@ -195,19 +198,20 @@ std::optional<Answers> AskQuestions(Session& s) {
         screen::PrintAt(s, 16, kColumn, "When you are ready, your new data diskette will");
         screen::PrintAt(s, 17, kColumn, "be prepared by destroying last year's information.");
         screen::PrintAt(s, 19, kColumn, "Are you ready to prepare your new year's data");
-        screen::PrintAt(s, 20, kColumn, "diskette now? (Y/N) ");
-        const std::string r = screen::AskYesNo(s, 20, 30);
-        if (r == "Y") return a;
-        if (r == "N") return std::nullopt;
+        switch (YesNo(s, 20, "diskette now? (Y/N) ", " First Question")) {
+          case Answer::kYes: return Turn::Done();
+          case Answer::kNo: return Turn::Stop();
+          case Answer::kBack: break;
+        }
         // Last Menu: every question again, from the first.
         a = Answers{};
         a.start_month = FirstMonth(s);
         DrawTitle(s);
-        step = Step::kNewYear;
-        break;
-      }
-    }
-  }
+        return Turn::GoTo(kNewYear);
+      },
+  };
+  if (!forms::AskInTurn(s, steps)) return std::nullopt;
+  return a;
 }
 
 }  // namespace tw::newyear

@@ -48,17 +48,7 @@ std::string FillBlock(const Settings& s, SharedState& b) {
   b.ScreenSegment = static_cast<Int>(0xB800 - 0x10000);  // colour text memory
   b.StatusLineMode = 1;
 
-  const ColourSet& c = s.monochrome ? s.mono_colours : s.colours;
-  b.BorderColor = s.monochrome ? 0 : c.border;
-  b.BackColor = c.back;
-  b.TextColor = c.text;
-  b.AltColor = c.alt;
-  b.BrightColor = c.bright;
-  b.LineColor = c.line;
-  b.KeyLabelFore = c.key_fore;
-  b.KeyLabelBack = c.key_back;
-  b.BarFore = c.bar_fore;
-  b.BarBack = c.bar_back;
+  config::ApplyColours(b, s.monochrome ? s.mono_colours : s.colours, s.monochrome);
 
   struct KeyTarget {
     const Settings::KeySetting& setting;

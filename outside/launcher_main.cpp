@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,6 +14,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "config/settings_file.h"
 #include "framework/state/version.h"
 #include "framework/state/handover.h"
 #include "framework/state/session.h"
@@ -144,6 +146,17 @@ int Main(int argc, char** argv) {
   fs::path data_dir;
   if (!data.empty()) {
     data_dir = fs::absolute(data, ec);
+    if (fs::exists(data_dir, ec) && !fs::is_directory(data_dir, ec))
+      return Fail(data + " is a file, not a folder: no data diskette can be there");
+    if (!fs::exists(data_dir, ec) && auto_reports.empty()) {
+      // A new diskette's folder: made (the owner's alone, as the books are)
+      // for the program to offer a new data diskette in it.
+      if (!fs::is_directory(data_dir.parent_path(), ec))
+        return Fail("no data diskette directory " + data + ", nor the folder " + data_dir.parent_path().string() +
+                    " to make it in");
+      if (!fs::create_directory(data_dir, ec) || ec) return Fail("cannot make the folder " + data + ": " + ec.message());
+      fs::permissions(data_dir, fs::perms::owner_all, ec);
+    }
     if (!fs::is_directory(data_dir, ec)) return Fail("no data diskette directory " + data);
   } else {
     std::string err;
@@ -166,6 +179,8 @@ int Main(int argc, char** argv) {
 
   SharedState block;
   if (const std::string err = outside::FillBlock(settings, block); !err.empty()) return Fail(err);
+  // The configuration module writes its choices into the settings this run read.
+  ::setenv(config::kSettingsVariable, fs::absolute(settings_path, ec).c_str(), 1);
 
   if (report_numbers) {
     const std::vector<outside::AutoReportItem> items = outside::AutoReportCatalogue(block, machine);

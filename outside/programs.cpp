@@ -4,6 +4,7 @@
 #include "acctinfo/acctinfo.h"
 #include "assetrpt/assetrpt.h"
 #include "checks/checks.h"
+#include "config/config.h"
 #include "fileutil/fileutil.h"
 #include "framework/state/module_table.h"
 #include "interchange/interchange.h"
@@ -13,7 +14,9 @@
 #include "payees/payees.h"
 #include "outside/auto_reports.h"
 #include "outside/standins.h"
+#include "selection/selection.h"
 #include "stmtrpt/stmtrpt.h"
+#include "tailoring/tailoring.h"
 #include "trialrpt/trialrpt.h"
 #include "txnrpt/txnrpt.h"
 #include "txnentry/txnentry.h"
@@ -40,7 +43,10 @@ ModuleRegistry Build() {
   r.Add(table[entry::kListRpt], &listrpt::ListRpt);
   r.Add(table[entry::kNewYear], &newyear::NewYear);
   r.Add(table[entry::kTransactionModule], &txnentry::EntTwick);
-  AddStandIns<24, 25, 26, 32>(r, table);
+  r.Add(table[entry::kTailoring], &tailoring::TlrTwick);
+  r.Add(table[entry::kAccountSelection], &selection::SelTwick);
+  AddStandIns<25>(r, table);
+  r.Add(table[entry::kConfiguration], &config::Configuration);
   r.Add(table[entry::kCheckPrinting], &checks::ChkTwick);
   r.Add(table[entry::kInterchange], &interchange::DifTwick);
   r.Add(table[entry::kAccountInfo], &acctinfo::InfTwick);

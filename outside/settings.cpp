@@ -113,7 +113,8 @@ constexpr KeyRule kRules[] = {
     {"printers", "lpt2", Kind::kString},  {"printers", "count", Kind::kInt},
     {"printers", "setup1", Kind::kString}, {"printers", "setup1_wide", Kind::kString},
     {"printers", "setup2", Kind::kString}, {"printers", "setup2_wide", Kind::kString},
-    {"printers", "footer", Kind::kString}, {"hot_keys", "key", Kind::kString},
+    {"printers", "footer", Kind::kString}, {"printers", "type1", Kind::kString},
+    {"printers", "type2", Kind::kString},  {"hot_keys", "key", Kind::kString},
     {"hot_keys", "label", Kind::kString}, {"hot_keys", "text", Kind::kString},
     {"hot_keys", "module", Kind::kInt},   {"hot_keys", "path", Kind::kString},
 };
@@ -234,6 +235,8 @@ std::string LoadSettingsFile(const fs::path& file, Settings& s) {
   Take(p["setup2"], s.printer_setup2);
   Take(p["setup2_wide"], s.printer_setup2_wide);
   Take(p["footer"], s.footer_text);
+  Take(p["type1"], s.printer_type1);
+  Take(p["type2"], s.printer_type2);
 
   if (const auto* offsets = table["password_offsets"].as_array()) {
     std::array<Int, 8> o{};

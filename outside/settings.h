@@ -11,14 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "config/colours.h"
 #include "framework/state/state.h"
 
 namespace tw::outside {
 
-struct ColourSet {
-  Int border = 1, back = 1, text = 7, alt = 11, bright = 15, line = 14;
-  Int key_fore = 0, key_back = 7, bar_fore = 0, bar_back = 3;
-};
+// The configuration module's two colour sets are the defaults.
+using config::ColourSet;
 
 struct Settings {
   // Machine.
@@ -26,6 +25,7 @@ struct Settings {
   std::map<char, std::filesystem::path> drives;         // further drives
   char current_drive = 'A';
   std::string lpt1, lpt2;                               // printer targets
+  std::string printer_type1, printer_type2;             // the configuration's printer types (printers.type1, type2)
   std::optional<int> printer_count;                     // default: targets given
   std::string fixed_clock;                              // "MM-DD-YYYY HH:MM:SS"
   int printer_timeout = 30;  // seconds a printer may take nothing before it fails
@@ -45,7 +45,7 @@ struct Settings {
   std::string printer_setup1, printer_setup1_wide, printer_setup2, printer_setup2_wide;
   std::string footer_text;
   ColourSet colours;
-  ColourSet mono_colours{0, 0, 7, 7, 15, 7, 0, 7, 0, 7};
+  ColourSet mono_colours = config::kMonochromeSet;
   std::array<Tone, 3> tones{Tone{2000, 1}, Tone{800, 2}, Tone{400, 2}};  // click, beep 1, beep 2
 
   // Command keys: key in the key-script notation and a three-character label

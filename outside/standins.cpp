@@ -22,12 +22,7 @@ struct StandIn {
 };
 
 constexpr StandIn kStandIns[] = {
-    {entry::kTailoring, "Account Tailoring", true},
     {entry::kExitModule, "Exit", false},
-    {entry::kAccountSelection, "Account Selection", true},
-    {entry::kPayeeSetup, "Payee/Payor Setup", true},
-    {entry::kConfiguration, "Configuration", true},
-    {entry::kPeriodicEntry, "Periodic Entries", false},
 };
 
 constexpr int kUserChannel = 3;
@@ -83,7 +78,7 @@ void RunStandIn(Session& s, int entry_number) {
     PrintAt(s, 5, 40 - static_cast<int>(title.size()) / 2 - 2, std::string(title.size() + 4, static_cast<char>(196)));
     PrintCentred(s, 11, "This function is not part of this installation.");
     DoubleRule(s);
-    ShowKeyAt(s, 25, 4, s.state.EnterKey.label, " Master Menu");
+    ShowKeyAt(s, 25, 4, s.state.EnterKey.label, " Last Menu");  // the menu it came from reopens
     GetKey(s);
     s.state.StatusLineMode = 2;
     ModuleLoad(s, entry::kMainMenu);

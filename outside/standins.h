@@ -21,6 +21,6 @@ void StandInEntry(Session& s) {
 void ReturnEntry(Session& s);
 
 // The module-table entries served by stand-ins.
-inline constexpr int kStandInEntries[] = {24, 25, 26, 32};
+inline constexpr int kStandInEntries[] = {25};
 
 }  // namespace tw::outside

@@ -31,7 +31,7 @@ void DrawScreen(Session& s, const books::Books& books, int account, const std::s
   screen::ClearScreen(s);
   DrawTitle(s, books, account, title);
   const books::AccountRegister reg = books::ReadRegister(books, account, {s.state.ActiveMonth, s.state.ActiveMonth});
-  DrawRegister(s, books, account, reg, RegisterPane{3, kRegisterRows, LastPageTop(reg, kRegisterRows), -1});
+  DrawRegister(s, books, account, reg, RegisterPane{3, kRegisterRows, LastPageTop(s, books, account, reg, kRegisterRows), -1});
   screen::DoubleRule(s);
 }
 

@@ -14,6 +14,9 @@
 #include "framework/dates/dates.h"
 #include "framework/files/encoding.h"
 #include "framework/files/indexes.h"
+#include "framework/forms/field.h"
+#include "framework/forms/form.h"
+#include "framework/forms/scan.h"
 #include "framework/report/format.h"
 #include "framework/report/register_captions.h"
 #include "framework/screen/basic.h"
@@ -53,7 +56,6 @@ constexpr std::string_view kStatusChoices = "COTREPF";
 constexpr std::array<std::string_view, 7> kStatusNames = {
     "Cleared", "Outstanding", "Transmitted", "Check Printed", "Electronic Payment", "Check to be Printed",
     "Future Transaction"};
-constexpr std::string_view kForLabels = "     For:    From:For/From:";
 
 bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
 
@@ -73,18 +75,30 @@ struct LineRowOf {
   int memo = 0;
 };
 
-// An amount as typed (the report formats' one parser); a minus only where
-// the field allows one.
-std::optional<double> ParseAmount(std::string_view text, bool negative_allowed) {
-  const std::string t = text::Trim(text);
-  if (!negative_allowed && !t.empty() && t[0] == '-') return std::nullopt;
-  return report::ParseMoney(t, 8);
-}
+// The typed fields of the form: where each stands and what it takes. The
+// line fields stand on their line's row (row 0 here).
+struct TypedField {
+  Field field;
+  int row, col;
+  forms::Kind kind;
+  int width;
+  std::string_view accepted;
+};
+constexpr std::array<TypedField, 4> kTypedFields = {{
+    {Field::kDate, kDate, kDateCol, forms::Kind::kDate, 9, ""},
+    {Field::kAmount, kAmount, kAmountCol, forms::Kind::kMoney, kAmountWidth, "0123456789.-"},
+    {Field::kLineAmount, 0, kLineAmountCol, forms::Kind::kMoney, kAmountWidth, "0123456789.-"},
+    {Field::kLineMemo, 0, kMemoCol, forms::Kind::kText, kMemoLength, ""},
+}};
 
-// An amount as the field shows it while it is edited: "150.00", "-20.00".
-std::string PlainAmount(double cents) {
-  if (report::IsZero(cents)) return "";
-  return text::Trim(report::Money(cents, 9));
+// Why an amount cannot be taken: none typed or no amount, nothing, or more
+// than a record holds.
+std::optional<std::string> AmountRefusal(std::string_view text) {
+  const std::optional<double> v = report::ParseMoney(text::Trim(text));
+  if (!v) return std::string(" AMOUNT NOT VALID ");
+  if (report::IsZero(*v)) return std::string(" ENTER THE AMOUNT ");
+  if (std::fabs(*v) > kLargestAmount) return std::string(" AMOUNT TOO LARGE ");
+  return std::nullopt;
 }
 
 std::optional<files::CalendarDate> CalendarOf(const std::string& date) {
@@ -126,7 +140,11 @@ class FormEditor {
   FormEditor(Session& s, const books::Books& books, int account, Form& form, const std::string& caption, DateRule rule)
       : s_(s), st_(s.state), books_(books), account_(account), form_(form), caption_(caption), rule_(rule),
         words_(ReferenceWords(books.AccountNumber(account))) {
-    accept_ = {st_.PageDownKey.key};
+    // Enter next field, Last Menu back one (out from the date), the save
+    // key saves; the keys besides Enter and Last Menu end every field.
+    keys_ = forms::Form::DefaultKeys(s);
+    for (const forms::KeyAction& k : keys_)
+      if (!k.key.empty() && !Is(k.key, st_.EnterKey) && !Is(k.key, st_.LastMenuKey)) accept_.push_back(k.key);
   }
 
   FormOutcome Run() {
@@ -139,16 +157,17 @@ class FormEditor {
         MasterMenu(s_);
         continue;  // the program was not there: the form again
       }
-      if (key == txnimport::ImportKey() && rule_ == DateRule::kActiveMonth) return FormOutcome::kImport;
-      if (Is(key, st_.LastMenuKey)) {
-        if (at.field == Field::kDate) return FormOutcome::kLeave;
+      if (key == txnimport::ImportKey()) return FormOutcome::kImport;  // only the new entry's date takes it
+      const std::optional<forms::Action> action = ActionOf(key);
+      if (!action) continue;  // the field refused what it holds; edit it again
+      if (*action == forms::Action::kBack || *action == forms::Action::kLeave) {
+        if (at.field == Field::kDate || *action == forms::Action::kLeave) return FormOutcome::kLeave;
         at = Back(at);
         continue;
       }
-      if (key.empty()) continue;  // the field refused what it holds; edit it again
       // The save key, or Enter on the status, saves a sound form; any other
       // Enter goes on to the next field.
-      if (key == st_.PageDownKey.key || at.field == Field::kStatus) {
+      if (*action == forms::Action::kSave || at.field == Field::kStatus) {
         if (const std::optional<Place> bad = Problem()) {
           at = *bad;
           continue;
@@ -167,7 +186,7 @@ class FormEditor {
   // The whole form, the window of lines placed so that `at` is on view.
   void Draw(const Place& at) {
     if (IsLineField(at.field))  // a line to edit is always there
-      while (static_cast<int>(form_.lines.size()) <= at.line) form_.lines.push_back(FormLine{-1, form_.Remaining(), {}});
+      while (static_cast<int>(form_.lines.size()) <= at.line) form_.lines.push_back(FormLine{-1, form_.Remaining(), {}, true});
     screen::Normal(s_);
     for (int row = kCaption; row <= kHint; ++row) screen::PrintAt(s_, row, 1, std::string(79, ' '));
     FormRule(s_, caption_);
@@ -198,6 +217,29 @@ class FormEditor {
   }
 
  private:
+  std::optional<forms::Action> ActionOf(const std::string& key) const {
+    if (key.empty()) return std::nullopt;
+    for (const forms::KeyAction& k : keys_)
+      if (k.key == key) return k.action;
+    return std::nullopt;
+  }
+
+  // The field spec of a typed field at `at`: its place and kind from the
+  // table and the form's end keys (the field adds its check and hints).
+  forms::FieldSpec SpecOf(const Place& at) const {
+    forms::FieldSpec spec;
+    for (const TypedField& t : kTypedFields) {
+      if (t.field != at.field) continue;
+      spec.row = t.row != 0 ? t.row : ScreenRow(at.line, at.field == Field::kLineMemo ? at.memo : 0);
+      spec.col = t.col;
+      spec.kind = t.kind;
+      spec.width = t.width;
+      spec.accepted = std::string(t.accepted);
+    }
+    spec.end_keys = accept_;
+    return spec;
+  }
+
   static bool IsLineField(Field f) { return f == Field::kLineAccount || f == Field::kLineAmount || f == Field::kLineMemo; }
   bool Deposit() const { return form_.kind == RefKind::kDeposit; }
   int LastLine() const { return std::max(0, static_cast<int>(form_.lines.size()) - 1); }
@@ -247,11 +289,7 @@ class FormEditor {
     screen::Normal(s_);
     screen::PrintAt(s_, kPayee, kPayeeCol, p ? p->name : std::string(26, ' '));
     screen::PrintAt(s_, kPayee, kForCol, std::string(80 - kForCol, ' '));
-    if (p && !text::TrimRight(p->for_text).empty()) {
-      const int kind = std::clamp(p->flags.kind, 1, 3);
-      std::string label = text::Trim(kForLabels.substr(static_cast<size_t>(9 * (kind - 1)), 9));
-      screen::PrintAt(s_, kPayee, kForCol, label + " " + text::TrimRight(p->for_text));
-    }
+    if (p) screen::PrintAt(s_, kPayee, kForCol, books::PayeeDetail(*p));
   }
 
   void DrawStatus(bool editing) {
@@ -269,8 +307,17 @@ class FormEditor {
     screen::PrintAt(s_, kLineHeading, kRemainingLabel, std::string(80 - kRemainingLabel, ' '));
     if (form_.lines.size() > 1 || !report::IsZero(form_.Remaining())) {
       screen::PrintAt(s_, kLineHeading, kRemainingLabel, "Remaining:");
-      screen::PrintAt(s_, kLineHeading, kRemainingCol, books::Amount8(form_.Remaining()));
+      screen::PrintAt(s_, kLineHeading, kRemainingCol, books::Amount8(Left()));
     }
+  }
+
+  // What is left to distribute: the amount less the lines the user has
+  // taken (an amount only offered to a line is still left).
+  double Left() const {
+    double sum = 0;
+    for (const FormLine& l : form_.lines)
+      if (!l.offered) sum += l.amount;
+    return form_.amount - sum;
   }
 
   void DrawRow(int r) {
@@ -323,7 +370,7 @@ class FormEditor {
             Message(s_, SplitText());
             return at;
           }
-          form_.lines.push_back(FormLine{-1, form_.Remaining(), {}});
+          form_.lines.push_back(FormLine{-1, form_.Remaining(), {}, true});
         }
         return {Field::kLineAccount, at.line + 1};
       case Field::kStatus: return at;
@@ -411,88 +458,75 @@ class FormEditor {
   }
 
   std::string EditDate() {
-    FieldKeys(false);
-    screen::ShowKeyAt(s_, 24, 33, st_.MasterMenuKey.label, " Master Menu");
-    dates::DateFieldOptions o;
-    o.end_keys = accept_;
-    o.end_keys.push_back(st_.MasterMenuKey.key);
-    if (rule_ == DateRule::kActiveMonth) {
-      o.end_keys.push_back(txnimport::ImportKey());
-      screen::ShowKeyAt(s_, 25, 58, txnimport::kImportKeyLabel, " Import Statement");
+    forms::FieldSpec spec = SpecOf(Place{Field::kDate, 0});
+    spec.end_keys.push_back(st_.MasterMenuKey.key);
+    const bool import = rule_ == DateRule::kActiveMonth;  // a new entry: the Import key (txnimport)
+    if (import) spec.end_keys.push_back(txnimport::ImportKey());
+    spec.before_edit = [this, import](Session& s) {
+      FieldKeys(false);
+      screen::ShowKeyAt(s, 24, 33, st_.MasterMenuKey.label, " Master Menu");
+      if (import) screen::ShowKeyAt(s, 25, 58, txnimport::kImportKeyLabel, " Import Statement");
+    };
+    spec.refuse = [this](const forms::FieldValue& v) -> std::optional<std::string> {
+      if (Is(v.key, st_.PlainColoursKey) || v.key == txnimport::ImportKey()) return std::nullopt;
+      if (std::string p = DateProblem(st_, v.text, rule_); !p.empty()) return p;
+      return std::nullopt;
+    };
+    forms::FieldValue v = forms::EditField(s_, spec, form_.date);
+    while (Is(v.key, st_.PlainColoursKey)) v = forms::EditField(s_, spec, form_.date = v.text);
+    form_.date = v.text;
+    if (Is(v.key, st_.LastMenuKey) || v.key == txnimport::ImportKey()) return v.key;
+    if (!MoveAgreed()) {
+      const int month = DataYearMonthOf(st_, form_.date);
+      if (!Confirm(s_, "Move this transaction to the " + MonthAndYear(st_, month) + " register (Y/N)?")) return {};
+      move_to_ = month;
     }
-    for (;;) {
-      const dates::DateResult r = dates::DateField(s_, kDate, kDateCol, form_.date, o);
-      if (Is(r.key, st_.PlainColoursKey)) continue;
-      form_.date = r.date;
-      if (Is(r.key, st_.LastMenuKey) || r.key == txnimport::ImportKey()) return r.key;
-      if (const std::string p = DateProblem(st_, form_.date, rule_); !p.empty()) {
-        Message(s_, p);
-        return {};
-      }
-      if (!MoveAgreed()) {
-        const int month = DataYearMonthOf(st_, form_.date);
-        if (!Confirm(s_, "Move this transaction to the " + MonthAndYear(st_, month) + " register (Y/N)?")) return {};
-        move_to_ = month;
-      }
-      return r.key;
-    }
+    return v.key;
   }
 
+  // The reference: the kind scanned, the number typed (none for a charge).
   std::string EditReference() {
-    FieldKeys(true);
-    screen::FlushBeforePrompt(s_);
     std::string typed;
-    for (;;) {
-      DrawReference(0);
+    forms::ScanRules r;
+    r.count = 3;
+    r.flush = true;
+    r.hints = [this] { FieldKeys(true); };
+    r.draw = [this](int) { DrawReference(0); };
+    r.cursor = [this] {
       screen::Locate(s_, kDate, kNumberCol + kNumberWidth);
       screen::CursorOn(s_);
-      const std::string key = screen::GetCommandKey(s_);
-      screen::CursorOff(s_);
-      if (Is(key, st_.LastMenuKey)) return key;
-      if (Is(key, st_.EnterKey) || key == st_.PageDownKey.key) {
-        if (form_.kind == RefKind::kNumbered && form_.number <= 0) {
-          screen::Beep(s_);
-          continue;
-        }
-        DrawReference(-1);
-        return key;
-      }
-      if (Is(key, st_.RightKey) || Is(key, st_.LeftKey)) {
-        const int k = (static_cast<int>(form_.kind) + (Is(key, st_.RightKey) ? 1 : 2)) % 3;
-        form_.kind = static_cast<RefKind>(k);
-        form_.number = form_.kind == RefKind::kNumbered ? NextCheckNumber(books_, account_) : 0;
-        typed.clear();
-        DrawPayeeLabel();
-        continue;
-      }
+    };
+    r.end_keys = {st_.LastMenuKey.key};
+    r.changed = [&](int pos) {
+      form_.kind = static_cast<RefKind>(pos);
+      form_.number = form_.kind == RefKind::kNumbered ? NextCheckNumber(books_, account_) : 0;
+      typed.clear();
+      DrawPayeeLabel();
+    };
+    r.on_key = [&](int&, const std::string& key) -> forms::ScanStep {
+      using Step = forms::ScanStep;
+      if (Is(key, st_.EnterKey) || key == st_.PageDownKey.key)
+        return {form_.kind == RefKind::kNumbered && form_.number <= 0 ? Step::kBeep : Step::kEnd};
       if (Is(key, st_.DeletePrevKey)) {
-        if (form_.kind == RefKind::kCharge || (typed.empty() && form_.number == 0)) {
-          screen::Beep(s_);
-          continue;
-        }
+        if (form_.kind == RefKind::kCharge || (typed.empty() && form_.number == 0)) return {Step::kBeep};
         if (typed.empty()) typed = std::to_string(form_.number);
         typed.pop_back();
         form_.number = typed.empty() ? 0 : std::stoi(typed);
-        continue;
+        return {Step::kTaken};
       }
       if (key.size() == 1 && key[0] >= '0' && key[0] <= '9' && form_.kind != RefKind::kCharge) {
         const std::string next = typed + key;
         const int limit = form_.kind == RefKind::kNumbered ? kLargestCheck : kLargestDeposit;
-        if (next.size() > static_cast<size_t>(kNumberWidth) || std::stol(next) > limit) {
-          screen::Beep(s_);
-          continue;
-        }
+        if (next.size() > static_cast<size_t>(kNumberWidth) || std::stol(next) > limit) return {Step::kBeep};
         typed = next;
         form_.number = std::stoi(typed);
-        continue;
+        return {Step::kTaken};
       }
-      if (key.size() == 1) {
-        screen::Beep(s_);
-        continue;
-      }
-      screen::KeyNotAvailable(s_);
-      FieldKeys(true);
-    }
+      return {Step::kPass};
+    };
+    const forms::ScanResult res = forms::ScanField(s_, r, static_cast<int>(form_.kind));
+    if (!Is(res.key, st_.LastMenuKey)) DrawReference(-1);
+    return res.key;
   }
 
   // A date in the active month, or in the month the user agreed to move
@@ -519,11 +553,14 @@ class FormEditor {
     texts.field_column = kPayeeCol;
     texts.not_found = " Name NOT found";
     texts.accept = " Next Field";
+    texts.last_menu = " Last Field";  // Last Menu goes back one field
     screen::IndexFieldOptions options;
     options.none_allowed = true;
     options.accept_keys = accept_;
     options.return_unmatched = true;
-    options.details = index.details;
+    options.details = index.details;  // two payees of one name told apart
+    options.detail_row = kPayee;
+    options.detail_column = kForCol;
     for (size_t i = 0; i < index.entries.size(); ++i)
       if (PayeeNumber(index.entries[i]) == form_.payee && form_.payee != 0) options.initial = static_cast<int>(i) + 1;
     const screen::IndexChoice c = screen::ChooseInIndex(s_, index.names, texts, options);
@@ -604,29 +641,24 @@ class FormEditor {
   int PayeeNumber(int entry) const { return entry >= st_.PayeeFlagOffset ? entry - st_.PayeeFlagOffset : entry; }
 
   std::string EditAmount() {
-    FieldKeys(false);
-    const screen::FieldResult r =
-        screen::NumberEdit(s_, kAmount, kAmountCol, kAmountWidth, PlainAmount(form_.amount), "0123456789.", {}, accept_);
-    if (Is(r.key, st_.LastMenuKey)) return r.key;
-    const std::optional<double> v = ParseAmount(r.value, false);
-    if (!v || report::IsZero(*v)) {
-      Message(s_, v ? " ENTER THE AMOUNT " : " AMOUNT NOT VALID ");
-      return {};
-    }
-    if (*v > kLargestAmount) {
-      Message(s_, " AMOUNT TOO LARGE ");
-      return {};
-    }
+    forms::FieldSpec spec = SpecOf(Place{Field::kAmount, 0});
+    spec.before_edit = [this](Session&) { FieldKeys(false); };
+    spec.refuse = [](const forms::FieldValue& v) -> std::optional<std::string> {
+      if (v.amount < 0) return std::string(" AMOUNT CANNOT BE NEGATIVE ");
+      return AmountRefusal(v.text);
+    };
+    const forms::FieldValue v = forms::EditField(s_, spec, forms::MoneyText(form_.amount));
+    if (Is(v.key, st_.LastMenuKey)) return v.key;
     // A single distribution follows the amount; a split keeps its lines
     // and shows what remains.
     const double old = form_.amount;
-    form_.amount = *v;
+    form_.amount = v.amount;
     const bool proposed = proposal_.has_value();
     if (proposed) ApplyProposal();
     if (form_.lines.empty()) form_.lines.push_back(FormLine{-1, form_.amount, {}});
     else if (!proposed && form_.lines.size() == 1 && (report::IsZero(form_.lines[0].amount - old) || report::IsZero(old)))
       form_.lines[0].amount = form_.amount;
-    return r.key;
+    return v.key;
   }
 
   std::string EditLineAccount(int i) {
@@ -640,6 +672,7 @@ class FormEditor {
     texts.field_column = kLineAccountCol;
     texts.not_found = " Account NOT found";
     texts.accept = " Next Field";
+    texts.last_menu = " Last Field";  // Last Menu goes back one field
     screen::IndexFieldOptions options;
     options.none_allowed = true;
     options.accept_keys = accept_;
@@ -664,28 +697,29 @@ class FormEditor {
       return c.key;
     }
     Message(s_, SplitText());
-    if (i >= static_cast<int>(form_.lines.size())) form_.lines.push_back(FormLine{-1, form_.Remaining(), {}});
+    if (i >= static_cast<int>(form_.lines.size())) form_.lines.push_back(FormLine{-1, form_.Remaining(), {}, true});
     return {};
   }
 
   std::string EditLineAmount(int i) {
-    FieldKeys(false);
     FormLine& l = form_.lines[static_cast<size_t>(i)];
-    const screen::FieldResult r =
-        screen::NumberEdit(s_, ScreenRow(i), kLineAmountCol, kAmountWidth, PlainAmount(l.amount), "0123456789.-", {}, accept_);
-    if (Is(r.key, st_.LastMenuKey)) return r.key;
-    const std::optional<double> v = ParseAmount(r.value, true);
-    if (!v || report::IsZero(*v)) {
-      Message(s_, v ? " ENTER THE AMOUNT " : " AMOUNT NOT VALID ");
-      return {};
+    forms::FieldSpec spec = SpecOf(Place{Field::kLineAmount, i});
+    spec.before_edit = [this](Session&) { FieldKeys(false); };
+    spec.refuse = [](const forms::FieldValue& v) { return AmountRefusal(v.text); };
+    // A line without an amount (a payee's account whose amount is entered)
+    // is offered what the other lines leave.
+    double offer = l.amount;
+    if (report::IsZero(offer)) {
+      offer = form_.amount;
+      for (size_t k = 0; k < form_.lines.size(); ++k)
+        if (k != static_cast<size_t>(i)) offer -= form_.lines[k].amount;
     }
-    if (std::fabs(*v) > kLargestAmount) {
-      Message(s_, " AMOUNT TOO LARGE ");
-      return {};
-    }
-    l.amount = *v;
+    const forms::FieldValue v = forms::EditField(s_, spec, forms::MoneyText(offer));
+    if (Is(v.key, st_.LastMenuKey)) return v.key;
+    l.amount = v.amount;
+    l.offered = false;
     DrawRemaining();
-    return r.key;
+    return v.key;
   }
 
   // Memo line `m` of line `i`; one past the last adds a memo line. An
@@ -693,23 +727,24 @@ class FormEditor {
   std::string EditLineMemo(int i, int m) {
     FormLine& l = form_.lines[static_cast<size_t>(i)];
     const size_t at = static_cast<size_t>(m);
-    st_.FieldLength = kMemoLength;
     const std::string current = at < l.memos.size() ? l.memos[at] : std::string();
-    const screen::LineEditResult r = screen::LineEdit(s_, ScreenRow(i, m), kMemoCol, current, true, accept_);
-    if (Is(r.key, st_.LastMenuKey)) return r.key;
-    memo_ended_ = r.value.empty();
-    if (r.value.empty()) {
+    forms::FieldSpec spec = SpecOf(Place{Field::kLineMemo, i, m});
+    spec.last_menu = " Last Field";  // Last Menu goes back one field
+    const forms::FieldValue v = forms::EditField(s_, spec, current);
+    if (Is(v.key, st_.LastMenuKey)) return v.key;
+    memo_ended_ = v.text.empty();
+    if (v.text.empty()) {
       if (at < l.memos.size()) l.memos.erase(l.memos.begin() + m);
     } else if (at < l.memos.size()) {
-      l.memos[at] = r.value;
+      l.memos[at] = v.text;
     } else {
-      l.memos.push_back(r.value);
+      l.memos.push_back(v.text);
     }
-    return r.key;
+    return v.key;
   }
 
+  // The status: scanned, or its letter typed.
   std::string EditStatus() {
-    FieldKeys(true);
     // Help on the status field is the status choosers' page.
     struct TopicKeeper {
       Session& s;
@@ -717,33 +752,30 @@ class FormEditor {
       ~TopicKeeper() { s.help_topic = saved; }
     } keep{s_, s_.help_topic};
     s_.help_topic = screen::help_topic::kTransactionStatus;
-    screen::FlushBeforePrompt(s_);
-    for (;;) {
+    const size_t at = kStatusChoices.find(form_.status);
+    forms::ScanRules r;
+    r.count = static_cast<int>(kStatusChoices.size());
+    r.flush = true;
+    r.hints = [this] { FieldKeys(true); };
+    r.draw = [this](int pos) {
+      form_.status = kStatusChoices[static_cast<size_t>(pos)];
       DrawStatus(true);
+    };
+    r.cursor = [this] {
       screen::Locate(s_, kAmount, kStatusCol);
       screen::CursorOn(s_);
-      const std::string key = screen::GetCommandKey(s_);
-      screen::CursorOff(s_);
-      if (Is(key, st_.LastMenuKey) || Is(key, st_.EnterKey) || key == st_.PageDownKey.key) {
-        DrawStatus(false);
-        return key;
-      }
-      size_t at = kStatusChoices.find(form_.status);
-      if (at == std::string_view::npos) at = 0;
-      if (Is(key, st_.RightKey) || Is(key, st_.LeftKey)) {
-        at = (at + (Is(key, st_.RightKey) ? 1 : kStatusChoices.size() - 1)) % kStatusChoices.size();
-        form_.status = kStatusChoices[at];
-        continue;
-      }
-      if (key.size() == 1) {
-        const char c = screen::UpperCase(key[0]);
-        if (kStatusChoices.find(c) != std::string_view::npos) form_.status = c;
-        else screen::Beep(s_);
-        continue;
-      }
-      screen::KeyNotAvailable(s_);
-      FieldKeys(true);
-    }
+    };
+    r.end_keys = {st_.LastMenuKey.key, st_.EnterKey.key, st_.PageDownKey.key};
+    r.on_key = [](int& pos, const std::string& key) -> forms::ScanStep {
+      if (key.size() != 1) return {forms::ScanStep::kPass};
+      const size_t c = kStatusChoices.find(screen::UpperCase(key[0]));
+      if (c == std::string_view::npos) return {forms::ScanStep::kBeep};
+      pos = static_cast<int>(c);
+      return {forms::ScanStep::kTaken};
+    };
+    const forms::ScanResult res = forms::ScanField(s_, r, at == std::string_view::npos ? 0 : static_cast<int>(at));
+    DrawStatus(false);
+    return res.key;
   }
 
   Session& s_;
@@ -754,7 +786,8 @@ class FormEditor {
   std::string caption_;
   DateRule rule_;
   std::array<std::string, 3> words_;
-  std::vector<std::string> accept_;
+  std::vector<forms::KeyAction> keys_;  // what a field's end key does
+  std::vector<std::string> accept_;     // the end keys of every field besides Enter and Last Menu
   std::vector<LineRowOf> rows_;  // the line area as last drawn
   int top_ = 0;                  // its first row on view
   bool memo_ended_ = false;      // the last memo line edited was left empty

@@ -41,6 +41,9 @@ struct FormLine {
   int account = -1;  // account index, -1 none chosen yet
   double amount = 0; // cents, on the transaction's side
   std::vector<std::string> memos;
+  // The amount is only offered (what remained when the line was added):
+  // not yet taken by the user, so still shown as remaining.
+  bool offered = false;
 };
 
 struct Form {

@@ -2,8 +2,11 @@
 #include "txnentry/frame.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "framework/dates/dates.h"
+#include "framework/forms/field.h"
+#include "framework/report/format.h"
 #include "framework/report/line.h"
 #include "framework/report/register_captions.h"
 #include "framework/screen/basic.h"
@@ -34,14 +37,25 @@ void DrawTitle(Session& s, const books::Books& books, int account, const std::st
   screen::ShowModeWord(s);
 }
 
-int LastPageTop(const books::AccountRegister& reg, int rows) {
-  const int lines = static_cast<int>(reg.entries.size()) + 1;
+MonthEnd MonthEndOf(const Session& s, const books::Books& books, int account, const books::AccountRegister& reg) {
+  MonthEnd e;
+  e.balance = books::ShownBalance(books, account, std::clamp<int>(s.state.ActiveMonth, 1, 12));
+  e.transfers = e.balance - reg.Balance();
+  if (report::IsZero(e.transfers)) e.transfers = 0;
+  return e;
+}
+
+int LastPageTop(const Session& s, const books::Books& books, int account, const books::AccountRegister& reg, int rows) {
+  const bool transfers = MonthEndOf(s, books, account, reg).transfers != 0;
+  const int lines = static_cast<int>(reg.entries.size()) + 1 + (transfers ? 1 : 0);
   return std::max(0, lines - rows);
 }
 
 void DrawRegister(Session& s, const books::Books& books, int account, const books::AccountRegister& reg,
                   const RegisterPane& pane) {
   const report::RegisterCaptions captions(books.AccountNumber(account));
+  const int number = books.AccountNumber(account);
+  const MonthEnd month_end = MonthEndOf(s, books, account, reg);
   screen::Normal(s);
   std::string heading = books::RegisterColumns(captions);
   heading.resize(79, ' ');
@@ -57,6 +71,15 @@ void DrawRegister(Session& s, const books::Books& books, int account, const book
       const books::RegisterEntry& e = reg.entries[static_cast<size_t>(line - 1)];
       text = books::RegisterLine(s.state, books, captions, e.transaction, e.balance);
       bar = line - 1 == pane.bar;
+    } else if (line == static_cast<int>(reg.entries.size()) + 1 && month_end.transfers != 0) {
+      // In the money-out column when the change lowers an asset or raises
+      // what is owed, else in the money-in column.
+      const bool out = books::DebitClass(number) ? month_end.transfers < 0 : month_end.transfers > 0;
+      text = report::Line()
+                 .Put(6, "Changes in Account Balances/Transfers")
+                 .Put(out ? 52 : 44, books::Amount9(std::fabs(month_end.transfers)))
+                 .Put(66, books::Amount9(month_end.balance))
+                 .Text();
     }
     text.resize(79, ' ');
     if (bar) screen::Bar(s);
@@ -64,7 +87,7 @@ void DrawRegister(Session& s, const books::Books& books, int account, const book
     screen::PrintAt(s, pane.first + 2 + i, 1, text);
   }
   screen::Normal(s);
-  std::string end = report::Line().Put(6, "ENDING BALANCE").Put(66, books::Amount9(reg.Balance())).Text();
+  std::string end = report::Line().Put(6, "ENDING BALANCE").Put(66, books::Amount9(month_end.balance)).Text();
   end.resize(79, ' ');
   screen::PrintAt(s, pane.first + 2 + pane.rows, 1, end);
 }
@@ -78,20 +101,7 @@ void FormRule(Session& s, const std::string& caption) {
   screen::PrintAt(s, 13, 1, rule);
 }
 
-void Message(Session& s, std::string_view text) {
-  const SharedState& st = s.state;
-  auto draw = [&] {
-    screen::ClearStatusRows(s);
-    screen::Bar(s);
-    screen::PrintAt(s, 24, std::max(1, 40 - static_cast<int>(text.size()) / 2), text);
-    screen::ShowKeyAt(s, 25, 31, st.EnterKey.label, " Continue");
-    screen::Normal(s);
-  };
-  draw();
-  screen::Beep(s);
-  screen::WaitForKey(s, {st.EnterKey.key, st.LastMenuKey.key}, draw);
-  screen::ClearStatusRows(s);
-}
+void Message(Session& s, std::string_view text) { forms::Refuse(s, text); }
 
 std::string RefusalText(const std::exception& e) {
   std::string t(1, ' ');

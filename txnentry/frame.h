@@ -20,7 +20,8 @@ void DrawTitle(Session& s, const books::Books& books, int account, const std::st
 
 // The register in rows `first` .. `first` + `rows` + 2: the column headings,
 // a rule, `rows` lines from entry `top` (the beginning balance stands
-// before entry 0), and the balance after the last entry. Entry `bar` (-1
+// before entry 0, the transfers line after the last), and the month-end
+// balance. Entry `bar` (-1
 // none) is shown in bar colours.
 struct RegisterPane {
   int first = 3;
@@ -28,9 +29,18 @@ struct RegisterPane {
   int top = 0;   // line 0 is the beginning balance, line k entry k - 1
   int bar = -1;  // entry index
 };
-// The top line that shows the last entries (and the beginning balance
-// when they all fit).
-int LastPageTop(const books::AccountRegister& reg, int rows);
+// The account's balance at the end of the active month, and what the
+// register's lines leave out of it (transfers entered in other registers:
+// a card's payment from checking), shown after the last entry as the
+// printed register has it.
+struct MonthEnd {
+  double balance = 0;
+  double transfers = 0;  // the month-end balance less the last running balance
+};
+MonthEnd MonthEndOf(const Session& s, const books::Books& books, int account, const books::AccountRegister& reg);
+// The top line that shows the last entries and the transfers line (and the
+// beginning balance when they all fit).
+int LastPageTop(const Session& s, const books::Books& books, int account, const books::AccountRegister& reg, int rows);
 void DrawRegister(Session& s, const books::Books& books, int account, const books::AccountRegister& reg,
                   const RegisterPane& pane);
 

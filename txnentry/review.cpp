@@ -45,7 +45,7 @@ class Review {
   void Run() {
     Load();
     bar_ = static_cast<int>(reg_.entries.size()) - 1;
-    top_ = LastPageTop(reg_, kBrowseRows);
+    top_ = LastPageTop(s_, books_, account_, reg_, kBrowseRows);
     for (;;) {
       if (reg_.entries.empty()) {
         DrawFrame();
@@ -131,7 +131,7 @@ class Review {
     Form form = FormOf(s_, books::DraftOf(books_, record));
     for (;;) {
       DrawFrame();
-      const int top = TopFor(LastPageTop(reg_, kFormRows), bar_, kFormRows);
+      const int top = TopFor(LastPageTop(s_, books_, account_, reg_, kFormRows), bar_, kFormRows);
       DrawRegister(s_, books_, account_, reg_, RegisterPane{3, kFormRows, top, bar_});
       if (EditForm(s_, books_, account_, form, kCaption, DateRule::kDataYear) == FormOutcome::kLeave) return;
       if (!Confirm(s_, "Save the changes to this transaction (Y/N)?")) continue;

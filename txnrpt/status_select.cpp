@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "framework/forms/scan.h"
 #include "framework/screen/basic.h"
 #include "framework/screen/help.h"
 #include "framework/screen/input.h"
@@ -43,29 +44,19 @@ char SelectStatus(Session& s, char current) {
   screen::ShowKeyAt(s, 24, 24, st.RightKey.label, " Scan Right");
   screen::ShowKeyAt(s, 25, 4, st.EnterKey.label, " Accept");
   screen::ShowKeyAt(s, 25, 24, st.LastMenuKey.label, " Menu");
-  const size_t n = kStatusChoices.size();
-  for (;;) {
-    DrawChoices(s, at);
-    const std::string key = screen::GetCommandKey(s);
-    if (key == st.EnterKey.key || key == st.LastMenuKey.key) break;
-    if (key == st.RightKey.key) {
-      at = (at + 1) % n;
-      continue;
-    }
-    if (key == st.LeftKey.key) {
-      at = (at + n - 1) % n;
-      continue;
-    }
-    const bool expert = IsExpert(st);
-    if (expert && key.size() == 1) {
-      const size_t typed = kStatusChoices.find(screen::UpperCase(key[0]));
-      if (typed != std::string_view::npos) {
-        at = typed;  // the letter itself chooses
-        break;
-      }
-    }
-    screen::Beep(s);
-  }
+  // Scanned with Left and Right; an expert's letter chooses at once; every
+  // other key beeps.
+  forms::ScanRules r;
+  r.count = static_cast<int>(kStatusChoices.size());
+  r.draw = [&](int pos) { DrawChoices(s, static_cast<size_t>(pos)); };
+  r.end_keys = {st.EnterKey.key, st.LastMenuKey.key};
+  r.on_key = [&](int& pos, const std::string& key) -> forms::ScanStep {
+    const size_t typed = key.size() == 1 && IsExpert(st) ? kStatusChoices.find(screen::UpperCase(key[0])) : std::string_view::npos;
+    if (typed == std::string_view::npos) return {forms::ScanStep::kBeep};
+    pos = static_cast<int>(typed);
+    return {forms::ScanStep::kEnd};
+  };
+  at = static_cast<size_t>(forms::ScanField(s, r, static_cast<int>(at)).pos);
   s.help_topic = saved_topic;
   screen::ClearStatusRows(s);
   return kStatusChoices[at];

@@ -2,6 +2,10 @@
 #include "framework/books/choosers.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "framework/text/text.h"
 
 namespace tw::books {
 
@@ -13,8 +17,9 @@ std::vector<int> Entries(const std::vector<Int>& list) {
   return std::vector<int>(list.begin() + 1, list.begin() + 1 + n);
 }
 
-std::optional<int> Choose(Session& s, const IndexNames& index, const screen::IndexChooserTexts& texts) {
-  const std::optional<int> pos = screen::ChooseFromIndex(s, index.names, texts, index.details);
+std::optional<int> Choose(Session& s, const IndexNames& index, const screen::IndexChooserTexts& texts,
+                          const screen::IndexFieldOptions& options = {}) {
+  const std::optional<int> pos = screen::ChooseFromIndex(s, index.names, texts, options);
   if (!pos) return std::nullopt;
   return index.entries[static_cast<size_t>(*pos - 1)];
 }
@@ -34,9 +39,16 @@ IndexNames PayeeIndexNames(const SharedState& state, const Books& books) {
   for (int entry : out.entries) {
     const files::PayeeRecord* p = books.Payee(entry, state.PayeeFlagOffset);
     out.names.push_back(p ? p->name : std::string(26, ' '));
-    out.details.push_back(p ? p->for_text : std::string(13, ' '));
+    out.details.push_back(p ? PayeeDetail(*p) : std::string());
   }
   return out;
+}
+
+std::string PayeeDetail(const files::PayeeRecord& p) {
+  static constexpr std::array<std::string_view, 3> kLabels = {"For:", "From:", "For/From:"};
+  const std::string for_text = text::TrimRight(p.for_text);
+  if (for_text.empty()) return {};
+  return std::string(kLabels[static_cast<size_t>(std::clamp(p.flags.kind, 1, 3) - 1)]) + " " + for_text;
 }
 
 std::optional<int> ChooseAccount(Session& s, const Books& books, const screen::IndexChooserTexts& texts) {
@@ -44,7 +56,12 @@ std::optional<int> ChooseAccount(Session& s, const Books& books, const screen::I
 }
 
 std::optional<int> ChoosePayee(Session& s, const Books& books, const screen::IndexChooserTexts& texts) {
-  return Choose(s, PayeeIndexNames(s.state, books), texts);
+  const IndexNames index = PayeeIndexNames(s.state, books);
+  screen::IndexFieldOptions options;
+  options.details = index.details;
+  options.detail_row = texts.row + 1;
+  options.detail_column = texts.field_column;
+  return Choose(s, index, texts, options);
 }
 
 }  // namespace tw::books

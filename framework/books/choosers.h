@@ -18,9 +18,12 @@ namespace tw::books {
 // order; the count is cut to what the list holds.
 struct IndexNames {
   std::vector<int> entries;
-  std::vector<std::string> names;  // 26 characters each
-  std::vector<std::string> details;  // payees: the for/from text of each (empty for accounts)
+  std::vector<std::string> names;    // 26 characters each
+  std::vector<std::string> details;  // payees: PayeeDetail of each; accounts: none
 };
+// A payee's for/from text with its label by kind ("For: METER 7", "From:
+// PAT", "For/From: ..."); "" when it has none.
+std::string PayeeDetail(const files::PayeeRecord& p);
 IndexNames AccountIndexNames(const SharedState& state, const Books& books);
 // Needs the payee records (LoadOptions::payees); a payee the file lacks
 // shows 26 blanks.
@@ -30,7 +33,8 @@ IndexNames PayeeIndexNames(const SharedState& state, const Books& books);
 // The texts default to the account chooser's ("Account:" at row 19).
 std::optional<int> ChooseAccount(Session& s, const Books& books, const screen::IndexChooserTexts& texts = {});
 // The payee index entry chosen (with the flag offset when it carries it;
-// Books::Payee gives its record), nullopt on Last Menu.
+// Books::Payee gives its record), nullopt on Last Menu. The for/from text
+// of the payee on view stands on the row below the field.
 std::optional<int> ChoosePayee(Session& s, const Books& books, const screen::IndexChooserTexts& texts);
 
 }  // namespace tw::books

@@ -261,6 +261,18 @@ inline constexpr std::array<std::string_view, kKindCount> kTemplates = {
     "#c%,:\213\215JWXZ\216",                    // 42   0  64   2   9  23 104 106  39  52  53  55 107
 };
 
+// The label of the last entry date ("Last Entry Date"): a kind whose
+// template shows it as field 11 (detail word 2) keeps there the date of the
+// latest transaction of the account's register (the posting writer sets it).
+inline constexpr int kLastEntryDateEntry = 55;
+inline constexpr int kLastEntryDateField = 11;
+constexpr bool KeepsLastEntryDate(int kind) {
+  if (kind < 0 || kind >= kKindCount) return false;
+  const std::string_view t = kTemplates[static_cast<size_t>(kind)];
+  return t.size() >= kLastEntryDateField &&
+         static_cast<unsigned char>(t[kLastEntryDateField - 1]) == kLastEntryDateEntry + kEntryOffset;
+}
+
 // Field k (1..12) of a kind's template, decoded.
 struct TemplateField {
   int entry = kEmptyEntry;    // label table entry

@@ -8,6 +8,7 @@
 #include <optional>
 #include <tuple>
 
+#include "framework/books/kinds.h"
 #include "framework/books/walk.h"
 #include "framework/change/change.h"
 #include "framework/files/accounts.h"
@@ -59,6 +60,7 @@ struct Plan {
   std::map<int, std::array<double, kMonths>> delta;  // account index -> change per month (stored signs)
   std::map<int, int> first_month;                    // account index -> first month changed
   std::map<int, Int> check_numbers;                  // account index -> new detail word 1
+  std::map<int, Int> entry_dates;                    // account index -> new detail word 2 (last entry date)
 
   explicit Plan(Session& session) : s(session) {
     LoadOptions options;
@@ -234,6 +236,21 @@ struct Plan {
     if (d.reference > current) check_numbers[d.register_account] = d.reference;
   }
 
+  // A transaction later than its register account's last entry date
+  // moves that date on, where the account's type keeps one.
+  void EntryDate(const Draft& d) {
+    const files::AccountRecord& a = books.Account(d.register_account);
+    if (files::IsIncomeStatement(files::AccountNumberOf(a.number))) return;
+    if (!KeepsLastEntryDate(a.detail.kind)) return;
+    const std::optional<files::CalendarDate> date = files::UnpackDate(d.date);
+    if (!date) return;
+    auto it = entry_dates.find(d.register_account);
+    const std::optional<files::CalendarDate> last =
+        files::UnpackDate(it != entry_dates.end() ? it->second : a.detail.date2);
+    auto key = [](const files::CalendarDate& c) { return std::make_tuple(c.year, c.month, c.day); };
+    if (!last || key(*date) > key(*last)) entry_dates[d.register_account] = d.date;
+  }
+
   // Appends the draft at the next free transaction record, in the last
   // batch when it is the same register and month and has room.
   long Append(const Draft& d) {
@@ -270,6 +287,7 @@ struct Plan {
     }
     transactions[record] = Record(d);
     CheckNumber(d);
+    EntryDate(d);
     Post(EffectsOf(d), d.month, 1.0);
     return record;
   }
@@ -302,6 +320,12 @@ struct Plan {
         const long record = files::AccountRecordNumber(index);
         std::string rec = f.ReadRaw(record);
         files::PutWord(rec, 28, number);
+        f.WriteRaw(record, rec);
+      }
+      for (const auto& [index, date] : entry_dates) {
+        const long record = files::AccountRecordNumber(index);
+        std::string rec = f.ReadRaw(record);
+        files::PutWord(rec, 30, date);
         f.WriteRaw(record, rec);
       }
       f.Close();
@@ -395,7 +419,7 @@ namespace {
 // sums the listed accounts). The equity account has lines of its own in
 // both.
 bool Postable(const Books& books, const std::vector<Int>* list, int index) {
-  if (index < files::kEquityIndex || index + 2L >= static_cast<long>(books.accounts.size())) return false;
+  if (index < files::kEquityIndex || index + 1L >= static_cast<long>(books.accounts.size())) return false;
   const files::AccountRecord& a = books.Account(index);
   if (a.name.starts_with("~") || a.number == files::kBlankAccountNumber) return false;
   if (index == files::kEquityIndex) return true;  // in net worth whether listed or not
@@ -481,6 +505,7 @@ long Replace(Session& s, long record, const Draft& d) {
     }
     plan.transactions[record] = t;
     plan.CheckNumber(d);
+    plan.EntryDate(d);
     plan.Post(EffectsOf(d), d.month, 1.0);
     plan.Write();
     return record;

@@ -45,7 +45,9 @@ bool TwoDigitsTyped(std::string_view t) {
 
 // The day sub-field: digits up to the month's limit; Enter with nothing
 // typed keeps `current` (when it is a day of this month); 0 starts again.
-FieldResult DayField(Session& s, int row, int col, std::string_view current, int limit) {
+// With `refusing`, two digits past the limit are taken and end the field
+// with an empty key (the caller refuses them).
+FieldResult DayField(Session& s, int row, int col, std::string_view current, int limit, bool refusing = false) {
   const SharedState& b = s.state;
   std::string old(current);
   old.resize(2, ' ');
@@ -64,11 +66,11 @@ FieldResult DayField(Session& s, int row, int col, std::string_view current, int
     day += std::to_string(v);
     Normal(s);
     PrintAt(s, row, col, day);
-    return {EchoStep::kEnd, day, key};
+    return {EchoStep::kEnd, day, v > limit ? std::string() : key};
   };
   rules.accept = [&](const FixedField& f, char c) -> std::optional<char> {
     if (b.Digits.find(c) == std::string::npos || f.text.size() >= 2 || c < '0' || c > '9' ||
-        Value(f.text + c) > limit)
+        (!refusing && Value(f.text + c) > limit))
       return std::nullopt;
     return c;
   };
@@ -119,12 +121,19 @@ DateResult DateField(Session& s, int row, int col, std::string_view default_date
         break;
       }
       case Sub::kDay: {
-        const FieldResult r = DayField(s, row, col + 4, date.substr(4, 2), DayLimit(b, date.substr(0, 3)));
+        const int limit = DayLimit(b, date.substr(0, 3));
+        const FieldResult r = DayField(s, row, col + 4, date.substr(4, 2), limit, static_cast<bool>(options.refuse));
         if (Is(r.key, b.LastMenuKey)) {
           sub = Sub::kMonth;
           break;
         }
         date.replace(4, 2, r.value);
+        if (r.key.empty()) {  // past the month's last day: refused, kept to be corrected
+          std::string month = date.substr(0, 3);
+          for (char& c : month) c = UpperCase(c);
+          options.refuse(" DAY NOT VALID: " + month + " HAS " + std::to_string(limit) + " DAYS ");
+          break;
+        }
         sub = Sub::kYear;
         break;
       }

@@ -5,6 +5,7 @@
 // calendar of the data year is framework/calendar.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,11 @@ struct DateFieldOptions {
   // Further keys that end the field at the month sub-field (an entry
   // form's own keys), returned with the date as given.
   std::vector<std::string> end_keys;
+  // An entry form's refusal: when set, a day past the month's last is typed
+  // in full and refused through it on Enter with a short reason (" DAY NOT
+  // VALID: MAR HAS 31 DAYS "), the day kept for correction; when not set,
+  // such a digit beeps.
+  std::function<void(std::string_view reason)> refuse;
 };
 DateResult DateField(Session& s, int row, int col, std::string_view default_date, const DateFieldOptions& options = {});
 

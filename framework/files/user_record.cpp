@@ -67,4 +67,29 @@ std::string DiskReportStem(std::string_view stored) {
   return drive + std::string(name) + ".";
 }
 
+namespace {
+constexpr size_t kPasswordLength = 8;
+int Offset(const SharedState& state, size_t position) { return state.PasswordOffsets[position] & 0xFF; }
+}  // namespace
+
+std::string ScramblePassword(const SharedState& state, std::string_view password) {
+  std::string stored(kPasswordLength, ' ');
+  for (size_t i = 0; i < kPasswordLength; ++i) {
+    char c = i < password.size() ? password[i] : ' ';
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    stored[i] = static_cast<char>((static_cast<unsigned char>(c) + Offset(state, i)) & 0xFF);
+  }
+  return stored;
+}
+
+std::optional<std::string> DecodePassword(const SharedState& state, std::string_view stored) {
+  if (stored == kNoPassword || stored.find_first_not_of(' ') == std::string_view::npos) return std::nullopt;
+  std::string password(kPasswordLength, ' ');
+  for (size_t i = 0; i < kPasswordLength && i < stored.size(); ++i) {
+    const int b = static_cast<unsigned char>(stored[i]);
+    password[i] = b == ' ' ? ' ' : static_cast<char>((b - Offset(state, i)) & 0xFF);
+  }
+  return password;
+}
+
 }  // namespace tw::files

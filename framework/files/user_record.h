@@ -5,6 +5,8 @@
 // is not a change of the books: it leaves DataChanged alone.
 #pragma once
 
+#include <optional>
+
 #include "framework/files/records.h"
 #include "framework/state/session.h"
 
@@ -19,5 +21,14 @@ void WriteUserRecord(Session& s, const UserRecord& user);  // operation 3
 // and its "." (what follows the "." is dropped: ".PRN" is added). Anything
 // else gives "REPORT.", the start-up's own stem.
 std::string DiskReportStem(std::string_view stored);
+
+// The password of bytes 97-104: "________" when none is set; otherwise each
+// of the eight characters (letters in upper case, blanks after the last)
+// stored with the block's offset of its position added (mod 256). Decoding
+// gives nullopt for no password (eight underscores, or a field left blank on
+// a damaged record); a position stored as a plain blank is a blank.
+inline constexpr std::string_view kNoPassword = "________";
+std::string ScramblePassword(const SharedState& state, std::string_view password);
+std::optional<std::string> DecodePassword(const SharedState& state, std::string_view stored);
 
 }  // namespace tw::files

@@ -32,27 +32,19 @@ FieldValue YesNoField(Session& s, const FieldSpec& spec, std::string_view curren
   const std::string old = current.empty() ? std::string(" ") : std::string(current.substr(0, 1));
   screen::Normal(s);
   screen::PrintAt(s, spec.row, spec.col, old);
-  screen::FlushBeforePrompt(s);
+  std::vector<std::string> ends = spec.end_keys;
+  ends.push_back(b.EnterKey.key);
   for (;;) {
-    screen::Locate(s, spec.row, spec.col);
-    screen::CursorOn(s);
-    const std::string key = screen::GetCommandKey(s);
-    if (Is(key, b.LastMenuKey) || OneOf(key, spec.end_keys)) {
-      screen::CursorOff(s);
-      return {key, std::string(current), 0};
+    const std::string key = screen::ChooseOne(s, spec.row, spec.col, "YN", ends);
+    if (Is(key, b.LastMenuKey) || OneOf(key, spec.end_keys)) return {key, std::string(current), 0};
+    if (Is(key, b.EnterKey)) {
+      if (old == "Y" || old == "N") return {key, old, 0};
+      screen::Beep(s);
+      continue;
     }
-    if (Is(key, b.EnterKey) && (old == "Y" || old == "N")) {
-      screen::CursorOff(s);
-      return {key, old, 0};
-    }
-    if (key.size() == 1 && (screen::UpperCase(key[0]) == 'Y' || screen::UpperCase(key[0]) == 'N')) {
-      const std::string yn(1, screen::UpperCase(key[0]));
-      screen::Normal(s);
-      screen::PrintAt(s, spec.row, spec.col, yn);
-      screen::CursorOff(s);
-      return {b.EnterKey.key, yn, 0};
-    }
-    screen::Beep(s);
+    screen::Normal(s);
+    screen::PrintAt(s, spec.row, spec.col, key);
+    return {b.EnterKey.key, key, 0};
   }
 }
 
@@ -79,7 +71,9 @@ FieldValue EditOnce(Session& s, const FieldSpec& spec, std::string_view current)
   switch (spec.kind) {
     case Kind::kText: {
       const screen::LineEditResult r = screen::LineEdit(
-          s, spec.row, spec.col, current, screen::LineEditOptions{spec.width, spec.accepted, spec.blanks_allowed, spec.end_keys});
+          s, spec.row, spec.col, current,
+          screen::LineEditOptions{spec.width, spec.accepted, spec.blanks_allowed, spec.end_keys,
+                                  spec.last_menu.empty() ? std::string_view(" Menu") : std::string_view(spec.last_menu)});
       v = {r.key, r.value, 0};
       break;
     }
@@ -95,6 +89,12 @@ FieldValue EditOnce(Session& s, const FieldSpec& spec, std::string_view current)
     case Kind::kDate: {
       dates::DateFieldOptions o;
       o.end_keys = spec.end_keys;
+      // A day the month has not is refused with its reason, the field's
+      // hints drawn again after it.
+      o.refuse = [&](std::string_view reason) {
+        Refuse(s, reason);
+        if (spec.before_edit) spec.before_edit(s);
+      };
       const dates::DateResult r = dates::DateField(s, spec.row, spec.col, current, o);
       v = {r.key, r.date, 0};
       break;
@@ -110,6 +110,7 @@ FieldValue EditOnce(Session& s, const FieldSpec& spec, std::string_view current)
 FieldValue EditField(Session& s, const FieldSpec& spec, std::string_view current) {
   std::string text(current);
   for (;;) {
+    if (spec.before_edit) spec.before_edit(s);
     const FieldValue v = EditOnce(s, spec, text);
     if (Is(v.key, s.state.LastMenuKey)) return {v.key, std::string(current), AmountOf(spec, current)};
     std::optional<std::string> reason = KindRefusal(spec, v.text);

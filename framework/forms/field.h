@@ -49,11 +49,15 @@ struct FieldSpec {
   int width = 10;        // columns of a text, number or money field
   std::string accepted{};  // characters that may be typed; empty: the kind's own
   bool blanks_allowed = true;  // text: Space Bar may erase the field, blanks may be typed
+  std::string last_menu{};     // text: the Last Menu key's hint; empty: " Menu"
   // Keys that end the field besides Enter and Last Menu, with what is typed
   // (a date field: only at the month, with the date as it was).
   std::vector<std::string> end_keys{};
   // A reason to refuse what was typed, or nothing. Not asked on Last Menu.
   std::function<std::optional<std::string>(const FieldValue&)> refuse{};
+  // Called before each edit of the field, again after a refusal (which
+  // clears the status rows): the field's key hints; none: nothing.
+  std::function<void(Session& s)> before_edit{};
 };
 
 // Edits the field at its place over `current` until it ends with a value the

@@ -9,6 +9,14 @@
 
 namespace tw::forms {
 
+Answer YesNoQuestion(Session& s, int row, int col, std::string_view question, std::string_view last_menu) {
+  screen::Normal(s);
+  screen::PrintAt(s, 25, 1, std::string(79, ' '));
+  screen::ShowKeyAt(s, 25, 1, s.state.LastMenuKey.label, last_menu);
+  screen::Normal(s);
+  return YesNoQuestion(s, row, col, question);
+}
+
 Answer YesNoQuestion(Session& s, int row, int col, std::string_view question) {
   screen::Normal(s);
   screen::PrintAt(s, row, 1, std::string(79, ' '));

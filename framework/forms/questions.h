@@ -32,6 +32,9 @@ enum class Answer { kYes, kNo, kBack };
 // answer awaited one blank after its "(Y/N)" (after the question when it has
 // none): Y, N (either case) or Last Menu (kBack); other keys beep.
 Answer YesNoQuestion(Session& s, int row, int col, std::string_view question);
+// The same with the Last Menu key's label on row 25 saying what it does
+// there (" Last Question", " Last Menu").
+Answer YesNoQuestion(Session& s, int row, int col, std::string_view question, std::string_view last_menu);
 
 // Where a dialogue goes after a step.
 struct Turn {

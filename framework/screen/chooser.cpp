@@ -10,11 +10,15 @@
 
 namespace tw::screen {
 
+std::optional<int> ChooseFromIndex(Session& s, std::span<const std::string> names, const IndexChooserTexts& texts) {
+  return ChooseFromIndex(s, names, texts, IndexFieldOptions{});
+}
+
 std::optional<int> ChooseFromIndex(Session& s, std::span<const std::string> names, const IndexChooserTexts& texts,
-                                   std::span<const std::string> details) {
-  IndexFieldOptions options;
-  options.details = details;
-  const IndexChoice c = ChooseInIndex(s, names, texts, options);
+                                   const IndexFieldOptions& options) {
+  IndexFieldOptions o = options;
+  o.none_allowed = false;
+  const IndexChoice c = ChooseInIndex(s, names, texts, o);
   if (c.key == s.state.LastMenuKey.key || c.position == 0) return std::nullopt;
   return c.position;
 }
@@ -34,7 +38,7 @@ IndexChoice ChooseInIndex(Session& s, std::span<const std::string> names, const 
     ShowKeyAt(s, 24, 4, st.LeftKey.label, " Scan Left");
     ShowKeyAt(s, 24, 24, st.RightKey.label, " Scan Right");
     ShowKeyAt(s, 25, 4, st.EnterKey.label, texts.accept);
-    ShowKeyAt(s, 25, 24, st.LastMenuKey.label, " Menu");
+    ShowKeyAt(s, 25, 24, st.LastMenuKey.label, texts.last_menu);
   };
   auto draw_field = [&] {
     std::string field = shown > 0 ? name_at(shown) : typed;
@@ -45,8 +49,12 @@ IndexChoice ChooseInIndex(Session& s, std::span<const std::string> names, const 
     Bar(s);
     PrintAt(s, row, col, field);
     Normal(s);
-    if (shown > 0 && static_cast<size_t>(shown) <= options.details.size())
-      PrintAt(s, row, col + 27, options.details[static_cast<size_t>(shown - 1)]);
+    if (!options.details.empty() && options.detail_row > 0) {
+      const int dcol = std::max(1, options.detail_column);
+      PrintAt(s, options.detail_row, dcol, std::string(static_cast<size_t>(std::max(0, 80 - dcol)), ' '));
+      if (shown > 0 && static_cast<size_t>(shown) <= options.details.size())
+        PrintAt(s, options.detail_row, dcol, options.details[static_cast<size_t>(shown - 1)]);
+    }
     Locate(s, row, col + static_cast<int>(shown > 0 ? 0 : typed.size()));
   };
 

@@ -22,6 +22,7 @@ struct IndexChooserTexts {
   int field_column = 29;                         // a 26-character field in bar colours
   std::string not_found = " Account NOT found";  // shown after a typed name that matches nothing
   std::string accept = " Accept";                // the Enter key's hint
+  std::string last_menu = " Menu";               // the Last Menu key's hint (an entry form: " Last Field")
 };
 
 // The chooser as a field of an entry form: the position on view at the
@@ -34,9 +35,11 @@ struct IndexFieldOptions {
   // A typed name that matches nothing ends the chooser (IndexChoice::unmatched)
   // instead of being refused, so the caller can offer to add it.
   bool return_unmatched = false;
-  // Per name, a text shown one blank after the field while that name is on
-  // view (a payee's for/from text, which tells two names alike apart).
-  std::span<const std::string> details{};
+  // A text for each name (a payee's for/from text, so that two payees of one
+  // name can be told apart), shown at detail_row/detail_column while its
+  // name is on view; none: nothing.
+  std::vector<std::string> details;
+  int detail_row = 0, detail_column = 0;
 };
 // The chosen position (0: none) and the key that ended the chooser: Enter,
 // Last Menu (position 0) or one of the accept keys.
@@ -47,12 +50,15 @@ struct IndexChoice {
 };
 IndexChoice ChooseInIndex(Session& s, std::span<const std::string> names, const IndexChooserTexts& texts,
                           const IndexFieldOptions& options);
+// The same with the field options but no choice of none (a report's prompt):
+// the position, nullopt on Last Menu.
+std::optional<int> ChooseFromIndex(Session& s, std::span<const std::string> names, const IndexChooserTexts& texts,
+                                   const IndexFieldOptions& options);
 
 // `names` are the index entries' names in index order. Returns the position
 // (1..N) of the chosen entry, nullopt when the user leaves with Last Menu.
 // A typed name that matches nothing is shown with the not-found text, beeps
 // and clears the typing; Enter with nothing typed or shown beeps.
-std::optional<int> ChooseFromIndex(Session& s, std::span<const std::string> names, const IndexChooserTexts& texts = {},
-                                   std::span<const std::string> details = {});
+std::optional<int> ChooseFromIndex(Session& s, std::span<const std::string> names, const IndexChooserTexts& texts = {});
 
 }  // namespace tw::screen

@@ -69,13 +69,15 @@ std::string GetCommandKey(Session& s) {
   }
 }
 
-std::string ChooseOne(Session& s, int row, int col, std::string_view allowed) {
+std::string ChooseOne(Session& s, int row, int col, std::string_view allowed) { return ChooseOne(s, row, col, allowed, {}); }
+
+std::string ChooseOne(Session& s, int row, int col, std::string_view allowed, std::span<const std::string> end_keys) {
   FlushBeforePrompt(s);
   for (;;) {
     Locate(s, row, col);
     CursorOn(s);
     const std::string key = GetCommandKey(s);
-    if (Is(key, s.state.LastMenuKey)) {
+    if (Is(key, s.state.LastMenuKey) || OneOf(key, end_keys)) {
       CursorOff(s);
       return key;
     }
@@ -126,7 +128,7 @@ LineEditResult LineEdit(Session& s, int row, int col, std::string_view current, 
 
   show(value);
   ClearStatusRows(s);
-  ShowKeyAt(s, 24, 1, b.LastMenuKey.label, " Menu");
+  ShowKeyAt(s, 24, 1, b.LastMenuKey.label, options.last_menu);
   ShowKeyAt(s, 25, 1, b.EnterKey.label, " Accept");
   if (value.size() > 1) ShowKeyAt(s, 25, 31, b.DeletePrevKey.label, " Edit");
   if (!value.empty()) erase_hint();

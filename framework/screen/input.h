@@ -22,6 +22,9 @@ std::string GetCommandKey(Session& s);
 std::string AskYesNo(Session& s, int row, int col);
 // One of `allowed` (letters compared in upper case) or the Last Menu key.
 std::string ChooseOne(Session& s, int row, int col, std::string_view allowed);
+// The same where `end_keys` (Enter, an entry form's keys) also end it and
+// are returned as they are.
+std::string ChooseOne(Session& s, int row, int col, std::string_view allowed, std::span<const std::string> end_keys);
 
 // The text line editor: the field of s.state.FieldLength characters at
 // row/column, pre-filled with `current`. `key` is Enter or Last Menu; with
@@ -40,6 +43,7 @@ struct LineEditOptions {
   std::string_view accepted;
   bool blanks_allowed = true;
   std::span<const std::string> accept_keys;
+  std::string_view last_menu = " Menu";  // the Last Menu key's hint (an entry form: " Last Field")
 };
 LineEditResult LineEdit(Session& s, int row, int col, std::string_view current, const LineEditOptions& options);
 

@@ -72,6 +72,8 @@ int ProgramMain(ModuleEntry module) {
         handover->block = EncodeBlock(state);
         handover->screen = screen_bytes;
         handover->machine.locks = files.Locks();  // the diskette stays locked
+        handover->machine.printer1 = files.Printer(1);  // as the configuration may have set them
+        handover->machine.printer2 = files.Printer(2);
         platform::ExecWithHandover(program, EncodeHandover(*handover));
         error = "cannot start " + program.string();
       } catch (const std::exception& e) {

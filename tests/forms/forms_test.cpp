@@ -11,6 +11,8 @@
 #include "framework/forms/field.h"
 #include "framework/forms/form.h"
 #include "framework/forms/questions.h"
+#include "framework/forms/scan.h"
+#include "framework/screen/basic.h"
 #include "tests/screen/machine.h"
 
 namespace tw::test {
@@ -235,6 +237,62 @@ TEST(EditField, RefuseShowsTheReasonAndEditsAgain) {
   EXPECT_TRUE(Shown(m, 24, " ACCOUNT NUMBERS ARE 100 TO 999 "));
   EXPECT_EQ(m.Beeps(), 1u);
   EXPECT_EQ(m.Text(24, 1, 79), std::string(79, ' '));  // cleared after Continue
+}
+
+TEST(EditField, HintsAreDrawnAgainAfterARefusal) {
+  Machine m;
+  forms::FieldSpec spec{.row = 5, .col = 10, .kind = Kind::kMoney, .width = 8};
+  int drawn = 0;
+  spec.before_edit = [&](Session& s) {
+    ++drawn;
+    screen::PrintAt(s, 25, 1, "HINT");
+  };
+  spec.refuse = [](const forms::FieldValue& v) -> std::optional<std::string> {
+    if (v.amount <= 0) return std::string(" ENTER THE AMOUNT ");
+    return std::nullopt;
+  };
+  m.Type("0{Enter}{Enter}7{Enter}");
+  EXPECT_DOUBLE_EQ(forms::EditField(m.s(), spec, "").amount, 700);
+  EXPECT_EQ(drawn, 2);  // the first edit and the one after the refusal
+  EXPECT_EQ(m.Text(25, 1, 4), "HINT");  // the refusal cleared it; drawn again
+}
+
+// Four choices A..D at row 3: the scan wraps both ways, a letter picks its
+// choice through the field's own handler, another printable key beeps, an
+// end key ends the field where it stands.
+TEST(ScanField, ScansWrapsTakesLettersAndEnds) {
+  struct Case {
+    std::string_view script;
+    int pos;          // where it ends
+    size_t beeps;
+    std::string_view shown;  // row 3, column 1
+  };
+  const Case cases[] = {
+      {"{Right}{Right}{Enter}", 3, 0, "D"},    // from B: C, D
+      {"{Left}{Left}{Enter}", 3, 0, "D"},      // from B: A, then round to D
+      {"{Right}{Right}{Right}{Enter}", 0, 0, "A"},  // past D round to A
+      {"c{Enter}", 2, 0, "C"},
+      {"z{Left}{Esc}", 0, 1, "A"},             // z beeps; Last Menu ends as it stands
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Machine m;
+    forms::ScanRules r;
+    r.count = 4;
+    r.draw = [&](int pos) { screen::PrintAt(m.s(), 3, 1, std::string(1, static_cast<char>('A' + pos))); };
+    r.end_keys = {m.state().EnterKey.key, m.state().LastMenuKey.key};
+    r.on_key = [](int& pos, const std::string& key) -> forms::ScanStep {
+      if (key.size() != 1 || key[0] < 'a' || key[0] > 'd') return {forms::ScanStep::kPass};
+      pos = key[0] - 'a';
+      return {forms::ScanStep::kTaken};
+    };
+    m.Type(c.script);
+    const forms::ScanResult res = forms::ScanField(m.s(), r, 1);
+    EXPECT_EQ(res.pos, c.pos);
+    EXPECT_EQ(m.Beeps(), c.beeps);
+    EXPECT_EQ(m.Text(3, 1, 1), c.shown);
+    EXPECT_EQ(m.KeysLeft(), 0u);
+  }
 }
 
 TEST(Questions, YesNoQuestionAnswers) {

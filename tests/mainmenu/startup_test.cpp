@@ -244,15 +244,16 @@ TEST_F(StartUpTest, StageTwoLoadsAccountTailoringAfterThePrompts) {
   EXPECT_EQ(m.state().EntryState, 0);
 }
 
-TEST_F(StartUpTest, AWholeSetUpGoesThroughTheConfigurationStandInAndBack) {
+// Stage 0: the configuration's set-up menu (its last entry goes on), then
+// start-up again at stage 1 and the account selection. (The whole set-up
+// from an empty folder is in tests/config.)
+TEST_F(StartUpTest, ASetUpGoesFromTheConfigurationToTheAccountSelection) {
   user.setup_stage = 0;
   WriteDiskette();
   WriteTimeLog();
-  // Configuration stand-in (a key), start-up again at stage 1, account
-  // selection stand-in (a key), then the master menu.
-  EXPECT_EQ(RunSession(std::string("{Enter}") + kStartKeys + "{Enter}"), platform::ScriptEnded::kExitStatus);
-  EXPECT_EQ(m.state().SetupStage, 2);
-  EXPECT_NE(m.Row(4).find("Master Menu"), std::string::npos);
+  EXPECT_EQ(RunSession(std::string("F{Enter}") + kStartKeys), platform::ScriptEnded::kExitStatus);
+  EXPECT_EQ(m.state().SetupStage, 1);
+  EXPECT_NE(m.Row(4).find("Account Selection"), std::string::npos) << m.ScreenDump();
 }
 
 TEST_F(StartUpTest, EntryStateMinusOneRunsTheStartUpOnlyOnce) {

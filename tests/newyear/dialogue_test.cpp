@@ -2,6 +2,8 @@
 // question at a time, and nothing written before the final Y.
 #include "tests/newyear/fixture.h"
 
+#include "framework/text/text.h"
+
 namespace tw::newyear::test {
 namespace {
 
@@ -111,6 +113,31 @@ TEST_F(DialogueTest, LastMenuStepsBackOneQuestionAtATime) {
     for (int row : c.empty) EXPECT_EQ(Row(row), Blank()) << row << "\n" << m.ScreenDump();
   }
   EXPECT_EQ(Snapshot(), before);
+}
+
+// Row 25 labels the Last Menu key by what it does at each Y/N question: out
+// of the module at the first two, back one question after them, every
+// question again from the first at the last.
+TEST_F(DialogueTest, EachYesNoQuestionLabelsTheLastMenuKey) {
+  struct Case {
+    const char* keys;
+    const char* label;
+  };
+  const std::vector<Case> cases = {
+      {"", " Last Menu"},              // a new year?
+      {"N", " Last Menu"},             // start over?
+      {"Y", " Last Question"},         // a copy made?
+      {"YY", " Last Question"},        // the start month
+      {"YYY", " Last Question"},       // the tax year
+      {"YYYY", " Last Question"},      // the uncleared transactions
+      {"YYYYY1", " First Question"},   // ready?
+  };
+  const std::string esc = m.state().LastMenuKey.label;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    EXPECT_EQ(Start(c.keys), platform::ScriptEnded::kExitStatus);
+    EXPECT_EQ(text::TrimRight(Row(25)), "(" + esc + ")" + c.label) << m.ScreenDump();
+  }
 }
 
 TEST_F(DialogueTest, EveryWayOutGoesBackThroughTheMenuEntryAndWritesNothing) {

@@ -116,7 +116,9 @@ TEST(NewPayeeFromTheForm, TwoNamesAlikeAreToldApartByTheirForTextWhileScanned) {
     PayeeMachine m;
     books::AddPayee(m.session(), NewPayee("CITY POWER", "AAA"));
     m.Run(std::string(kToEnter) + kDate + "{Enter}" + scan);
-    EXPECT_EQ(m.TextAt(15, 9, 40), std::string("CITY POWER                 ") + shown) << Dump(m);
+    // The name's 26 characters, two blanks, then the labelled for/from text.
+    EXPECT_EQ(m.TextAt(15, 9, 40), "CITY POWER" + std::string(18, ' ') + "For: " + std::string(shown).substr(0, 7))
+        << Dump(m);
   }
 }
 

@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "framework/books/posting.h"
+#include "framework/files/help_pages.h"
 #include "framework/files/outline.h"
 #include "framework/state/state.h"
 #include "platform/cp437.h"
@@ -399,32 +400,13 @@ struct Builder {
   }
 
   void Help() {
-    std::string text;  // HLP0.DAT bytes
-    int pages = 0;
-    std::map<int, std::string> page_records;
+    std::vector<HelpPageText> pages;
     for (const HelpPage& h : HelpPagesOf(d)) {
-      std::vector<HelpEntry> entries;
-      for (const HelpItem& item : h.items) {
-        const size_t at = text.size();
-        HelpEntry e;
-        e.record = static_cast<int>(at / kHelpTextLength) + 1;
-        e.offset = static_cast<int>(at % kHelpTextLength);
-        e.row = item.row;
-        e.column = item.column;
-        e.colour = item.colour;
-        text += static_cast<char>(item.text.size());
-        text += item.text;
-        entries.push_back(e);
-      }
-      page_records[h.page] = EncodeHelpPage(entries);
-      pages = std::max(pages, h.page + 1);
+      HelpPageText page{h.page, {}};
+      for (const HelpItem& item : h.items) page.items.push_back({item.row, item.column, item.colour, item.text});
+      pages.push_back(std::move(page));
     }
-    std::string idx = EncodeHelpPageCount(pages);
-    for (int p = 2; p < pages; ++p) {
-      auto it = page_records.find(p);
-      idx += it != page_records.end() ? it->second : std::string(kHelpIndexLength, '\0');
-    }
-    text.resize((text.size() + kHelpTextLength - 1) / kHelpTextLength * kHelpTextLength, '\0');
+    auto [idx, text] = EncodeHelpFiles(pages);
     image.files.push_back({"HLP0.IDX", std::move(idx)});
     image.files.push_back({"HLP0.DAT", std::move(text)});
     image.files.push_back({"RPT0.DAT", std::string()});

@@ -10,6 +10,8 @@
 #include <map>
 #include <ostream>
 
+#include "framework/files/new_diskette.h"
+#include "platform/cp437.h"
 #include "platform/new_files.h"
 #include "tools/disktool/builder.h"
 #include "tools/disktool/dump.h"
@@ -121,6 +123,20 @@ int RunDiskTool(const std::vector<std::string>& args, std::ostream& out, std::os
   create->add_option("DIR", dir, "the folder of the new data diskette")->required();
   create->add_flag("--force", force, "replace an existing folder");
 
+  CLI::App* fresh = app.add_subcommand("new", "A new, empty data diskette, as the program makes on first use.");
+  files::NewDiskette nd;
+  fresh->add_option("DIR", dir, "the folder of the new data diskette")->required();
+  fresh->add_option("--owner", nd.owner, "the owner's name (the report title), up to 38 characters")->required();
+  fresh->add_option("--first-month", nd.first_month, "calendar month the data year starts with (1-12)");
+  fresh->add_option("--year", nd.year, "calendar year the data year starts in")->required();
+  fresh->add_option("--transactions", nd.sizes.transactions, "transaction records allocated");
+  fresh->add_option("--distributions", nd.sizes.distributions, "distribution records allocated");
+  fresh->add_option("--memos", nd.sizes.memos, "memo records allocated");
+  fresh->add_option("--batches", nd.sizes.batches, "batch records allocated");
+  fresh->add_option("--payees", nd.sizes.payees, "payee and payor records allocated");
+  fresh->add_option("--accounts", nd.sizes.accounts, "account records allocated, the equity account included");
+  fresh->add_flag("--force", force, "replace an existing folder");
+
   CLI::App* dump = app.add_subcommand("dump", "Every record of every file as JSON.");
   dump->add_option("DIR", dir, "the data diskette's folder")->required();
   dump->add_option("-o,--output", output, "write the JSON to this file instead of the standard output");
@@ -175,6 +191,17 @@ int RunDiskTool(const std::vector<std::string>& args, std::ostream& out, std::os
       const DisketteImage image = BuildDiskette(d);
       WriteDiskette(image, dir, force);
       Report(out, dir, image);
+    } else if (fresh->parsed()) {
+      CheckTarget(dir, force);
+      nd.owner = platform::Utf8ToCp437(nd.owner);
+      if (const std::string problem = files::NewDisketteProblem(nd); !problem.empty())
+        throw DescriptionError("new: " + problem);
+      DisketteImage image;
+      for (files::DisketteFile& f : files::NewDisketteFiles(nd)) image.files.push_back({f.name, std::move(f.bytes)});
+      image.accounts = 1;
+      WriteDiskette(image, dir, force);
+      out << "created " << dir << ": a new data diskette for " << platform::Cp437ToUtf8(nd.owner)
+          << ", set-up stage 0 (the program asks for the rest at its first start)\n";
     } else if (generate->parsed()) {
       CheckTarget(dir, force);
       const DisketteImage image =
