@@ -17,6 +17,7 @@
 #include "txnentry/form.h"
 #include "txnentry/frame.h"
 #include "txnentry/screens.h"
+#include "txnimport/import_screen.h"
 
 namespace tw::txnentry {
 
@@ -75,7 +76,7 @@ void PostWhatFallsDue(Session& s, books::Books& books, int account, const std::s
     }
     for (;;) {
       DrawScreen(s, books, account, title);
-      if (EditForm(s, books, account, form, kCaption) == FormOutcome::kLeave) {
+      if (EditForm(s, books, account, form, kCaption) != FormOutcome::kSave) {  // left, or the Import key
         passed.insert(next->number);
         break;
       }
@@ -105,7 +106,13 @@ void EnterTransactions(Session& s) {
   Form form = NewForm(s, books, account);
   for (;;) {
     DrawScreen(s, books, account, title);
-    if (EditForm(s, books, account, form, kCaption) == FormOutcome::kLeave) return;
+    const FormOutcome outcome = EditForm(s, books, account, form, kCaption);
+    if (outcome == FormOutcome::kLeave) return;
+    if (outcome == FormOutcome::kImport) {  // the bank's statement, then a new form
+      if (txnimport::ImportStatement(s, account)) books = books::LoadBooks(s, {.payees = true});
+      form = NewForm(s, books, account);
+      continue;
+    }
     try {
       books::Append(s, DraftOf(s, account, form));
     } catch (const books::PostingRefused& e) {

@@ -27,6 +27,7 @@
 #include "framework/state/loader.h"
 #include "framework/text/text.h"
 #include "txnentry/frame.h"
+#include "txnimport/import_screen.h"
 
 namespace tw::txnentry {
 
@@ -156,6 +157,7 @@ class FormEditor {
         MasterMenu(s_);
         continue;  // the program was not there: the form again
       }
+      if (key == txnimport::ImportKey()) return FormOutcome::kImport;  // only the new entry's date takes it
       const std::optional<forms::Action> action = ActionOf(key);
       if (!action) continue;  // the field refused what it holds; edit it again
       if (*action == forms::Action::kBack || *action == forms::Action::kLeave) {
@@ -458,19 +460,22 @@ class FormEditor {
   std::string EditDate() {
     forms::FieldSpec spec = SpecOf(Place{Field::kDate, 0});
     spec.end_keys.push_back(st_.MasterMenuKey.key);
-    spec.before_edit = [this](Session& s) {
+    const bool import = rule_ == DateRule::kActiveMonth;  // a new entry: the Import key (txnimport)
+    if (import) spec.end_keys.push_back(txnimport::ImportKey());
+    spec.before_edit = [this, import](Session& s) {
       FieldKeys(false);
       screen::ShowKeyAt(s, 24, 33, st_.MasterMenuKey.label, " Master Menu");
+      if (import) screen::ShowKeyAt(s, 25, 58, txnimport::kImportKeyLabel, " Import Statement");
     };
     spec.refuse = [this](const forms::FieldValue& v) -> std::optional<std::string> {
-      if (Is(v.key, st_.PlainColoursKey)) return std::nullopt;
+      if (Is(v.key, st_.PlainColoursKey) || v.key == txnimport::ImportKey()) return std::nullopt;
       if (std::string p = DateProblem(st_, v.text, rule_); !p.empty()) return p;
       return std::nullopt;
     };
     forms::FieldValue v = forms::EditField(s_, spec, form_.date);
     while (Is(v.key, st_.PlainColoursKey)) v = forms::EditField(s_, spec, form_.date = v.text);
     form_.date = v.text;
-    if (Is(v.key, st_.LastMenuKey)) return v.key;
+    if (Is(v.key, st_.LastMenuKey) || v.key == txnimport::ImportKey()) return v.key;
     if (!MoveAgreed()) {
       const int month = DataYearMonthOf(st_, form_.date);
       if (!Confirm(s_, "Move this transaction to the " + MonthAndYear(st_, month) + " register (Y/N)?")) return {};

@@ -76,7 +76,8 @@ int ReferenceOf(const Form& f);
 // check number (detail word 1) or than the highest check of the year.
 int NextCheckNumber(const books::Books& books, int account);
 
-enum class FormOutcome { kSave, kLeave };
+// kImport: the Import key on the date of a new entry (txnimport).
+enum class FormOutcome { kSave, kLeave, kImport };
 
 // Which dates the form takes: those of the active month (a new entry), or
 // any of the data year (a change: another month moves the transaction to

@@ -18,6 +18,7 @@
 #include "tools/disktool/export_books.h"
 #include "tools/disktool/export_formats.h"
 #include "tools/disktool/generate.h"
+#include "tools/disktool/import.h"
 
 namespace tw::disktool {
 
@@ -156,6 +157,15 @@ int RunDiskTool(const std::vector<std::string>& args, std::ostream& out, std::os
   exporter->add_option("--from", from, "first month exported (1..12 of the data year, or a month name)");
   exporter->add_option("--to", to, "last month exported");
 
+  ImportRequest import_request;
+  CLI::App* importer = app.add_subcommand("import", "A bank statement (OFX, QFX or CSV) into a register account.");
+  importer->add_option("DIR", import_request.dir, "the data diskette's folder")->required();
+  importer->add_option("FILE", import_request.file, "the statement: OFX, QFX or CSV")->required();
+  importer->add_option("--account", import_request.account, "the register account, by name")->required();
+  importer->add_option("--rules", import_request.rules, "the rules file of a CSV statement (its if blocks also over OFX)");
+  importer->add_option("--unmatched", import_request.unmatched,
+                       "the account, by name, for what no rule, payee or earlier transaction places");
+
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
     app.parse(reversed);
@@ -199,6 +209,11 @@ int RunDiskTool(const std::vector<std::string>& args, std::ostream& out, std::os
               size == "max" ? GenerateSize::kMax : size == "half" ? GenerateSize::kHalf : GenerateSize::kSmall, seed));
       WriteDiskette(image, dir, force);
       Report(out, dir, image);
+    } else if (importer->parsed()) {
+      if (!std::filesystem::is_directory(import_request.dir)) throw DescriptionError(import_request.dir + ": no such folder");
+      if (!HoldsDataFiles(import_request.dir))
+        throw DescriptionError(import_request.dir + ": holds no data-diskette file");
+      return Import(import_request, out, err);
     } else if (exporter->parsed()) {
       return Export(dir, *ParseExportFormat(format), output, from, to, out, err);
     } else if (dump->parsed()) {
