@@ -166,7 +166,7 @@ bool ChooseAccount(Session& s, Run& run, int kind) {
 void ChooseStatus(Session& s, Run& run) {
   SharedState& b = s.state;
   const int topic = s.help_topic;
-  s.help_topic = kStatusHelpTopic;
+  screen::OfferHelp(s, kStatusHelpTopic);
   const int n = static_cast<int>(kStatusChoices.size());
   const size_t current = kStatusChoices.find(run.texts.StatusLetter());
   int pos = current == std::string_view::npos ? 0 : static_cast<int>(current);
