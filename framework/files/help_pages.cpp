@@ -137,7 +137,7 @@ HelpPageText ReviewPage() {
       .Key(13, 10, kEnterLabel, "Choose the highlighted transaction")
       .Key(14, 10, kLastMenuLabel, "Return to the menu")
       .Key(15, 10, kMasterMenuLabel, "Go back to the Master Menu")
-      .Text(17, 6, "A voided transaction stays in the register with no amount.")
+      .Text(17, 6, "A change, a void or a delete is made only after you answer Y.")
       .Done();
 }
 
@@ -154,7 +154,8 @@ HelpPageText ReconcilePage() {
       .Key(13, 10, "(Space Bar)", "Mark or unmark the highlighted transaction")
       .Key(14, 10, kLeftLabel, "Type the statement balance again")
       .Key(15, 10, kEnterLabel, "Record the marked transactions as cleared")
-      .Key(16, 10, kLastMenuLabel, "Return to the menu; nothing is recorded")
+      .Key(16, 10, kLastMenuLabel, "Return to the menu without recording")
+      .Text(18, 6, "You are asked first if the difference is not zero or marks would be lost.")
       .Done();
 }
 
@@ -285,14 +286,14 @@ HelpPageText PrintChecksPage() {
   return PageWriter(screen::help_topic::kPrintChecks)
       .Title(3, "Printing Checks")
       .Text(5, 6, "The checks of the account marked For Printing (P) in the active month")
-      .Text(6, 6, "are listed. Choose the check form and the first check number, print,")
-      .Text(7, 6, "and then say which checks came out right: those are marked Printed (R)")
-      .Text(8, 6, "and numbered; the others stay For Printing.")
-      .Key(10, 10, kLeftLabel, "Scan back through the choices")
-      .Key(11, 10, kRightLabel, "Scan forward through the choices")
-      .Key(12, 10, kEnterLabel, "Take the choice that is shown")
-      .Key(13, 10, kLastMenuLabel, "Go back a step, or to the menu")
-      .Text(15, 6, "Try a test check first to see that the form is lined up.")
+      .Text(6, 6, "are listed; answer Y for each check to print. Then choose the check")
+      .Text(7, 6, "form and where it prints, and print test patterns until the forms are")
+      .Text(8, 6, "lined up. When all checks printed correctly they are marked Printed (R);")
+      .Text(9, 6, "otherwise you say from which check to print again.")
+      .Key(11, 10, kLeftLabel, "Scan back through the choices")
+      .Key(12, 10, kRightLabel, "Scan forward through the choices")
+      .Key(13, 10, kEnterLabel, "Take the choice that is shown")
+      .Key(14, 10, kLastMenuLabel, "Go back a check or a question, or to the menu")
       .Done();
 }
 
