@@ -100,8 +100,9 @@ HelpPageText MenusPage() {
       .Key(13, 10, kMasterMenuLabel, "Go back to the Master Menu")
       .Key(14, 10, kExpertModeLabel, "Switch Expert Mode on or off")
       .Text(16, 6, "In Expert Mode a letter takes its choice at once, and the keys shown")
-      .Text(17, 6, "at the bottom of the screen take you straight to other parts of the")
-      .Text(18, 6, "system.")
+      .Text(17, 6, "at the bottom take you straight to other parts of the system.")
+      .Text(19, 6, "When a choice asks which account, scan through the accounts of that")
+      .Text(20, 6, "kind with the scan keys shown below and take the one you want.")
       .Done();
 }
 

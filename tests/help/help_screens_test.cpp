@@ -93,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a submenu", "A{Enter}", "Using the Menus"},
         Case{"select another month", "A{Enter}A{Enter}", "Selecting Another Month"},
         Case{"entry form", "A{Enter}B{Enter}B{Enter}{Enter}", "Entering a Transaction"},
+        Case{"account chooser of a menu", "A{Enter}C{Enter}C{Enter}", "Using the Menus"},
         Case{"review", "A{Enter}C{Enter}B{Enter}{Enter}", "Reviewing Transactions"},
         Case{"reconcile", "A{Enter}D{Enter}B{Enter}{Enter}", "Reconciling a Statement"},
         Case{"status selection", "A{Enter}B{Enter}G{Enter}", "Selecting the Transaction Status"},
