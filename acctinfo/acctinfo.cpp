@@ -13,6 +13,7 @@
 #include "framework/files/indexes.h"
 #include "framework/files/records.h"
 #include "framework/screen/basic.h"
+#include "framework/screen/help.h"
 #include "framework/screen/menu.h"
 #include "framework/state/loader.h"
 
@@ -68,10 +69,12 @@ void Frame(Session& s) {
   screen::MenuFrame(s, s.state.ItemCaption);
   screen::DoubleRule(s);
   screen::ClearStatusRows(s);
+  screen::OfferHelp(s, screen::help_topic::kAccountInformation);
 }
 
 void InfTwick(Session& s) {
   EntryCheck(s);
+  screen::HelpTopicScope topic(s);
   // A change a stopped run left half done is undone before anything is read.
   change::OpenDiskette(s);
   SharedState& st = s.state;

@@ -26,6 +26,8 @@
 #include "framework/report/format.h"
 #include "framework/report/output.h"
 #include "framework/screen/basic.h"
+#include "framework/screen/help.h"
+#include "framework/screen/help.h"
 #include "framework/state/loader.h"
 #include "framework/text/text.h"
 
@@ -98,6 +100,7 @@ void CheckRun::Frame() {
   PrintAt(s_, 2, 40 - static_cast<int>(title.size()) / 2, title);
   const std::string sub = "Checks to be printed (P) in " + month_name_;
   PrintAt(s_, 4, 40 - static_cast<int>(sub.size()) / 2, sub);
+  OfferHelp(s_, help_topic::kPrintChecks);
   // Over the list's columns: number 3-8, date 11, payee 23, amount 50-61,
   // what is done with the check 64.
   std::string head(62, ' ');
@@ -195,7 +198,12 @@ std::optional<size_t> CheckRun::Scan(std::string_view caption, const std::functi
     ShowKeyAt(s_, 25, 4, st.EnterKey.label, " Accept");
     ShowKeyAt(s_, 24, 33, st.LeftKey.label, " Scan Left");
     ShowKeyAt(s_, 25, 33, st.RightKey.label, " Scan Right");
-    const std::string key = WaitForKey(s_, {st.LeftKey.key, st.RightKey.key, st.EnterKey.key, st.LastMenuKey.key});
+    const std::string key =
+        WaitForKey(s_, {st.LeftKey.key, st.RightKey.key, st.EnterKey.key, st.LastMenuKey.key, st.HelpKey.key});
+    if (key == st.HelpKey.key) {
+      ShowHelp(s_, s_.help_topic);
+      continue;
+    }
     if (key == st.LastMenuKey.key) return std::nullopt;
     if (key == st.EnterKey.key) return at;
     at = key == st.RightKey.key ? (at + 1) % count : (at + count - 1) % count;
@@ -350,6 +358,7 @@ bool CheckRun::Pass() {
 
 void ChkTwick(Session& s) {
   EntryCheck(s);
+  screen::HelpTopicScope topic(s, screen::help_topic::kPrintChecks);
   change::OpenDiskette(s);
   {
     CheckRun run(s);

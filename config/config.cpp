@@ -11,6 +11,7 @@
 #include "framework/files/user_record.h"
 #include "framework/forms/questions.h"
 #include "framework/screen/basic.h"
+#include "framework/screen/help.h"
 #include "framework/screen/input.h"
 #include "framework/screen/menu.h"
 #include "framework/state/loader.h"
@@ -85,6 +86,8 @@ void Configuration(Session& s) {
   change::OpenDiskette(s);
   SharedState& b = s.state;
   if (files::EmptyFolder(s)) MakeNewDiskette(s);
+  // The diskette is there from here on, and with it the help pages.
+  screen::HelpTopicScope topic(s, screen::help_topic::kConfiguration);
   const files::UserRecord u = files::ReadUserRecord(s);
   if (u.setup_stage == 0) {
     TakeUserRecord(b, u);

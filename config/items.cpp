@@ -12,6 +12,7 @@
 #include "framework/forms/questions.h"
 #include "framework/report/headings.h"
 #include "framework/screen/basic.h"
+#include "framework/screen/help.h"
 #include "framework/screen/input.h"
 #include "framework/screen/menu.h"
 #include "framework/screen/movement_keys.h"
@@ -404,6 +405,7 @@ void ItemFrame(Session& s, std::string_view title) {
   ClearScreen(s);
   MenuFrame(s, title);
   DoubleRule(s);
+  OfferHelp(s, help_topic::kConfiguration);
 }
 
 void Message(Session& s, std::string_view text) {

@@ -12,6 +12,7 @@
 #include "framework/diskerr/diskerr.h"
 #include "framework/report/output.h"
 #include "framework/screen/basic.h"
+#include "framework/screen/help.h"
 #include "framework/screen/menu.h"
 #include "framework/state/loader.h"
 #include "interchange/tables.h"
@@ -74,6 +75,8 @@ void Create(Session& s, int entry, std::string& offered) {
     default: table = TransactionTable(books, st, months, account); break;
   }
   ClearStatusRows(s);
+  screen::HelpTopicScope topic(s);
+  OfferHelp(s, screen::help_topic::kDifFiles);
   report::DiskFileQuestion question;
   question.label = "Enter name of DIF file:";
   question.extension = ".DIF";
@@ -126,6 +129,7 @@ void DifTwick(Session& s) {
   st.MenuPath.clear();
   screen::MenuOptions options;
   options.top_title = st.ItemCaption.empty() ? std::string("Create DIF Files") : st.ItemCaption;
+  options.help_topic = screen::help_topic::kDifFiles;
   std::string offered;
   screen::MenuEngine engine(screen::MenuTables{kCaptions, kDescription1, kDescription2, kItems, kLinks}, options);
   for (;;) {

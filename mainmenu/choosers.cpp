@@ -112,7 +112,10 @@ bool ChooseAccount(Session& s, Run& run, int kind) {
   }
 
   // Scan Left and Scan Right through the candidates; an expert may type an
-  // account's index and Enter to show it.
+  // account's index and Enter to show it. Help is the menus' page, as on
+  // the menu the chooser stands on.
+  const HelpTopicScope topic(s);
+  OfferHelp(s, help_topic::kMenus);
   forms::ScanRules r;
   r.count = count > 1 ? count : 0;
   r.hints = status;
@@ -166,7 +169,7 @@ bool ChooseAccount(Session& s, Run& run, int kind) {
 void ChooseStatus(Session& s, Run& run) {
   SharedState& b = s.state;
   const int topic = s.help_topic;
-  s.help_topic = kStatusHelpTopic;
+  screen::OfferHelp(s, kStatusHelpTopic);
   const int n = static_cast<int>(kStatusChoices.size());
   const size_t current = kStatusChoices.find(run.texts.StatusLetter());
   int pos = current == std::string_view::npos ? 0 : static_cast<int>(current);

@@ -8,6 +8,7 @@
 #include "framework/dates/dates.h"
 #include "framework/forms/questions.h"
 #include "framework/screen/basic.h"
+#include "framework/screen/help.h"
 #include "framework/screen/input.h"
 #include "framework/screen/menu.h"
 #include "framework/text/text.h"
@@ -63,12 +64,21 @@ void DrawTitle(Session& s) {
   screen::MenuFrame(s, s.state.ItemCaption.empty() ? std::string("Begin a New Year") : s.state.ItemCaption);
 }
 
+namespace {
+// The questions' screen: the title block, and help on the questions.
+void QuestionsTitle(Session& s) {
+  DrawTitle(s);
+  screen::OfferHelp(s, screen::help_topic::kNewYear);
+}
+}  // namespace
+
 std::optional<Answers> AskQuestions(Session& s) {
+  screen::HelpTopicScope topic(s);
   using forms::Answer;
   using forms::Turn;
   Answers a;
   a.start_month = FirstMonth(s);
-  DrawTitle(s);
+  QuestionsTitle(s);
   // Each step undoes its own rows before it goes back. Last Menu on the
   // copy question and on the last one goes back to the first question,
   // whichever was asked before.
@@ -189,7 +199,7 @@ std::optional<Answers> AskQuestions(Session& s) {
       },
       // kReady
       [&](Session& s) {
-        DrawTitle(s);
+        QuestionsTitle(s);
         screen::PrintAt(s, 8, kColumn, "Before continuing, please make sure that you have:");
         screen::PrintAt(s, 10, kLabelColumn, "1. A copy of last year's data diskette to");
         screen::PrintAt(s, 11, kLabelColumn, "   keep for your records.");
@@ -206,7 +216,7 @@ std::optional<Answers> AskQuestions(Session& s) {
         // Last Menu: every question again, from the first.
         a = Answers{};
         a.start_month = FirstMonth(s);
-        DrawTitle(s);
+        QuestionsTitle(s);
         return Turn::GoTo(kNewYear);
       },
   };

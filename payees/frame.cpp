@@ -4,6 +4,7 @@
 #include "framework/books/choosers.h"
 #include "framework/files/indexes.h"
 #include "framework/screen/basic.h"
+#include "framework/screen/help.h"
 #include "framework/screen/input.h"
 #include "framework/screen/menu.h"
 #include "framework/text/text.h"
@@ -16,6 +17,7 @@ void Frame(Session& s, std::string_view title) {
   screen::ClearScreen(s);
   screen::MenuFrame(s, title);
   screen::DoubleRule(s);
+  screen::OfferHelp(s, s.help_topic);  // the module's page: payees or periodic transactions
 }
 
 std::optional<int> ChooseListedPayee(Session& s, const books::Books& books, std::string_view prompt) {

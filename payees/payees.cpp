@@ -8,6 +8,7 @@
 #include "framework/change/change.h"
 #include "framework/files/user_record.h"
 #include "framework/screen/menu.h"
+#include "framework/screen/help.h"
 #include "framework/state/loader.h"
 #include "payees/screens.h"
 
@@ -47,6 +48,9 @@ constexpr std::array<std::string_view, 10> kLinks = {"  9  9  9  9  9  9", "", "
 
 void Act(Session& s, int entry) {
   const std::string title(kCaptions[static_cast<size_t>(entry)]);
+  // The names have their page, the periodic set-ups theirs.
+  const bool names = entry == item::kAdd || entry == item::kChange || entry == item::kDelete;
+  screen::HelpTopicScope topic(s, names ? screen::help_topic::kPayees : screen::help_topic::kPeriodic);
   switch (entry) {
     case item::kAdd: AddPayeeScreen(s, title); break;
     case item::kChange: ChangePayeeScreen(s, title); break;

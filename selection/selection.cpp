@@ -8,6 +8,7 @@
 #include "framework/forms/field.h"
 #include "framework/forms/questions.h"
 #include "framework/screen/basic.h"
+#include "framework/screen/help.h"
 #include "framework/screen/input.h"
 #include "framework/screen/menu.h"
 #include "framework/state/loader.h"
@@ -36,6 +37,7 @@ void StatusRows(Session& s, std::string_view enter_text) {
 void DrawChoices(Session& s, int bar) {
   screen::ClearScreen(s);
   screen::MenuFrame(s, Title(s));
+  screen::OfferHelp(s, screen::help_topic::kChartSelection);
   screen::Normal(s);
   screen::PrintAt(s, 8, 10, "Start with one of these charts of accounts:");
   const auto charts = StartingCharts();
@@ -100,6 +102,7 @@ bool Preview(Session& s, const ChartChoice& choice) {
   for (;;) {
     screen::ClearScreen(s);
     screen::MenuFrame(s, std::string(choice.title) + " Chart of Accounts");
+    screen::OfferHelp(s, screen::help_topic::kChartSelection);
     books::FollowBar(pane, static_cast<int>(rows.size()));
     books::DrawChartPane(s, view, rows, pane);
     screen::DoubleRule(s);
@@ -133,6 +136,7 @@ void Leave(Session& s) {
 
 void SelTwick(Session& s) {
   EntryCheck(s);
+  screen::HelpTopicScope topic(s, screen::help_topic::kChartSelection);
   change::OpenDiskette(s);
   const auto charts = StartingCharts();
   const int count = static_cast<int>(charts.size());

@@ -16,6 +16,7 @@
 #include "framework/forms/questions.h"
 #include "framework/change/change.h"
 #include "framework/screen/basic.h"
+#include "framework/screen/help.h"
 #include "framework/screen/input.h"
 #include "framework/screen/menu.h"
 #include "framework/state/loader.h"
@@ -226,6 +227,7 @@ class Screen {
     screen::Normal(s_);
     screen::PrintAt(s_, 20, 2, kCommands);
     screen::DoubleRule(s_);
+    screen::OfferHelp(s_, screen::help_topic::kChartOfAccounts);
     const SharedState& st = s_.state;
     screen::ClearStatusRows(s_);
     screen::ShowKeyAt(s_, 24, 1, st.LastMenuKey.label, " Last Menu");
@@ -415,6 +417,7 @@ class Screen {
 
 void TlrTwick(Session& s) {
   EntryCheck(s);
+  screen::HelpTopicScope topic(s, screen::help_topic::kChartOfAccounts);
   change::OpenDiskette(s);
   Screen(s).Run();
   books::FinishSetupStage(s, kSetupStage);

@@ -148,10 +148,12 @@ class FormEditor {
   }
 
   FormOutcome Run() {
+    screen::HelpTopicScope topic(s_);
     Place at;
     if (form_.payee != 0 && form_.lines.empty()) Propose();  // a periodic transaction: its automatic entries
     for (;;) {
       Draw(at);
+      screen::OfferHelp(s_, screen::help_topic::kEntryForm);
       const std::string key = Edit(at);
       if (Is(key, st_.MasterMenuKey)) {  // from the date, as Last Menu leaves from there
         MasterMenu(s_);

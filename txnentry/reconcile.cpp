@@ -16,6 +16,7 @@
 #include "framework/report/line.h"
 #include "framework/report/register_captions.h"
 #include "framework/screen/basic.h"
+#include "framework/screen/help.h"
 #include "framework/screen/input.h"
 #include "framework/screen/menu.h"
 #include "framework/state/loader.h"
@@ -51,6 +52,7 @@ class Reconcile {
         marked_(book_.outstanding.size(), false) {}
 
   void Run() {
+    screen::HelpTopicScope topic(s_);
     DrawScreen();
     if (!EnterBalance(true)) return;
     for (;;) {
@@ -103,6 +105,7 @@ class Reconcile {
     screen::MenuFrame(s_, s_.state.ItemCaption);
     screen::DoubleRule(s_);
     screen::ClearStatusRows(s_);
+    screen::OfferHelp(s_, screen::help_topic::kReconcile);
     screen::PrintAt(s_, kAccountRow, kPromptColumn, "Account: " + text::TrimRight(books_.Account(account_).name));
     screen::PrintAt(s_, kBalanceRow, kPromptColumn, "Statement Ending Balance:");
     screen::PrintAt(s_, kBalanceRow, kClearedLabelColumn, "Cleared Balance:");

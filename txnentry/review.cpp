@@ -10,6 +10,7 @@
 #include "framework/dates/dates.h"
 #include "framework/files/encoding.h"
 #include "framework/screen/basic.h"
+#include "framework/screen/help.h"
 #include "framework/screen/input.h"
 #include "framework/state/loader.h"
 #include "framework/text/text.h"
@@ -43,6 +44,7 @@ class Review {
   explicit Review(Session& s) : s_(s), st_(s.state), account_(s.state.CurrentAccount), title_(ScreenTitle(s, true)) {}
 
   void Run() {
+    screen::HelpTopicScope topic(s_);
     Load();
     bar_ = static_cast<int>(reg_.entries.size()) - 1;
     top_ = LastPageTop(s_, books_, account_, reg_, kBrowseRows);
@@ -84,6 +86,7 @@ class Review {
     screen::ClearScreen(s_);
     DrawTitle(s_, books_, account_, title_);
     screen::DoubleRule(s_);
+    screen::OfferHelp(s_, screen::help_topic::kReview);
   }
 
   void BrowseKeys() {

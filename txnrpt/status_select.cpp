@@ -34,7 +34,7 @@ char SelectStatus(Session& s, char current) {
   size_t at = kStatusChoices.find(current);
   if (at == std::string_view::npos) at = 0;
   const int saved_topic = s.help_topic;
-  s.help_topic = kHelpTopic;
+  screen::OfferHelp(s, kHelpTopic);
   screen::Normal(s);
   screen::PrintAt(s, 20, 9, kLegend1);
   screen::PrintAt(s, 21, 9, kLegend2);

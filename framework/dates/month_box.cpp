@@ -208,6 +208,10 @@ class Box {
     Normal(s_);
     ClearScreen(s_);
     MenuFrame(s_, o_.title, o_.qualifier_line);
+    if (o_.help_topic > 0) {
+      HelpTopicScope keep(s_);  // the box answers Help itself
+      OfferHelp(s_, o_.help_topic);
+    }
     DrawList();
     DrawPrompt();
     if (o_.rule == MonthBoxRule::kFullWidth) {

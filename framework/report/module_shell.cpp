@@ -225,6 +225,7 @@ screen::MenuOptions ReportModule::Options() {
   o.report_module = true;
   o.top_title = TopTitle();
   o.before_display = [this](Session&, screen::MenuEngine&) { return BeforeDisplay(); };
+  if (t_.device_menu > 0) o.menu_help_topics = {{t_.device_menu, screen::help_topic::kReportOutput}};
   return o;
 }
 

@@ -133,6 +133,17 @@ void DrawPage(Session& s, int page) {
 
 }  // namespace
 
+void OfferHelp(Session& s, int topic) {
+  s.help_topic = topic;
+  if (topic < 2 || s.state.HelpKey.key.empty()) return;
+  TextScreen& t = s.screen();
+  const int row = t.Row(), col = t.Col();
+  const uint8_t attr = t.Attribute();
+  ShowKeyAt(s, kHelpLabelRow, kHelpLabelColumn, s.state.HelpKey.label, " Help");
+  t.SetColor((attr & 0x0F) + ((attr & 0x80) ? 16 : 0), (attr >> 4) & 0x07);
+  t.Locate(row, col);
+}
+
 void ShowHelp(Session& s, int topic) {
   if (topic < 2) return;
   if (s.state.SinglePage != 0 && s.clock().FreeMemory() < kMinimumFreeMemory) {

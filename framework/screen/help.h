@@ -15,11 +15,50 @@ inline constexpr int kHelpIndexChannel = 15;
 inline constexpr int kHelpTextChannel = 14;
 
 // The help topics of the screens that offer help; a new diskette gets a
-// page for each (tools/disktool/help_pages.cpp).
+// page for each (framework/files/help_pages.cpp). Each is one page number.
 namespace help_topic {
-inline constexpr int kActiveMonth = 13;       // Select Another Month
+inline constexpr int kMenus = 2;               // every lettered menu
+inline constexpr int kEntryForm = 3;           // the transaction entry form
+inline constexpr int kReview = 4;              // Review Transactions
+inline constexpr int kReconcile = 5;           // reconciling a statement
+inline constexpr int kReportOutput = 6;        // where a report goes
+inline constexpr int kNewYear = 7;             // the new-year questions
+inline constexpr int kAccountInformation = 8;  // Account Information
+inline constexpr int kChartOfAccounts = 9;     // tailoring the chart of accounts
+inline constexpr int kChartSelection = 10;     // choosing a chart (Start Again With New Accounts)
+inline constexpr int kPayees = 11;             // payees and payors
+inline constexpr int kPeriodic = 12;           // periodic transactions
+inline constexpr int kActiveMonth = 13;        // Select Another Month
+inline constexpr int kConfiguration = 14;      // the configuration screens
+inline constexpr int kPrintChecks = 15;        // Print Checks
+inline constexpr int kDifFiles = 16;           // Create DIF Files
 inline constexpr int kTransactionStatus = 18;  // the transaction-status choosers
 }  // namespace help_topic
+
+// Where a screen that offers help shows the Help key's label: the top row's
+// right end, clear of every screen's status rows.
+inline constexpr int kHelpLabelRow = 1;
+inline constexpr int kHelpLabelColumn = 70;
+
+// The screen offers help: the Help key shows `topic` from now on and the
+// Help label is drawn (the cursor stays where it was). Called after the
+// screen's frame is drawn.
+void OfferHelp(Session& s, int topic);
+
+// Keeps the session's help topic across a module's screens: the topic in
+// force before is back when the scope ends.
+class HelpTopicScope {
+ public:
+  explicit HelpTopicScope(Session& s) : s_(s), saved_(s.help_topic) {}
+  HelpTopicScope(Session& s, int topic) : HelpTopicScope(s) { s.help_topic = topic; }
+  ~HelpTopicScope() { s_.help_topic = saved_; }
+  HelpTopicScope(const HelpTopicScope&) = delete;
+  HelpTopicScope& operator=(const HelpTopicScope&) = delete;
+
+ private:
+  Session& s_;
+  int saved_;
+};
 
 // Shows help topic `topic` (below 2: nothing). A topic of 200 or more names
 // two pages drawn on one screen: topic / 100 and topic % 100.

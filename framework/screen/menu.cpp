@@ -175,6 +175,12 @@ void MenuEngine::DrawDescriptions(Session& s, int entry) {
   }
 }
 
+int MenuEngine::HelpTopic() const {
+  for (const auto& [menu, topic] : options_.menu_help_topics)
+    if (menu == CurrentMenu()) return topic;
+  return options_.help_topic;
+}
+
 void MenuEngine::DrawStatusRows(Session& s) {
   const SharedState& b = s.state;
   ClearStatusRows(s);
@@ -229,6 +235,10 @@ void MenuEngine::DrawMenu(Session& s) {
     Print(s, Caption(EntryAt(menu, i)));
   }
   DrawStatusRows(s);
+  {
+    HelpTopicScope keep(s);  // the menus answer Help themselves
+    if (HelpTopic() >= 2) OfferHelp(s, HelpTopic());
+  }
   if (n > 0) DrawEntry(s, std::clamp(Position(menu), 1, n), true);
 }
 
@@ -283,6 +293,10 @@ MenuResult MenuEngine::Choose(Session& s) {
         ToggleExpertMode(s);
         ShowModeWord(s);
         DrawStatusRows(s);
+        continue;
+      }
+      if (Is(key, b.HelpKey) && HelpTopic() >= 2) {
+        ShowHelp(s, HelpTopic());
         continue;
       }
       if (Is(key, b.MasterMenuKey)) {

@@ -14,7 +14,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "framework/screen/help.h"
 #include "framework/state/session.h"
 
 namespace tw::screen {
@@ -73,6 +76,10 @@ struct MenuOptions {
   // automatic report taken from the queue) the engine returns that instead
   // of showing the menu. Empty by default.
   std::function<std::optional<MenuResult>(Session&, MenuEngine&)> before_display;
+  // The Help key's topic in the menus (0: no help, no Help label), and the
+  // menus that have a page of their own: menu number, topic.
+  int help_topic = help_topic::kMenus;
+  std::vector<std::pair<int, int>> menu_help_topics;
 };
 
 // The engine's state: lives in the module for as long as the module runs.
@@ -115,6 +122,7 @@ class MenuEngine {
 
   void DrawMenu(Session& s);
   void DrawStatusRows(Session& s);
+  int HelpTopic() const;  // the Help key's topic in the current menu
   void DrawEntry(Session& s, int pos, bool highlighted);
   void DrawDescriptions(Session& s, int entry);
   // Choosing the entry at `pos` of the current menu; true when it is final.

@@ -316,15 +316,15 @@ TEST_F(SampleBooks, IndexesOutlineAndUserRecord) {
   EXPECT_EQ(u.active_month, 12);
   EXPECT_EQ(u.password, "________");
 
-  // The standard help pages: 13 (the active month) and 18 (the status
-  // choosers); the count is the highest page + 1.
+  // The standard help pages, 2 to 16 and 18 (the status choosers); the
+  // count is the highest page + 1, and page 17 has no entries.
   HelpIndexFile help(s);
   HelpTextFile text(s);
   EXPECT_EQ(help.PageCount(), 19);
   EXPECT_TRUE(help.HasPage(13));
   EXPECT_TRUE(help.HasPage(18));
   EXPECT_FALSE(help.HasPage(19));
-  EXPECT_TRUE(help.ReadPage(14).empty());
+  EXPECT_TRUE(help.ReadPage(17).empty());
   const std::vector<HelpEntry> month = help.ReadPage(13);
   ASSERT_FALSE(month.empty());
   EXPECT_EQ(text.ReadText(month[0].record, month[0].offset), "Selecting Another Month");

@@ -53,7 +53,6 @@ TEST(MenuEngine, KeystrokesChooseEntries) {
       {"c{Down}{Enter}{Enter}", 7, 4, 1, 0, "AA", 0},  // a letter only moves the bar
       {"x{Enter}{Enter}", 7, 4, 1, 0, "AA", 1},        // not a letter of the menu
       {"d{Enter}{Enter}", 7, 4, 1, 0, "AA", 1},        // beyond the menu's entries
-      {"{F1}{Enter}{Enter}", 7, 4, 1, 0, "AA", 1},     // Help is no menu key
       {"{Esc}{Enter}{Enter}", 7, 4, 1, 0, "AA", 1},    // Last Menu in the master menu beeps
       {"{Enter}{Esc}{Down}{Enter}{Enter}", 7, 6, 2, 0, "BA", 0},
       {"{F3}{Enter}{Enter}", 7, 4, 1, 0, "AA", 1},                // Master Menu in the master menu
@@ -61,13 +60,16 @@ TEST(MenuEngine, KeystrokesChooseEntries) {
       {"cb", 1, 9, 3, 0, "CB", 0},                                // expert: letters choose at once
       {"{F2}Cb", 7, 9, 3, 0, "CB", 0},
       {"{F2}{F2}c{Enter}{Enter}", 7, 8, 3, 0, "CA", 0},
+      {"{F1}{Enter}{Enter}", 7, 4, 1, 0, "AA", 1},  // Help is no menu key without a topic
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(std::string(c.script));
     Machine m;
     m.state().ExpertMode = static_cast<Int>(c.expert);
     m.Type(c.script);
-    MenuEngine engine(Tables(), MainMenuOptions());
+    MenuOptions options = MainMenuOptions();
+    options.help_topic = 0;  // menus that offer no help: Help is no menu key there
+    MenuEngine engine(Tables(), options);
     const MenuResult r = engine.Choose(m.s());
     EXPECT_EQ(r.outcome, MenuResult::Outcome::kChosen);
     EXPECT_EQ(r.entry, c.entry);
@@ -77,6 +79,33 @@ TEST(MenuEngine, KeystrokesChooseEntries) {
     EXPECT_EQ(m.Beeps(), c.beeps);
     EXPECT_EQ(m.KeysLeft(), 0u);
   }
+}
+
+// The menus offer help: F1 shows the menus' page (topic 2) over the menu,
+// F1 again puts the menu back, and the keys after it choose as before. The
+// Help label stands at the top row's right end.
+TEST(MenuEngine, HelpShowsTheMenusPage) {
+  Machine m;
+  std::string header = "     3";
+  header.resize(128, ' ');
+  std::string page(128, '\0');
+  const char entry[] = {0, 1, 0, 5, 10, 1};  // record 1, offset 0, row 5, column 10, normal colours
+  page.replace(0, 6, entry, 6);
+  m.Poke("HLP0.IDX", 0, header + page);
+  m.Poke("HLP0.DAT", 0, std::string(1, 10) + "Menus page");
+  m.Type("{F1}{F1}{Enter}{Enter}");
+  MenuEngine engine(Tables(), MainMenuOptions());
+  const MenuResult r = engine.Choose(m.s());
+  EXPECT_EQ(r.entry, 4);
+  EXPECT_EQ(r.path, "AA");
+  EXPECT_EQ(m.Beeps(), 0u);
+  bool page_seen = false, label_seen = false;
+  for (const auto& f : m.frames()) {
+    page_seen = page_seen || f.RowText(5).substr(9, 10) == "Menus page";
+    label_seen = label_seen || f.RowText(1).substr(69, 10) == "(F1 ) Help";
+  }
+  EXPECT_TRUE(page_seen);
+  EXPECT_TRUE(label_seen);
 }
 
 TEST(MenuEngine, MasterMenuScreen) {
