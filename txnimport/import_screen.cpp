@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "framework/books/choosers.h"
 #include "framework/books/payee_edit.h"
 #include "framework/files/encoding.h"
