@@ -85,6 +85,16 @@ TEST_F(FirstUseInTmux, FromAMissingFolderToTheMasterMenuABalanceSheetAndAPrinted
   EXPECT_EQ(Stage(), 4);
   EXPECT_NE(tmux.Capture().find("ROBINS BOOKS for July"), std::string::npos) << tmux.Capture();
 
+  // A first transaction: Transactions, Enter July Transactions, Checking,
+  // CHECKING; the date, reference and payee as offered, 100.00 to
+  // GROCERIES, saved at the status; the register's balance is -100.00.
+  tmux.Keys("A Enter B Enter B Enter Enter");
+  ASSERT_TRUE(tmux.WaitFor("New Transaction")) << tmux.Capture();
+  tmux.Keys("Enter Enter Enter Enter Enter 1 0 0 Enter G R O C E R I E S Enter Enter Enter Enter");
+  ASSERT_TRUE(tmux.WaitFor("-100.00")) << tmux.Capture();
+  tmux.Keys("Escape Escape Escape");
+  ASSERT_TRUE(tmux.WaitFor("Master Menu")) << tmux.Capture();
+
   // The balance sheet of the new books on the screen, under the new title.
   ASSERT_TRUE(tmux.Steps({
       {"D Enter C Enter", "Balance Sheet Analysis"},
@@ -92,6 +102,7 @@ TEST_F(FirstUseInTmux, FromAMissingFolderToTheMasterMenuABalanceSheetAndAPrinted
   }));
   EXPECT_NE(tmux.Capture().find("ROBINS BOOKS"), std::string::npos) << tmux.Capture();
   EXPECT_NE(tmux.Capture().find("TOTAL WORKING ASSETS"), std::string::npos) << tmux.Capture();
+  EXPECT_NE(tmux.Capture().find("CHECKING"), std::string::npos) << tmux.Capture();
 
   // The trial balance on printer 1: the set-up string first, the title
   // centred in the heading (12 characters on column 38: 32 blanks).
