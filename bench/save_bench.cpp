@@ -1,8 +1,9 @@
 // The cost of one saved transaction on the small, half and full generated
 // diskettes, in process: the journal bytes and syncs of the change, the
-// time of the save (books::Append, which reads the books it checks against)
-// and of the save with the books read again for the register, as the entry
-// screen does. Each diskette leaves out its last transactions (at least 40,
+// time of the save (books::Append, which reads the books it checks against),
+// of the save with the books read again for the register, as the entry
+// screen did, and of the save that hands back the books the entry screen
+// holds, brought up to it (what the entry screen does now). Each diskette leaves out its last transactions (at least 40,
 // and enough for 80 distributions and 40 memos) so that saves have room. For each size also the bytes a
 // journal of whole files would have copied (the five files the save names),
 // from their sizes.
@@ -34,7 +35,7 @@ using namespace tw;
 
 struct Figures {
   long journal_bytes = 0, syncs = 0;
-  double save_ms = 0, save_and_read_ms = 0;
+  double save_ms = 0, save_and_read_ms = 0, save_handing_back_ms = 0;
 };
 
 disktool::Description WithRoom(disktool::GenerateSize size) {
@@ -82,7 +83,7 @@ books::Draft Sample(Session& s, bool split) {
 
 Figures Measure(const fs::path& made, const fs::path& scratch, bool split, int runs) {
   Figures f;
-  std::vector<double> save, both;
+  std::vector<double> save, both, handing_back;
   for (int k = 0; k < runs; ++k) {
     fs::remove_all(scratch);
     fs::copy(made, scratch);
@@ -100,11 +101,24 @@ Figures Measure(const fs::path& made, const fs::path& scratch, bool split, int r
     f.syncs = s.files().SyncCount() - syncs;
     save.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     both.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+
+    // The same save on a fresh copy, into the books as the entry screen reads them.
+    fs::remove_all(scratch);
+    fs::copy(made, scratch);
+    Machine h(scratch);
+    books::Books held = books::LoadBooks(*h.session, {.payees = true, .memo_texts_when_walked = true});
+    const auto t3 = std::chrono::steady_clock::now();
+    books::Append(*h.session, d, held);
+    const auto t4 = std::chrono::steady_clock::now();
+    if (held.transactions.size() != again.transactions.size()) std::exit(1);
+    handing_back.push_back(std::chrono::duration<double, std::milli>(t4 - t3).count());
   }
   std::sort(save.begin(), save.end());
   std::sort(both.begin(), both.end());
+  std::sort(handing_back.begin(), handing_back.end());
   f.save_ms = save[save.size() / 2];
   f.save_and_read_ms = both[both.size() / 2];
+  f.save_handing_back_ms = handing_back[handing_back.size() / 2];
   return f;
 }
 
@@ -119,8 +133,9 @@ int main(int argc, char** argv) {
   }
   const fs::path root = fs::temp_directory_path() / ("tallywick-save-" + std::to_string(::getpid()));
   fs::create_directories(root);
-  std::printf("| diskette | save | journal bytes | whole-file journal | syncs | save ms | save + books read ms |\n");
-  std::printf("|---|---|---:|---:|---:|---:|---:|\n");
+  std::printf("| diskette | save | journal bytes | whole-file journal | syncs | save ms | save + books read ms "
+              "| save handing back the books ms |\n");
+  std::printf("|---|---|---:|---:|---:|---:|---:|---:|\n");
   const std::pair<const char*, disktool::GenerateSize> sizes[] = {
       {"small", disktool::GenerateSize::kSmall}, {"half", disktool::GenerateSize::kHalf}, {"full", disktool::GenerateSize::kMax}};
   for (const auto& [name, size] : sizes) {
@@ -133,8 +148,8 @@ int main(int argc, char** argv) {
       whole += static_cast<long>(fs::file_size(made / file)) + 21 + static_cast<long>(std::strlen(file));
     for (bool split : {false, true}) {
       const Figures f = Measure(made, root / "scratch", split, runs);
-      std::printf("| %s | %s | %ld | %ld | %ld | %.2f | %.2f |\n", name, split ? "split" : "single", f.journal_bytes,
-                  whole, f.syncs, f.save_ms, f.save_and_read_ms);
+      std::printf("| %s | %s | %ld | %ld | %ld | %.2f | %.2f | %.2f |\n", name, split ? "split" : "single",
+                  f.journal_bytes, whole, f.syncs, f.save_ms, f.save_and_read_ms, f.save_handing_back_ms);
     }
   }
   fs::remove_all(root);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "framework/dates/dates.h"
+#include "framework/report/register_captions.h"
 #include "framework/text/text.h"
 
 namespace tw::mainmenu {
@@ -115,15 +116,17 @@ constexpr std::array<Group, 17> kGroups = {{
 }};
 constexpr size_t kTransactionGroups = 2;  // the first two groups
 
-// Account kinds: the entry and its rule, a few single numbers or a range.
+// Account kinds: the entry and its rule, a few single numbers, a range or
+// a rule of its own.
 struct KindRule {
   int kind;
   std::array<int, 3> numbers;  // 0 = unused
   int low, high;               // a range when low <= high
+  bool (*accepts)(int) = nullptr;
 };
 constexpr std::array<KindRule, 11> kKinds = {{
     {25, {101, 2502, 0}, 1, 0},
-    {26, {102, 2504, 0}, 1, 0},
+    {26, {0, 0, 0}, 1, 0, report::IsCheckingAccount},
     {28, {10101, 0, 0}, 1, 0},
     {30, {0, 0, 0}, 120, 130},
     {31, {0, 0, 0}, 400, 499},
@@ -161,6 +164,7 @@ std::optional<Lookup> FindModule(int key_entry, bool with_transaction_groups) {
 bool KindAccepts(int kind, int account_number) {
   for (const KindRule& r : kKinds) {
     if (r.kind != kind) continue;
+    if (r.accepts) return r.accepts(account_number);
     if (r.low <= r.high) return account_number >= r.low && account_number <= r.high;
     return std::find(r.numbers.begin(), r.numbers.end(), account_number) != r.numbers.end() && account_number != 0;
   }

@@ -114,7 +114,9 @@ void EnterTransactions(Session& s) {
       continue;
     }
     try {
-      books::Append(s, DraftOf(s, account, form));
+      // The books come back with the transaction in them: the register is
+      // drawn again without reading them.
+      books::Append(s, DraftOf(s, account, form), books);
     } catch (const books::PostingRefused& e) {
       Message(s, RefusalText(e));
       continue;  // the form as it was, to be changed or saved again
@@ -123,7 +125,6 @@ void EnterTransactions(Session& s) {
       Message(s, RefusalText(e));
       continue;
     }
-    books = books::LoadBooks(s, {.payees = true, .memo_texts_when_walked = true});
     form = NextForm(s, books, account, form);
   }
 }

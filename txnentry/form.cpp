@@ -133,8 +133,6 @@ std::array<std::string, 3> ReferenceWords(int account_number) {
   return {word(2) + " #", word(11), word(20)};
 }
 
-bool IsCheckingAccount(int number) { return number == 102 || number == 2504; }
-
 class FormEditor {
  public:
   FormEditor(Session& s, const books::Books& books, int account, Form& form, const std::string& caption, DateRule rule)
@@ -848,7 +846,7 @@ Form NewForm(const Session& s, const books::Books& books, int account) {
     }
   }
   const int number = books.AccountNumber(account);
-  f.kind = IsCheckingAccount(number) ? RefKind::kNumbered : RefKind::kCharge;
+  f.kind = report::IsCheckingAccount(number) ? RefKind::kNumbered : RefKind::kCharge;
   if (f.kind == RefKind::kNumbered) f.number = NextCheckNumber(books, account);
   const char status = st.DefaultStatus.empty() ? 'C' : screen::UpperCase(st.DefaultStatus[0]);
   f.status = kStatusChoices.find(status) == std::string_view::npos ? 'C' : status;

@@ -115,7 +115,12 @@ class Review {
     if (Is(choice, st_.LastMenuKey)) return;
     try {
       if (choice == "C") {
-        Change(record);
+        // A saved change hands the books back with it: only the register is
+        // gathered again.
+        if (Change(record)) {
+          reg_ = books::ReadRegister(books_, account_, {st_.ActiveMonth, st_.ActiveMonth});
+          return;
+        }
       } else if (choice == "V") {
         if (Confirm(s_, "Void this transaction (Y/N)?")) books::Void(s_, record);
       } else if (Confirm(s_, "Delete this transaction (Y/N)?")) {
@@ -130,17 +135,18 @@ class Review {
     Load();
   }
 
-  void Change(long record) {
+  // True when the change was saved (and books_ updated with it).
+  bool Change(long record) {
     Form form = FormOf(s_, books::DraftOf(books_, record));
     for (;;) {
       DrawFrame();
       const int top = TopFor(LastPageTop(s_, books_, account_, reg_, kFormRows), bar_, kFormRows);
       DrawRegister(s_, books_, account_, reg_, RegisterPane{3, kFormRows, top, bar_});
-      if (EditForm(s_, books_, account_, form, kCaption, DateRule::kDataYear) == FormOutcome::kLeave) return;
+      if (EditForm(s_, books_, account_, form, kCaption, DateRule::kDataYear) == FormOutcome::kLeave) return false;
       if (!Confirm(s_, "Save the changes to this transaction (Y/N)?")) continue;
       try {
-        books::Replace(s_, record, DraftOf(s_, account_, form));
-        return;
+        books::Replace(s_, record, DraftOf(s_, account_, form), books_);
+        return true;
       } catch (const books::PostingRefused& e) {
         Message(s_, RefusalText(e));  // the form as it was, to be changed or saved again
       } catch (const files::EncodingError& e) {

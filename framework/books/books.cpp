@@ -147,8 +147,15 @@ const files::PayeeRecord* Books::Payee(int link, int flag_offset) const {
   return &payees[static_cast<size_t>(r)];
 }
 
+files::AccountRecord AsBooksHoldIt(files::AccountRecord a, long record_number) {
+  // Month 0 of an income-statement account means nothing: it reads as 0.
+  if (record_number > 1 && files::IsIncomeStatement(files::AccountNumberOf(a.number))) a.balance[0] = 0;
+  return a;
+}
+
 Books LoadBooks(Session& s, const LoadOptions& options) {
   Books books;
+  books.loaded = options;
   books.header = files::ReadBatchHeader(s);
   const double unit = s.state.OverflowUnit > 0 ? s.state.OverflowUnit : files::kOverflowUnit;
 
@@ -156,12 +163,8 @@ Books LoadBooks(Session& s, const LoadOptions& options) {
   {
     WholeFile<files::AccountFile> file(s);
     const long n = std::min<long>(file.Records(), files::kMaxAccounts + 2L);
-    books.accounts = file.ReadAll(1, n, [&](std::string_view rec, long r) {
-      files::AccountRecord a = files::DecodeAccount(rec, r, unit);
-      // Month 0 of an income-statement account means nothing: it reads as 0.
-      if (r > 1 && files::IsIncomeStatement(files::AccountNumberOf(a.number))) a.balance[0] = 0;
-      return a;
-    });
+    books.accounts = file.ReadAll(
+        1, n, [&](std::string_view rec, long r) { return AsBooksHoldIt(files::DecodeAccount(rec, r, unit), r); });
     file.Close();
   }
   books.outline = files::LoadOutline(s);

@@ -13,6 +13,32 @@
 
 namespace tw::books {
 
+struct LoadOptions {
+  bool payees = false;           // PAY0.DAT too (listings print payee names)
+  bool earlier_batches = false;  // also the batches of last year kept before the first of the year
+  // The batch, transaction, distribution and memo files; a report of the
+  // accounts alone (lists, the chart) leaves them unread and `batches`,
+  // `transactions`, `distributions` and `memos` empty.
+  bool transactions = true;
+  // The distribution and memo files, the chains behind the transactions; a
+  // listing of the transaction lines alone leaves them unread (no chain
+  // then: `distributions`, `memos` and `memo_links` empty).
+  bool distributions = true;
+  // The memo texts; without them only the memo records' links are kept
+  // (`memo_links`: the chains walk the same, a memo item has no text), for
+  // reports that print no memo.
+  bool memo_texts = true;
+  // With memo_texts: keep the texts as the file's bytes (`memo_text_bytes`)
+  // and decode one only when a chain walk reaches it, for a listing that
+  // prints the chains of some transactions only. `memos` stays empty then.
+  bool memo_texts_when_walked = false;
+  // With transactions: the batches alone (their runs of records counted from
+  // the length of TRN0.DAT), not the transaction, distribution and memo
+  // records, for a new transaction's save, which needs no other;
+  // `transactions`, `distributions` and `memos` stay empty.
+  bool batches_only = false;
+};
+
 // A batch with where its transactions are.
 struct Batch {
   int number = 0;  // batch number (BAT0.IDX record - 8)
@@ -41,6 +67,10 @@ struct Books {
   std::vector<files::AccountRecord> accounts;
   files::Outline outline;
   std::vector<files::PayeeRecord> payees;  // by record number, element 0 unused; empty unless asked
+  // What LoadBooks was asked to read: a writer that hands back the books it
+  // changed (books::Append, books::Replace) updates what they hold, as
+  // LoadBooks with these options would read it again.
+  LoadOptions loaded;
 
   // The account of an index; a blank record for an index the file lacks.
   const files::AccountRecord& Account(int index) const;
@@ -56,31 +86,10 @@ struct Books {
   bool IsKept(const Batch& b) const;
 };
 
-struct LoadOptions {
-  bool payees = false;           // PAY0.DAT too (listings print payee names)
-  bool earlier_batches = false;  // also the batches of last year kept before the first of the year
-  // The batch, transaction, distribution and memo files; a report of the
-  // accounts alone (lists, the chart) leaves them unread and `batches`,
-  // `transactions`, `distributions` and `memos` empty.
-  bool transactions = true;
-  // The distribution and memo files, the chains behind the transactions; a
-  // listing of the transaction lines alone leaves them unread (no chain
-  // then: `distributions`, `memos` and `memo_links` empty).
-  bool distributions = true;
-  // The memo texts; without them only the memo records' links are kept
-  // (`memo_links`: the chains walk the same, a memo item has no text), for
-  // reports that print no memo.
-  bool memo_texts = true;
-  // With memo_texts: keep the texts as the file's bytes (`memo_text_bytes`)
-  // and decode one only when a chain walk reaches it, for a listing that
-  // prints the chains of some transactions only. `memos` stays empty then.
-  bool memo_texts_when_walked = false;
-  // With transactions: the batches alone (their runs of records counted from
-  // the length of TRN0.DAT), not the transaction, distribution and memo
-  // records, for a new transaction's save, which needs no other;
-  // `transactions`, `distributions` and `memos` stay empty.
-  bool batches_only = false;
-};
+
+// An account record as the books hold it (record `record_number` of
+// ACT0.DAT): month 0 of an income-statement account reads as 0.
+files::AccountRecord AsBooksHoldIt(files::AccountRecord a, long record_number);
 
 // Reads the batch-index header and the account and outline files, the
 // batch, transaction, distribution and memo files unless left out, and

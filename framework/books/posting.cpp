@@ -6,12 +6,14 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <tuple>
 
 #include "framework/books/kinds.h"
 #include "framework/books/walk.h"
 #include "framework/change/change.h"
 #include "framework/files/accounts.h"
+#include "framework/files/encoding.h"
 #include "framework/files/indexes.h"
 #include "framework/files/transactions.h"
 #include "framework/text/text.h"
@@ -354,6 +356,85 @@ struct Plan {
     change.Commit();
     for (int n = 1; n <= 14; ++n) s.state.BatchHeader[static_cast<size_t>(n)] = header.Word(n);
   }
+
+  // The caller's books brought up to what this plan wrote, as LoadBooks with
+  // their options would read them again: each record written as it reads
+  // back (encoded, then decoded), the changed accounts read again from
+  // ACT0.DAT (the totals records round to their unit), the header and the
+  // batches with their runs of records. Called after Write; the accounts
+  // are read before anything is changed, so a failed read leaves `b` as it
+  // was.
+  void Update(Books& b) {
+    const LoadOptions& o = b.loaded;
+    std::vector<std::pair<int, files::AccountRecord>> accounts;
+    {
+      std::vector<int> changed;
+      for (const auto& entry : delta) changed.push_back(entry.first);
+      for (const auto& entry : check_numbers) changed.push_back(entry.first);
+      for (const auto& entry : entry_dates) changed.push_back(entry.first);
+      std::sort(changed.begin(), changed.end());
+      changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+      files::AccountFile f(s);
+      for (int index : changed)
+        if (index + 1L < static_cast<long>(b.accounts.size()))
+          accounts.emplace_back(index, AsBooksHoldIt(f.ReadRecord(index), files::AccountRecordNumber(index)));
+      f.Close();
+    }
+    for (auto& [index, a] : accounts) b.accounts[static_cast<size_t>(index + 1)] = std::move(a);
+    b.header = header;
+    if (!o.transactions) return;
+
+    // The transactions in use, cut at the file's records as LoadBooks cuts them.
+    const long used = std::min<long>(files::InUse(header, Counted::kTransactions), transaction_records);
+    if (!o.batches_only) {
+      b.transactions.resize(static_cast<size_t>(std::max(1L, used + 1)));
+      for (const auto& [r, t] : transactions)
+        if (r >= 1 && r <= used) b.transactions[static_cast<size_t>(r)] = files::DecodeTransaction(files::EncodeTransaction(t));
+    }
+    // Every batch of the plan (its books hold the earlier ones too) with the
+    // records written, then the runs of records counted again.
+    std::vector<Batch> all = books.batches;
+    for (const auto& [number, record] : batches) {
+      const files::BatchRecord read = files::DecodeBatch(files::EncodeBatch(record));
+      auto it = std::find_if(all.begin(), all.end(), [&](const Batch& x) { return x.number == number; });
+      if (it != all.end()) it->record = read;
+      else all.push_back(Batch{number, read, 0, 0});
+    }
+    std::sort(all.begin(), all.end(), [](const Batch& x, const Batch& y) { return x.number < y.number; });
+    const int first_of_year = std::max<int>(1, header.Word(files::FirstOfYearWord(Counted::kBatches)));
+    b.batches.clear();
+    long next = 1;
+    for (Batch& x : all) {
+      x.first = next;
+      x.count = static_cast<int>(std::clamp<long>(used - next + 1, 0, x.record.count));
+      next += x.record.count;
+      if (o.earlier_batches || x.number >= first_of_year) b.batches.push_back(x);
+    }
+
+    if (!o.distributions || o.batches_only) return;
+    auto place = [](auto& records, long r, auto value) {
+      if (r < 1) return;
+      if (static_cast<size_t>(r) >= records.size()) records.resize(static_cast<size_t>(r) + 1);
+      records[static_cast<size_t>(r)] = std::move(value);
+    };
+    for (const auto& [r, d] : distributions)
+      place(b.distributions, r, files::DecodeDistribution(files::EncodeDistribution(d)));
+    for (const auto& [r, m] : memos) {
+      const std::string bytes = files::EncodeMemo(m);
+      if (o.memo_texts && !o.memo_texts_when_walked) {
+        place(b.memos, r, files::DecodeMemo(bytes));
+        continue;
+      }
+      place(b.memo_links, r, files::GetWord(bytes, 0));
+      if (o.memo_texts) {
+        const size_t at = static_cast<size_t>(r) * files::kMemoTextLength;
+        if (b.memo_text_bytes.size() < at + files::kMemoTextLength)
+          b.memo_text_bytes.resize(at + files::kMemoTextLength, ' ');
+        std::string_view text = std::string_view(bytes).substr(2, files::kMemoTextLength);
+        b.memo_text_bytes.replace(at, files::kMemoTextLength, std::string(text) + std::string(files::kMemoTextLength - text.size(), ' '));
+      }
+    }
+  }
 };
 
 }  // namespace
@@ -488,15 +569,18 @@ void Require(const Books& books, const std::vector<Int>& list, const Draft& d) {
 
 std::string DraftProblem(const Books& books, const Draft& d) { return Problem(books, nullptr, d); }
 
-long Append(Session& s, const Draft& d) {
+namespace {
+
+long AppendTo(Session& s, const Draft& d, Books* books) {
   Plan plan(s, true);
   Require(plan.books, plan.list, d);
   const long record = plan.Append(d);
   plan.Write();
+  if (books) plan.Update(*books);
   return record;
 }
 
-long Replace(Session& s, long record, const Draft& d) {
+long ReplaceIn(Session& s, long record, const Draft& d, Books* books) {
   Plan plan(s);
   const Batch& batch = plan.Existing(record);
   Require(plan.books, plan.list, d);
@@ -528,6 +612,7 @@ long Replace(Session& s, long record, const Draft& d) {
     plan.EntryDate(d);
     plan.Post(EffectsOf(d), d.month, 1.0);
     plan.Write();
+    if (books) plan.Update(*books);
     return record;
   }
   files::TransactionRecord gone = old;
@@ -535,8 +620,16 @@ long Replace(Session& s, long record, const Draft& d) {
   plan.transactions[record] = gone;
   const long placed = plan.Append(d);
   plan.Write();
+  if (books) plan.Update(*books);
   return placed;
 }
+
+}  // namespace
+
+long Append(Session& s, const Draft& d) { return AppendTo(s, d, nullptr); }
+long Append(Session& s, const Draft& d, Books& books) { return AppendTo(s, d, &books); }
+long Replace(Session& s, long record, const Draft& d) { return ReplaceIn(s, record, d, nullptr); }
+long Replace(Session& s, long record, const Draft& d, Books& books) { return ReplaceIn(s, record, d, &books); }
 
 void Void(Session& s, long record) {
   Plan plan(s);

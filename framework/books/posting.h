@@ -133,12 +133,20 @@ struct PostingRefused : std::runtime_error {
 // when it is the batch of the same register account and month (and has
 // room), else in a new batch. Returns the transaction record.
 long Append(Session& s, const Draft& d);
+// The same, and `books` (as LoadBooks read them, or as a writer here handed
+// them back) brought up to what was written, as LoadBooks with the same
+// options would read them again: a screen that shows the books after the
+// save need not read them again. Left as they were when the save is refused
+// or fails.
+long Append(Session& s, const Draft& d, Books& books);
 
 // Replaces transaction `record` by the draft: its posting is undone and the
 // draft's posted. The same register account and month keep the record (a
 // changed chain is written as new chain records); another month marks the
 // record deleted and appends the draft. Returns the draft's record.
 long Replace(Session& s, long record, const Draft& d);
+// The same, with `books` brought up to what was written (as Append's).
+long Replace(Session& s, long record, const Draft& d, Books& books);
 
 // Voids transaction `record`: status V, amount 0 and every distribution
 // amount 0; its posting is undone.

@@ -13,7 +13,8 @@ void Overwrite(std::string& captions, int position, std::string_view text) {
 }
 
 bool IsLiability(int number) { return number >= 10000 && number <= 19999; }
-bool IsBankAccount(int number) { return (number >= 102 && number <= 130) || number == 2504; }
+// The bank accounts: the checking accounts and the others of 102..130.
+bool IsBankAccount(int number) { return IsCheckingAccount(number) || (number >= 102 && number <= 130); }
 
 // Liabilities grow with a charge.
 void Liability(std::string& c) {
@@ -37,7 +38,7 @@ void ByClass(std::string& c, int number) {
 
 RegisterCaptions::RegisterCaptions(int n) : text_(kDefaultCaptions) {
   std::string& c = text_;
-  if (n == 102 || n == 2504) {
+  if (IsCheckingAccount(n)) {
     Overwrite(c, 48, " CHK # ");
     return;
   }

@@ -11,6 +11,11 @@
 
 namespace tw::report {
 
+// A checking account: a register whose payments are numbered checks (its
+// reference column is " CHK # ", its entry form numbers the next check, its
+// master-menu entry is "Checking"). The one place that says which numbers.
+inline constexpr bool IsCheckingAccount(int account_number) { return account_number == 102 || account_number == 2504; }
+
 class RegisterCaptions {
  public:
   explicit RegisterCaptions(int account_number);

@@ -368,7 +368,7 @@ TEST(MenuTree, AccountKindsAcceptTheirNumbers) {
       {30, 120, true},   {30, 130, true},   {30, 131, false},   {31, 499, true},   {32, 170, true},
       {36, 0, true},     {36, 9999, true},  {36, 10000, false}, {37, 12510, true}, {37, 12511, false},
       {38, 19999, true}, {40, 2515, true},  {41, 200, true},    {41, 300, false},  {14, 101, false},
-      {26, 0, false},
+      {26, 0, false},    {26, 102, true},   {26, 103, false},  {26, 2502, false},
   };
   for (const Case& c : cases) EXPECT_EQ(KindAccepts(c.kind, c.number), c.accepted) << c.kind << " " << c.number;
 }

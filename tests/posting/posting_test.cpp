@@ -757,6 +757,74 @@ TEST(Posting, TotalsFollowTheSignsOfTheirOwnNumbers) {
   EXPECT_EQ(m.TextAt(22, 10, 61), "Net Worth, Net Income & Budget   were tested and are correct.") << "void T6";
 }
 
+// Two books hold the same: every part LoadBooks fills.
+void ExpectSameBooks(const books::Books& got, const books::Books& want, const std::string& what) {
+  EXPECT_EQ(got.header, want.header) << what;
+  ASSERT_EQ(got.batches.size(), want.batches.size()) << what;
+  for (size_t i = 0; i < want.batches.size(); ++i) {
+    const books::Batch &g = got.batches[i], &w = want.batches[i];
+    EXPECT_EQ(std::make_tuple(g.number, g.record, g.first, g.count), std::make_tuple(w.number, w.record, w.first, w.count))
+        << what << ": batch " << i;
+  }
+  EXPECT_EQ(got.transactions, want.transactions) << what;
+  EXPECT_EQ(got.distributions, want.distributions) << what;
+  EXPECT_EQ(got.memos, want.memos) << what;
+  EXPECT_EQ(got.memo_links, want.memo_links) << what;
+  EXPECT_EQ(got.memo_text_bytes, want.memo_text_bytes) << what;
+  EXPECT_EQ(got.accounts, want.accounts) << what;
+  EXPECT_EQ(got.outline, want.outline) << what;
+  EXPECT_EQ(got.payees, want.payees) << what;
+}
+
+// The books a writer hands back are the books read again, whatever they were
+// read with: appends into a batch and into new ones, a split with memos, a
+// replace in its month, one into another month and one with new lines; a
+// refused save leaves them as they were.
+TEST(Posting, TheBooksHandedBackAreTheBooksReadAgain) {
+  Draft t5 = Household()[4].draft;
+  t5.month = 2;
+  t5.date = Date(2, 1);
+  Draft t3 = Household()[2].draft;
+  t3.lines = {DraftLine{kFood, 10000, {}}, DraftLine{kUtilities, 5000, {"POWER"}}};
+  t3.memos = {};
+  const Draft t7 = Single(kChecking, 2, Date(2, 4), 104, 9500, kUtilities);
+  const std::vector<std::pair<const char*, books::LoadOptions>> reads = {
+      {"everything", {}},
+      {"as the entry screens read them", {.payees = true, .memo_texts_when_walked = true}},
+      {"memo links only", {.memo_texts = false}},
+      {"no chains", {.distributions = false}},
+      {"with the kept batches", {.earlier_batches = true}},
+      {"the batches only", {.batches_only = true}},
+      {"the accounts only", {.transactions = false}},
+  };
+  for (const auto& [name, options] : reads) {
+    SCOPED_TRACE(name);
+    Machine m;
+    books::Books held = books::LoadBooks(m.s(), options);
+    auto expect_read_again = [&](const std::string& what) {
+      m.files().CloseAll();
+      ExpectSameBooks(held, books::LoadBooks(m.s(), options), what);
+    };
+    for (const Entry& e : Household()) {
+      books::Append(m.s(), e.draft, held);
+      expect_read_again(e.what);
+    }
+    EXPECT_EQ(books::Replace(m.s(), 7, t7, held), 7);
+    expect_read_again("replace T7 in its month");
+    EXPECT_EQ(books::Replace(m.s(), 5, t5, held), 9);
+    expect_read_again("replace T5 into February");
+    EXPECT_EQ(books::Replace(m.s(), 3, t3, held), 3);
+    expect_read_again("replace the split T3 by other lines");
+    EXPECT_EQ(books::Append(m.s(), Single(kChecking, 2, Date(2, 9), 105, 1000, kFood), held), 10);
+    expect_read_again("a check after the replaces");
+
+    m.SetHeaderWord(9, 10);  // TRN0.DAT full
+    const books::Books before = held;
+    EXPECT_THROW(books::Append(m.s(), Single(kChecking, 2, Date(2, 9), 106, 1000, kFood), held), PostingRefused);
+    ExpectSameBooks(held, before, "a refused save");
+  }
+}
+
 // A batch holds at most 255 transactions: the 256th check of a register and
 // month starts a new batch of its own.
 TEST(Posting, TheTwoHundredFiftySixthTransactionStartsANewBatch) {

@@ -20,6 +20,10 @@ TEST(RegisterCaptions, MarkersHeadingsAndLabelsByAccountNumber) {
       {101, "Decr", "Incr", "CHANGE", "Increase", "Decrease", "incr", "decr", "INCREASES", "DECREASES"},
       // 102: " CHK # " and nothing else.
       {102, " Chg", " Dep", "CHK # ", "Deposit ", " Charge ", " dep", " chg", " DEPOSITS", "  CHARGES"},
+      // 2504: the other checking account, the same as 102.
+      {2504, " Chg", " Dep", "CHK # ", "Deposit ", " Charge ", " dep", " chg", " DEPOSITS", "  CHARGES"},
+      // 2502: not a bank account (not in 102..130, not a checking account).
+      {2502, "Decr", "Incr", "CHANGE", "Increase", "Decrease", "incr", "decr", "INCREASES", "DECREASES"},
       // 115: a bank account: "  ID   " and the default columns.
       {115, " Chg", " Dep", " ID   ", "Deposit ", " Charge ", " dep", " chg", " DEPOSITS", "  CHARGES"},
       // 10101: the credit card: payments.
