@@ -30,8 +30,6 @@ constexpr size_t kTitleLength = 38;
 constexpr size_t kPasswordLength = 8;
 constexpr int kTargetLength = 60;
 
-bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
-
 // Reads the user record, lets `change` set its fields and writes it back:
 // every other byte stays as it was.
 template <class F>

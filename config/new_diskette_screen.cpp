@@ -28,8 +28,6 @@ constexpr int kMonthRow = 12, kYearRow = 13, kNumberColumn = 40;
 constexpr int kFirstSizeRow = 16, kSizeColumn = 25;
 constexpr size_t kOwnerLength = 38;
 
-bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
-
 std::string FolderOf(Session& s) {
   const auto dir = s.files().DriveDir(change::DriveOf(s, entry::kUser));
   std::string shown = dir ? platform::Utf8ToCp437(dir->string()) : std::string("(no folder)");

@@ -24,8 +24,6 @@ constexpr std::string_view kStatusLegend =
     "C - Cleared O - Outstanding P - For Printing E - Electronic Banking F - Future";
 constexpr std::string_view kStatusCells = " C  O  P  E  F ";
 
-bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
-
 void ScanStatusRows(Session& s) {
   const SharedState& b = s.state;
   ClearStatusRows(s);

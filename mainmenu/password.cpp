@@ -16,8 +16,6 @@ constexpr size_t kPasswordLength = 8;
 constexpr std::string_view kPasswordPrompt = "      Please enter your password now : ________       ";
 constexpr std::string_view kRefused = " was not accepted, press any key to try again.";
 
-bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
-
 // The entered text with its trailing "_" turned into blanks, eight long.
 std::string EnteredPassword(std::string text) {
   const size_t last = text.find_last_not_of('_');

@@ -31,8 +31,6 @@ constexpr char kRuleChar = static_cast<char>(196);
 constexpr int kInUse = 130, kProperExit = 129, kNeverUsed = 32;
 constexpr int kNormalUse = 4;
 
-bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
-
 // The set-up modules of a diskette whose set-up is not finished, by stage.
 struct SetupStep {
   std::string_view title;  // handed over in HandoverText

@@ -22,8 +22,6 @@ constexpr char kQuote = '"';
 constexpr std::string_view kNotAvailable = "@NA ";
 constexpr int kChannel = files::channel::kTimeLog;
 
-bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
-
 // Places (1-based first position, width) of the fields of a run's record.
 struct Place {
   size_t at, width;

@@ -57,8 +57,6 @@ constexpr std::array<std::string_view, 7> kStatusNames = {
     "Cleared", "Outstanding", "Transmitted", "Check Printed", "Electronic Payment", "Check to be Printed",
     "Future Transaction"};
 
-bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
-
 // Where the form stands: a field, for the distribution fields the line,
 // and for a memo its place among the line's memo lines.
 enum class Field { kDate, kReference, kPayee, kAmount, kLineAccount, kLineAmount, kLineMemo, kStatus };

@@ -39,8 +39,6 @@ constexpr int kReferenceColumn = 2, kDateColumn = 8, kPayeeColumn = 19, kInColum
 constexpr int kClearedStatus = 2;
 constexpr std::string_view kSpaceBar = " ";
 
-bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
-
 class Reconcile {
  public:
   explicit Reconcile(Session& s)

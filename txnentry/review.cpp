@@ -27,8 +27,6 @@ constexpr int kFormRows = 7;     // while the form is open (rows 5..11)
 constexpr std::string_view kChoices = " C - Change     V - Void     D - Delete ";
 const std::string kCaption = "Change Transaction";
 
-bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
-
 // The top line of a pane of `rows` lines that shows entry `bar` (line
 // bar + 1), moving `top` no more than needed; the first transaction comes
 // with the beginning balance above it.

@@ -26,8 +26,6 @@ constexpr char kRuleChar = static_cast<char>(196);
 constexpr int kHeading = 4, kFirstRow = 6, kRows = 13;  // item rows 6..18
 constexpr int kDetail = 20, kFound = 21, kCounts = 22;
 
-bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
-
 std::string Cut(std::string text, size_t width) {
   if (text.size() > width) text.resize(width);
   return text;

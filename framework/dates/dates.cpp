@@ -26,8 +26,6 @@ constexpr MonthRowLayout kActiveLayout = {36, 2, 0, 1, 0};
 constexpr int kActiveMarkColumn = 24;
 constexpr std::string_view kActiveMark = " Active \x1a ";
 
-bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
-
 // The days a date of this month may carry: 29 where the table says 28.
 int DayLimit(const SharedState& b, std::string_view month_name) {
   const int m = DataYearMonth(b.MonthNames, month_name);

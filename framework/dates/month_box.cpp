@@ -24,7 +24,6 @@ constexpr char kDoubleRuleChar = static_cast<char>(205);
 // The letters a typed name may start with under MonthTyping::kEnterTakes.
 constexpr std::string_view kMonthLetters = "jfamsondJFAMSOND";
 
-bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool BeginsMonthName(const SharedState& b, std::string_view prefix) {

@@ -47,8 +47,6 @@ constexpr std::array<ReportCase, 6> kReportCases = {{
 
 constexpr int kReportFileChannel = 1;
 
-bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
-
 bool IsHelpFile(int file) { return file == entry::kHelpText || file == entry::kHelpIndex; }
 
 // The file layer's own refusals of a write: a record beyond the end of the

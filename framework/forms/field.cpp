@@ -16,8 +16,6 @@ namespace {
 
 constexpr std::string_view kMoneyChars = "0123456789.-";
 
-bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
-
 bool OneOf(const std::string& key, const std::vector<std::string>& keys) {
   return !key.empty() && std::find(keys.begin(), keys.end(), key) != keys.end();
 }

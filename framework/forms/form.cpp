@@ -8,12 +8,6 @@
 
 namespace tw::forms {
 
-namespace {
-
-bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
-
-}  // namespace
-
 Form::Form(Session& s, std::vector<FormField> fields, std::vector<KeyAction> keys)
     : s_(s), fields_(std::move(fields)), keys_(keys.empty() ? DefaultKeys(s) : std::move(keys)) {
   texts_.reserve(fields_.size());

@@ -13,8 +13,6 @@ namespace tw::screen {
 
 namespace {
 
-bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
-
 bool OneOf(const std::string& key, std::span<const std::string> keys) {
   return !key.empty() && std::find(keys.begin(), keys.end(), key) != keys.end();
 }

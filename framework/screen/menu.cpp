@@ -24,8 +24,6 @@ struct HotKeyPlace {
 };
 constexpr std::array<HotKeyPlace, 5> kHotKeyPlaces = {{{25, 17, 17}, {24, 35, 17}, {25, 35, 17}, {24, 53, 16}, {25, 53, 16}}};
 
-bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
-
 int Centre(int length) { return std::max(1, 40 - length / 2); }
 
 }  // namespace

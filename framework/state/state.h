@@ -59,6 +59,8 @@ struct CommandKey {
   std::string key;
   std::string label;
 };
+// Whether a key read is the command key (a key that is not set is no key).
+inline bool Is(const std::string& key, const CommandKey& command) { return !command.key.empty() && key == command.key; }
 
 // A quick-access key of expert mode.
 struct HotKey {
