@@ -142,18 +142,17 @@ class Listing {
   // One line buffer for every entry, and the captions of the register the
   // last entry came from (entries of one register follow one another).
   const std::string& EntryLine(const ListingEntry& e) {
-    const files::TransactionRecord& t = *e.transaction;
-    const int number = b_.AccountNumber(t.register_account);
+    const int number = b_.AccountNumber(e.register_account);
     if (!captions_ || captions_number_ != number) {
       captions_.emplace(number);
       captions_number_ = number;
     }
     const report::RegisterCaptions& captions = *captions_;
     report::Line& line = line_.Reset(kLineWidth);
-    if (e.share) line.Put(1, e.signed_share > 0 ? captions.ChargeMarker() : captions.DepositMarker());
-    else line.Put(1, captions.Reference(t.reference));
-    line.Put(6, files::DateText(t.date));
-    if (const files::PayeeRecord* p = b_.Payee(t.Status().payee, s_.state.PayeeFlagOffset)) {
+    if (e.share) line.Put(1, e.column == 0 ? captions.ChargeMarker() : captions.DepositMarker());
+    else line.Put(1, captions.Reference(e.reference));
+    line.Put(6, files::DateText(e.date));
+    if (const files::PayeeRecord* p = b_.Payee(files::SplitStatusPayee(e.status_payee).payee, s_.state.PayeeFlagOffset)) {
       line.Put(16, std::string_view(p->name).substr(0, 26));
       line.Put(43, std::string_view(p->for_text).substr(0, 13));
     }
@@ -179,6 +178,18 @@ class Listing {
 
 namespace {
 
+// The entry of transaction `t` with the absolute amount of the transaction.
+ListingEntry EntryOf(const files::TransactionRecord& t) {
+  ListingEntry e;
+  e.transaction = &t;
+  e.amount = std::fabs(t.amount);
+  e.register_account = t.register_account;
+  e.date = t.date;
+  e.reference = t.reference;
+  e.status_payee = t.status_payee;
+  return e;
+}
+
 // The batches of the range month by month, the transactions not deleted.
 books::Walk RangeWalk(const books::Books& b, int first, int last, const books::Poll& poll) {
   books::Walk walk(b, {first, last}, books::BatchOrder::kByMonth);
@@ -194,9 +205,7 @@ std::vector<ListingEntry> ListingEntries(const books::Books& books, int index, i
   RangeWalk(books, first, last, poll).ForEach([&](const books::Posting& p) {
     const files::TransactionRecord& t = p.record;
     const bool payment = !t.IsDeposit();
-    ListingEntry e;
-    e.transaction = &t;
-    e.amount = std::fabs(t.amount);
+    ListingEntry e = EntryOf(t);
     if (t.register_account == index) {
       // The register side: a payment is money out (second column).
       e.column = payment ? 1 : 0;
@@ -212,7 +221,6 @@ std::vector<ListingEntry> ListingEntries(const books::Books& books, int index, i
     const std::optional<double> share = books::ShareOf(books, t, index);
     if (!share) return;
     e.share = true;
-    e.signed_share = *share;
     e.amount = std::fabs(*share);
     e.column = *share > 0 ? 0 : 1;
     out.push_back(e);
@@ -229,9 +237,7 @@ std::vector<std::vector<ListingEntry>> ListingEntriesByAccount(const books::Book
   RangeWalk(books, first, last, poll).ForEach([&](const books::Posting& p) {
     const files::TransactionRecord& t = p.record;
     const bool payment = !t.IsDeposit();
-    ListingEntry e;
-    e.transaction = &t;
-    e.amount = std::fabs(t.amount);
+    ListingEntry e = EntryOf(t);
     const int reg = t.register_account;
     e.column = payment ? 1 : 0;
     out[static_cast<size_t>(reg & 255)].push_back(e);
@@ -251,7 +257,6 @@ std::vector<std::vector<ListingEntry>> ListingEntriesByAccount(const books::Book
     for (const auto& [account, share] : shares) {
       ListingEntry d = e;
       d.share = true;
-      d.signed_share = share;
       d.amount = std::fabs(share);
       d.column = share > 0 ? 0 : 1;
       out[static_cast<size_t>(account & 255)].push_back(d);

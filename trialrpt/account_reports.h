@@ -24,13 +24,21 @@ inline constexpr int kAssets = 20;
 inline constexpr int kEverything = 26;
 }  // namespace entry_no
 
-// One transaction line of an account's listing.
+// One transaction line of an account's listing. What the line shows of the
+// transaction is copied in while the walk has the record at hand: an
+// account's transactions lie all over the year's file, and the listing then
+// reads none of them again.
 struct ListingEntry {
   const files::TransactionRecord* transaction = nullptr;
-  bool share = false;  // a share of a multiple distribution
-  int column = 0;      // 0 the first money column (amount at 58), 1 the second (67)
   double amount = 0;   // absolute
-  double signed_share = 0;
+  int register_account = 0;
+  int column = 0;      // 0 the first money column (amount at 58), 1 the second (67)
+  Int date = 0;
+  Int reference = 0;
+  Int status_payee = 0;
+  // A share of a multiple distribution: a positive share (a charge to the
+  // account) stands in the first column, a negative one in the second.
+  bool share = false;
 };
 
 // The lines of account `index` over the months first..last, month by month.

@@ -167,13 +167,14 @@ std::optional<CalendarDate> UnpackDate(Int word) {
 std::string DateText(Int word) {
   const auto d = UnpackDate(word);
   if (!d) return Blanks(9);
-  std::string out(kMonthAbbreviations.substr(static_cast<size_t>(d->month - 1) * 3, 3));
-  out += d->day < 10 ? "  " : " ";
-  out += std::to_string(d->day);
+  // "Mmm dd yy": the day right-aligned in two places, the year in two
+  // digits (a date's day is 1..31 and its year 1980..2108).
+  const std::string_view month = kMonthAbbreviations.substr(static_cast<size_t>(d->month - 1) * 3, 3);
   const int yy = d->year % 100;
-  out += yy < 10 ? " 0" : " ";
-  out += std::to_string(yy);
-  return out;
+  const char text[9] = {month[0], month[1], month[2], ' ',
+                        d->day < 10 ? ' ' : static_cast<char>('0' + d->day / 10), static_cast<char>('0' + d->day % 10),
+                        ' ', static_cast<char>('0' + yy / 10), static_cast<char>('0' + yy % 10)};
+  return std::string(text, sizeof text);
 }
 
 Int PackDate(std::string_view text) {

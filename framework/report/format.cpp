@@ -70,19 +70,36 @@ std::string Money(double cents, int n) {
   }
   std::string_view dollars(dollar_bytes, dollar_count);
   if (dollars.size() > width) dollars.remove_prefix(dollars.size() - width);  // the rightmost digits stay
-  std::string out;
-  out.reserve(width + 3);
-  out.assign(width - dollars.size(), ' ');
-  out.append(dollars);
-  out.push_back('.');
-  if (count >= 2) {
-    out.append(digits + count - 2, 2);
-  } else {
-    out.push_back('0');
-    out.push_back(digits[0]);
-  }
+  // The field is blanks written over: the dollars end at the point.
+  std::string out(width + 3, ' ');
+  std::copy(dollars.begin(), dollars.end(), out.begin() + static_cast<std::ptrdiff_t>(width - dollars.size()));
+  out[width] = '.';
+  out[width + 1] = count >= 2 ? digits[count - 2] : '0';
+  out[width + 2] = digits[count - 1];
   return out;
 }
+
+namespace {
+
+// The comma rule on a money field in place (the field keeps its length):
+// one comma before the last six characters, the first character dropped;
+// two commas before the last six and the last ten, the first two dropped.
+// A field too short for two commas stays as it is.
+void PutCommas(std::string& field, int commas) {
+  const size_t len = field.size();
+  char* f = field.data();
+  if (commas == 1) {
+    std::copy(f + 1, f + len - 6, f);
+    f[len - 7] = ',';
+  } else if (commas >= 2 && len >= 11) {
+    std::copy(f + 2, f + len - 9, f);
+    f[len - 11] = ',';
+    std::copy(f + len - 9, f + len - 6, f + len - 10);
+    f[len - 7] = ',';
+  }
+}
+
+}  // namespace
 
 std::string Commas(std::string_view field) {
   const size_t len = field.size();
@@ -91,19 +108,8 @@ std::string Commas(std::string_view field) {
   uint64_t dollars = 0;
   for (size_t i = 0; i + 3 < len; ++i)
     if (field[i] >= '0' && field[i] <= '9') dollars = dollars * 10 + static_cast<uint64_t>(field[i] - '0');
-  std::string out;
-  out.reserve(len);
-  switch (CommasFor(dollars)) {
-    case 0: out.assign(field); break;
-    case 1: out.append(field.substr(1, len - 7)).append(",").append(field.substr(len - 6)); break;
-    default:
-      if (len < 11) {
-        out.assign(field);
-        break;
-      }
-      out.append(field.substr(2, len - 11)).append(",").append(field.substr(len - 9, 3)).append(",").append(
-          field.substr(len - 6));
-  }
+  std::string out(field);
+  PutCommas(out, CommasFor(dollars));
   return out;
 }
 
@@ -122,7 +128,8 @@ std::string MoneyCommas(double cents, int n) {
   // Commas go only where leading blanks make room for them.
   for (int i = 0; i < needed; ++i)
     if (static_cast<size_t>(i) >= field.size() || field[static_cast<size_t>(i)] != ' ') return field;
-  return Commas(field);
+  PutCommas(field, needed);
+  return field;
 }
 
 std::string WholeDollars(double cents, int width) {

@@ -14,7 +14,9 @@ void Overwrite(std::string& line, int column, std::string_view text) {
   }
   const size_t at = static_cast<size_t>(column - 1);
   if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
-  line.replace(at, text.size(), text);
+  // The bytes copied straight over the line (every line has several texts;
+  // the general replace costs more than the copy).
+  std::char_traits<char>::move(line.data() + at, text.data(), text.size());
 }
 
 Line& Line::Fill(int column, size_t count, char c) {
@@ -26,7 +28,7 @@ Line& Line::Fill(int column, size_t count, char c) {
   }
   const size_t at = static_cast<size_t>(column - 1);
   if (text_.size() < at + count) text_.resize(at + count, ' ');
-  text_.replace(at, count, count, c);
+  std::char_traits<char>::assign(text_.data() + at, count, c);
   return *this;
 }
 

@@ -15,6 +15,9 @@ using namespace screen;
 
 namespace {
 constexpr size_t kScreenLine = 79;
+
+// `text` without its trailing blanks (npos + 1 is 0: a blank line goes whole).
+std::string_view TrimmedOfBlanks(std::string_view text) { return text.substr(0, text.find_last_not_of(' ') + 1); }
 }  // namespace
 
 // --- Layout strings and the device menu ------------------------------------------
@@ -88,17 +91,20 @@ void Report::EmitPendingSetup() {
     if (!setup.empty()) Emit(setup, false);
     return;
   }
-  const std::string line = std::move(line_buffer_);
   const int keep = keep_lines_;
   const bool printed = printed_;  // the set-up string is not the report's own line
   keep_lines_ = 0;
-  line_buffer_ = destination_.SetupString(page_width_ == 132);
-  raw_line_ = true;
-  Output();
-  raw_line_ = false;
+  const std::string setup = destination_.SetupString(page_width_ == 132);
+  PutLine(setup, true);
   keep_lines_ = keep;
   printed_ = printed;
-  line_buffer_ = line;
+}
+
+std::string_view Report::Blanked(std::string_view text) {
+  if (!text::HasControls(text)) return text;
+  blanked_.assign(text);
+  text::BlankControlsIn(blanked_);
+  return blanked_;
 }
 
 // --- Headings ------------------------------------------------------------------------
@@ -120,7 +126,7 @@ void Report::PrintHeading() {
   for (int item : items) {
     halt_.ShowBusy();
     PollForHalt();
-    std::string line;
+    std::string_view line;
     if (item >= 0 && static_cast<size_t>(item) < Headings.size()) {
       std::string& entry = Headings[static_cast<size_t>(item)];
       if (options_.centre_titles && !entry.empty() && entry[0] != ' ') {
@@ -130,7 +136,7 @@ void Report::PrintHeading() {
         const double lead = std::floor((page_width_ - 1) / 2.0 - static_cast<double>(entry.size()) / 2.0);
         entry.insert(0, static_cast<size_t>(std::max(0.0, lead)), ' ');
       }
-      line = text::BlankControls(entry);
+      line = Blanked(entry);
     }
     Emit(line);
     ++line_on_page_;
@@ -139,41 +145,45 @@ void Report::PrintHeading() {
 
 // --- Body lines --------------------------------------------------------------------------
 
-void Report::Output(std::string_view line) {
-  line_buffer_.assign(line);
-  Output();
-}
+void Report::Output(std::string_view line) { PutLine(line, false); }
 
 void Report::Output(std::string_view line, int keep) {
   keep_lines_ = keep;
-  Output(line);
+  PutLine(line, false);
   keep_lines_ = 0;
 }
 
-void Report::Output() {
+void Report::PutLine(std::string_view line, bool raw) {
   EmitPendingSetup();
   printed_ = true;
   PollForHalt();
+  // A page end prints the heading, which may centre a title in place; the
+  // line may be a view of one, so it is held in a copy over the page end.
+  const auto hold = [&] {
+    held_.assign(line);
+    line = held_;
+  };
   if (OnScreen()) {
     Locate(s_, line_on_page_, 1);
     if (line_on_page_ >= s_.state.StatusRow - keep_lines_) {
+      hold();
       ScreenPageFull();
       Locate(s_, line_on_page_, 1);
     }
   } else if (!options_.forms && line_on_page_ >= kLastBodyLine + 1 - keep_lines_) {
+    hold();
     EndOfPrintedPage();
   }
   const bool skip = skip_rule_at_top_ && just_headed_;
   skip_rule_at_top_ = false;
   if (skip) return;
   just_headed_ = false;
-  // Control bytes blanked, trailing blanks dropped, in one copy of the line;
-  // the printer set-up string is the user's own printer commands and goes
-  // out as it is.
-  out_line_.assign(line_buffer_);
-  if (!raw_line_) text::BlankControlsIn(out_line_);
-  out_line_.erase(out_line_.find_last_not_of(' ') + 1);  // npos + 1 is 0: a blank line goes whole
-  Emit(out_line_);
+  // Trailing blanks dropped and control bytes blanked (a control byte that
+  // turned blank at the end is dropped too); the printer set-up string is
+  // the user's own printer commands and goes out as it is.
+  std::string_view shown = TrimmedOfBlanks(line);
+  if (!raw && text::HasControls(shown)) shown = TrimmedOfBlanks(Blanked(shown));
+  Emit(shown);
   halt_.ShowBusy();
   ++line_on_page_;
 }

@@ -136,16 +136,20 @@ class Report : public LineSink {
   void FinishFile() { destination_.FinishFile(); }
 
  private:
-  // The line Output hands on, kept from line to line so a line costs no
-  // allocation of its own.
-  std::string out_line_;
+  // `text` with its control bytes blanked: `text` itself when it has none,
+  // else a copy in blanked_ (kept from line to line, so a line costs no
+  // allocation of its own).
+  std::string_view Blanked(std::string_view text);
+  std::string blanked_;
+  std::string held_;  // the line over a page end
   void Emit(std::string_view text, bool line_end = true) { destination_.Write(text, line_on_page_, line_end); }
   void EndOfPrintedPage();
   void ScreenPageFull();
   [[noreturn]] void Abandon();
   void EmitPendingSetup();
-  // Outputs line_buffer_ as the next body line.
-  void Output();
+  // Outputs `line` as the next body line; a `raw` line (the printer set-up
+  // string) keeps its control bytes.
+  void PutLine(std::string_view line, bool raw);
 
   Session& s_;
   ReportOptions options_;
@@ -153,7 +157,6 @@ class Report : public LineSink {
   HaltWatcher halt_;
   int page_width_ = 80;
   int page_number_ = 1;
-  std::string line_buffer_;
   int line_on_page_ = 1;
   int keep_lines_ = 0;
   // While a report runs the heading is printed again at the top of every
@@ -164,7 +167,6 @@ class Report : public LineSink {
   bool skip_rule_at_top_ = false;   // applies to the next Output only
   bool abandoning_ = false;
   bool setup_pending_ = false;  // the set-up string waits for the first line
-  bool raw_line_ = false;       // the line is the printer set-up string: its control bytes go out
   bool printed_ = false;        // a heading or a body line went out
 };
 

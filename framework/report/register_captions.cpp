@@ -76,9 +76,15 @@ std::string RegisterCaptions::Plural(int position) const {
 }
 
 std::string RegisterCaptions::Reference(int reference) const {
+  // The last four digits of a number (above 0), right-aligned in four.
   auto right4 = [](int v) {
-    std::string t = std::to_string(v);
-    return t.size() < 4 ? std::string(4 - t.size(), ' ') + t : t.substr(t.size() - 4);
+    std::string t(4, ' ');
+    for (size_t i = 4; i-- > 0;) {
+      t[i] = static_cast<char>('0' + v % 10);
+      v /= 10;
+      if (v == 0) break;
+    }
+    return t;
   };
   if (reference > 0) return right4(reference);
   if (reference == 0) return ChargeMarker();

@@ -1,6 +1,9 @@
 // Tallywick framework: small text routines every layer uses.
 #include "framework/text/text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace tw::text {
 
 std::string TrimRight(std::string_view text, std::string_view pad) {
@@ -18,14 +21,45 @@ std::string Trim(std::string_view text) {
   return begin == std::string_view::npos ? std::string() : TrimRight(text.substr(begin));
 }
 
-void BlankControlsIn(std::string& text) {
-  // Every byte is written back, blank or not: a loop without a branch, which
-  // the compiler turns into whole-register steps over a report line.
-  for (char& c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    const bool control = b == 0x00 || static_cast<unsigned char>(b - 0x07) <= 0x06 || b == 0x1A || b == 0x1B || b == 0x7F;
-    c = control ? ' ' : c;
+namespace {
+
+// The bytes blanked: NUL, BEL..CR, Ctrl-Z, ESC, DEL.
+bool IsControl(unsigned char b) {
+  return b == 0x00 || (b >= 0x07 && b <= 0x0D) || b == 0x1A || b == 0x1B || b == 0x7F;
+}
+
+// Whether any byte of the word is below a blank or is DEL: the bytes that
+// may be controls. A report line is almost always free of both, so eight of
+// its bytes are passed at once (the byte tests of "has a byte less than n"
+// and "has a zero byte", exact for the word as a whole).
+bool MayHoldControl(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101, kHighBits = 0x8080808080808080;
+  const uint64_t below_blank = (word - kOnes * 0x20) & ~word & kHighBits;
+  const uint64_t del = word ^ (kOnes * 0x7F);
+  const uint64_t is_del = (del - kOnes) & ~del & kHighBits;
+  return (below_blank | is_del) != 0;
+}
+
+// The position of the first byte to blank, or the size when there is none.
+size_t FirstControl(std::string_view text) {
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if (MayHoldControl(word)) break;
   }
+  for (; i < text.size(); ++i)
+    if (IsControl(static_cast<unsigned char>(text[i]))) return i;
+  return text.size();
+}
+
+}  // namespace
+
+bool HasControls(std::string_view text) { return FirstControl(text) < text.size(); }
+
+void BlankControlsIn(std::string& text) {
+  for (size_t i = FirstControl(text); i < text.size(); ++i)
+    if (IsControl(static_cast<unsigned char>(text[i]))) text[i] = ' ';
 }
 
 std::string BlankControls(std::string_view text) {

@@ -28,6 +28,8 @@ std::string Trim(std::string_view text);
 std::string BlankControls(std::string_view text);
 // The same in place, for a buffer used again line after line.
 void BlankControlsIn(std::string& text);
+// Whether `text` holds a byte BlankControls would blank.
+bool HasControls(std::string_view text);
 
 // "a".."z" become "A".."Z"; every other byte is kept.
 std::string Upper(std::string_view text);

@@ -261,3 +261,35 @@ TEST(RightAligned, NumbersFillTheirFieldFromTheRight) {
   for (const Case& c : cases) EXPECT_EQ(tw::text::RightAligned(c.n, c.width), c.text) << c.n << " in " << c.width;
   EXPECT_EQ(tw::text::Number3(42), " 42");
 }
+
+// Every byte value at every place of a line, on backgrounds next to the
+// bytes that matter (blank, 0x1F, DEL's neighbour 0x7E, 0xFF): exactly NUL,
+// BEL..CR, Ctrl-Z, ESC and DEL turn blank, each by itself. The line is
+// longer than two words of eight bytes, so a byte is tried in every place
+// of a word and in the bytes after the last whole word.
+TEST(BlankControls, OnlyTheControlBytesTurnBlankWhereverTheyStand) {
+  const std::string_view controls("\x00\x07\x08\x09\x0a\x0b\x0c\x0d\x1a\x1b\x7f", 11);
+  for (const char background : {'A', ' ', '\x1f', '\x7e', '\xff'}) {
+    for (int b = 0; b < 256; ++b) {
+      const char c = static_cast<char>(b);
+      const bool control = controls.find(c) != std::string_view::npos;
+      for (size_t at = 0; at < 19; ++at) {
+        std::string line(19, background);
+        line[at] = c;
+        std::string expected = line;
+        if (control) expected[at] = ' ';
+        ASSERT_EQ(tw::text::HasControls(line), control) << b << " at " << at << " on " << int(background);
+        ASSERT_EQ(tw::text::BlankControls(line), expected) << b << " at " << at << " on " << int(background);
+        tw::text::BlankControlsIn(line);
+        ASSERT_EQ(line, expected) << b << " at " << at << " on " << int(background);
+      }
+    }
+  }
+  // Several in one word and in the next, bytes around them kept.
+  std::string line("AB\x07" "C\x1b" "D\x7f" "E\x00\x1a" "F\x0d", 12);
+  EXPECT_TRUE(tw::text::HasControls(line));
+  tw::text::BlankControlsIn(line);
+  EXPECT_EQ(line, "AB C D E  F ");
+  EXPECT_FALSE(tw::text::HasControls(""));
+  EXPECT_FALSE(tw::text::HasControls("\x80\x9f\xe1\x20\x7e\x1f\x1c\x06\x0e"));
+}

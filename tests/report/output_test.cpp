@@ -186,6 +186,35 @@ TEST_F(OutputTest, ControlBytesPrintAsBlanksAndALongFooterIsCut) {
     EXPECT_EQ(bytes.find(c), std::string::npos) << static_cast<int>(c);
 }
 
+// A line prints as it read when it was handed over: a control byte at its
+// end turns blank and goes with the trailing blanks, and a line that is a
+// heading's own text keeps its text over the page end before it, though
+// that page end centres the same heading (a title of the later pages,
+// first printed there) in place.
+TEST_F(OutputTest, ALinePrintsAsHandedOverAcrossAPageEnd) {
+  m.state.TestMode = 1;
+  Report r(m.session);
+  SetUpHeadings(r);
+  r.Headings.push_back("LATER TITLE");  // entry 8
+  r.LaterPageHeadingLayout = "  2  8  0";
+  m.keys.Type("{Enter}");
+  RunReport(r, 80, [&] {
+    r.PrintHeading();
+    r.Output("  TAIL \x07\x1a");
+    for (int i = 2; i <= 50; ++i) r.Output(BodyLine(i));
+    r.Output(r.Headings[8]);  // the 51st line: page 2
+  });
+  std::vector<std::string> top{"@P1"};
+  for (auto& h : Heading()) top.push_back(h);
+  top.push_back("  TAIL");
+  for (int i = 2; i <= 50; ++i) top.push_back("LINE " + std::to_string(i));
+  std::vector<std::string> expected = Page(top, 1);
+  const std::vector<std::string> second =
+      Page({std::string(34, ' ') + "LATER TITLE", std::string(40, ' '), "LATER TITLE"}, 2);
+  expected.insert(expected.end(), second.begin(), second.end());
+  EXPECT_EQ(m.Printed(1), expected);
+}
+
 // The printer set-up string is the user's own printer commands: its
 // control bytes reach the printer, while a name with an ESC in it still
 // prints a blank.

@@ -56,7 +56,7 @@ TEST(RegisterCaptions, MarkersHeadingsAndLabelsByAccountNumber) {
 TEST(RegisterCaptions, ReferenceColumn) {
   const RegisterCaptions checking(102);
   const test::TestCase<int, std::string> cases[] = {
-      {1234, "1234"}, {7, "   7"}, {12345, "2345"},  // check numbers, the last four digits
+      {1234, "1234"}, {7, "   7"}, {12345, "2345"}, {10000, "0000"},  // check numbers, the last four digits
       {0, " Chg"},    {-2, " Dep"},                  // charge and deposit without number
       {-5, "   3"},   {-3, "   1"},                  // deposit number n stored as -(n + 2)
       {-1, "    "},                                  // names nothing: blank
