@@ -6,6 +6,8 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "framework/dates/dates.h"
 #include "framework/files/transactions.h"
@@ -139,15 +141,17 @@ class Listing {
 
  private:
 
-  // One line buffer for every entry, and the captions of the register the
-  // last entry came from (entries of one register follow one another).
+  // The captions of a register account, made once for each register the
+  // entries come from (a few; their entries interleave).
+  const report::RegisterCaptions& CaptionsOf(int number) {
+    for (const auto& [n, captions] : captions_)
+      if (n == number) return captions;
+    return captions_.emplace_back(number, report::RegisterCaptions(number)).second;
+  }
+
+  // One line buffer for every entry.
   const std::string& EntryLine(const ListingEntry& e) {
-    const int number = b_.AccountNumber(e.register_account);
-    if (!captions_ || captions_number_ != number) {
-      captions_.emplace(number);
-      captions_number_ = number;
-    }
-    const report::RegisterCaptions& captions = *captions_;
+    const report::RegisterCaptions& captions = CaptionsOf(b_.AccountNumber(e.register_account));
     report::Line& line = line_.Reset(kLineWidth);
     if (e.share) line.Put(1, e.column == 0 ? captions.ChargeMarker() : captions.DepositMarker());
     else line.Put(1, captions.Reference(e.reference));
@@ -162,8 +166,7 @@ class Listing {
   }
 
   report::Line line_;
-  std::optional<report::RegisterCaptions> captions_;
-  int captions_number_ = 0;
+  std::vector<std::pair<int, report::RegisterCaptions>> captions_;
 
   Session& s_;
   report::Report& r_;
@@ -233,6 +236,16 @@ std::vector<std::vector<ListingEntry>> ListingEntriesByAccount(const books::Book
   // One pass for every account at once, giving each account the entries
   // ListingEntries gives it, in the same order.
   std::vector<std::vector<ListingEntry>> out(256);
+  // Room for each account's entries from the start: at most one for each
+  // transaction of its register, each transaction to it and each
+  // distribution line to it. No list then grows (and is copied) on the way.
+  std::array<size_t, 256> room{};
+  for (const files::TransactionRecord& t : books.transactions) {
+    ++room[static_cast<size_t>(t.register_account & 255)];
+    ++room[static_cast<size_t>(t.account & 255)];
+  }
+  for (const files::DistributionRecord& d : books.distributions) ++room[static_cast<size_t>(d.account & 255)];
+  for (size_t a = 0; a < out.size(); ++a) out[a].reserve(room[a]);
   std::vector<std::pair<int, double>> shares;
   RangeWalk(books, first, last, poll).ForEach([&](const books::Posting& p) {
     const files::TransactionRecord& t = p.record;

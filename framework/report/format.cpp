@@ -57,25 +57,20 @@ std::string Money(double cents, int n) {
   if (!std::isfinite(cents)) return std::string(width + 3, '*');
   const int64_t whole = WholeCents(cents);
   const uint64_t magnitude = whole < 0 ? static_cast<uint64_t>(-whole) : static_cast<uint64_t>(whole);
-  // Built in place: every report line has amounts, so no piece of one is a
-  // string of its own.
-  char digits[24];
-  const size_t count = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
-  char dollar_bytes[32];
-  size_t dollar_count = 0;
-  if (whole < 0) dollar_bytes[dollar_count++] = '-';
-  if (magnitude >= 100) {
-    std::copy(digits, digits + count - 2, dollar_bytes + dollar_count);
-    dollar_count += count - 2;
-  }
-  std::string_view dollars(dollar_bytes, dollar_count);
-  if (dollars.size() > width) dollars.remove_prefix(dollars.size() - width);  // the rightmost digits stay
-  // The field is blanks written over: the dollars end at the point.
+  // Written from the right into the blanks of the field: two digits of
+  // cents, the point, the dollar digits and the sign for as far as the
+  // width goes (the rightmost characters stay). Every report line has
+  // amounts, so no piece of one is a string of its own.
   std::string out(width + 3, ' ');
-  std::copy(dollars.begin(), dollars.end(), out.begin() + static_cast<std::ptrdiff_t>(width - dollars.size()));
+  uint64_t rest = magnitude;
+  out[width + 2] = static_cast<char>('0' + rest % 10);
+  rest /= 10;
+  out[width + 1] = static_cast<char>('0' + rest % 10);
+  rest /= 10;
   out[width] = '.';
-  out[width + 1] = count >= 2 ? digits[count - 2] : '0';
-  out[width + 2] = digits[count - 1];
+  size_t at = width;
+  for (; rest > 0 && at > 0; rest /= 10) out[--at] = static_cast<char>('0' + rest % 10);
+  if (whole < 0 && at > 0) out[--at] = '-';
   return out;
 }
 

@@ -16,10 +16,16 @@ HaltWatcher::HaltWatcher(Session& s, const Destination& destination, const AutoR
     : s_(s), destination_(destination), auto_report_(auto_report) {}
 
 void HaltWatcher::ShowHint() {
+  if (hint_and_busy_ && *hint_and_busy_ == BusyNow() && hint_automatic_ == Automatic() &&
+      busy_label_ == destination_.Label())
+    return;
   const int lower = s_.state.StatusRow;
   ClearStatusRows(s_);
   ShowKeyAt(s_, lower - 1, 4, s_.state.LastMenuKey.label, Automatic() ? " Abandon This Report" : " Menu");
   ShowKeyAt(s_, lower, 4, kSpaceBarLabel, " Halt");
+  hint_ = BusyNow();
+  hint_automatic_ = Automatic();
+  hint_and_busy_.reset();
 }
 
 HaltWatcher::BusyMark HaltWatcher::BusyNow() const {
@@ -32,7 +38,9 @@ HaltWatcher::BusyMark HaltWatcher::BusyNow() const {
 
 void HaltWatcher::ShowBusy() {
   const std::string& label = destination_.Label();
-  if (busy_ && *busy_ == BusyNow() && busy_label_ == label) return;
+  const BusyMark now = BusyNow();
+  if (busy_ && *busy_ == now && busy_label_ == label) return;
+  const bool right_after_hint = hint_ && *hint_ == now;
   KeyLabel(s_);
   // Two writes, one after the other from the cursor: no joined string for
   // every line. The screen skips cells that already hold the same byte.
@@ -41,6 +49,8 @@ void HaltWatcher::ShowBusy() {
   Normal(s_);
   busy_ = BusyNow();
   busy_label_ = label;
+  if (right_after_hint) hint_and_busy_ = busy_;
+  else hint_and_busy_.reset();
 }
 
 bool HaltWatcher::Abandoned() {

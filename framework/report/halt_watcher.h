@@ -24,7 +24,8 @@ class HaltWatcher {
   // `auto_report` is the report's own AutoReport, read at each prompt.
   HaltWatcher(Session& s, const Destination& destination, const AutoRun& auto_report);
 
-  // Last Menu and Space Bar on the two status rows.
+  // Last Menu and Space Bar on the two status rows, unless they and the
+  // busy line after them still stand as written.
   void ShowHint();
   // The device label and "Working" on the status line, unless they still
   // stand there as written.
@@ -58,6 +59,13 @@ class HaltWatcher {
   const AutoRun& auto_report_;
   std::optional<BusyMark> busy_;
   std::string busy_label_;
+  // Right after the hint was written (and whether it was an automatic
+  // report's), and right after the busy line that followed it directly:
+  // while the screen is as that left it, the hint stands as written (a
+  // printed report shows it again at every heading).
+  std::optional<BusyMark> hint_;
+  std::optional<BusyMark> hint_and_busy_;
+  bool hint_automatic_ = false;
 };
 
 }  // namespace tw::report
