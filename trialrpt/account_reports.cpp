@@ -141,17 +141,18 @@ class Listing {
 
  private:
 
-  // The captions of a register account, made once for each register the
-  // entries come from (a few; their entries interleave).
-  const report::RegisterCaptions& CaptionsOf(int number) {
-    for (const auto& [n, captions] : captions_)
-      if (n == number) return captions;
-    return captions_.emplace_back(number, report::RegisterCaptions(number)).second;
+  // The captions of a register account (by index), made once for each
+  // register the entries come from (a few; their entries interleave).
+  const report::RegisterCaptions& CaptionsOf(int register_account) {
+    for (const auto& [index, captions] : captions_)
+      if (index == register_account) return captions;
+    return captions_.emplace_back(register_account, report::RegisterCaptions(b_.AccountNumber(register_account)))
+        .second;
   }
 
   // One line buffer for every entry.
   const std::string& EntryLine(const ListingEntry& e) {
-    const report::RegisterCaptions& captions = CaptionsOf(b_.AccountNumber(e.register_account));
+    const report::RegisterCaptions& captions = CaptionsOf(e.register_account);
     report::Line& line = line_.Reset(kLineWidth);
     if (e.share) line.Put(1, e.column == 0 ? captions.ChargeMarker() : captions.DepositMarker());
     else line.Put(1, captions.Reference(e.reference));
@@ -181,12 +182,13 @@ class Listing {
 
 namespace {
 
-// The entry of transaction `t` with the absolute amount of the transaction.
-ListingEntry EntryOf(const files::TransactionRecord& t) {
+// The entry of a posting with the absolute amount of its transaction.
+ListingEntry EntryOf(const books::Posting& p) {
+  const files::TransactionRecord& t = p.record;
   ListingEntry e;
-  e.transaction = &t;
   e.amount = std::fabs(t.amount);
-  e.register_account = t.register_account;
+  e.record = static_cast<int32_t>(p.number);
+  e.register_account = static_cast<Int>(t.register_account);
   e.date = t.date;
   e.reference = t.reference;
   e.status_payee = t.status_payee;
@@ -208,7 +210,7 @@ std::vector<ListingEntry> ListingEntries(const books::Books& books, int index, i
   RangeWalk(books, first, last, poll).ForEach([&](const books::Posting& p) {
     const files::TransactionRecord& t = p.record;
     const bool payment = !t.IsDeposit();
-    ListingEntry e = EntryOf(t);
+    ListingEntry e = EntryOf(p);
     if (t.register_account == index) {
       // The register side: a payment is money out (second column).
       e.column = payment ? 1 : 0;
@@ -250,7 +252,7 @@ std::vector<std::vector<ListingEntry>> ListingEntriesByAccount(const books::Book
   RangeWalk(books, first, last, poll).ForEach([&](const books::Posting& p) {
     const files::TransactionRecord& t = p.record;
     const bool payment = !t.IsDeposit();
-    ListingEntry e = EntryOf(t);
+    ListingEntry e = EntryOf(p);
     const int reg = t.register_account;
     e.column = payment ? 1 : 0;
     out[static_cast<size_t>(reg & 255)].push_back(e);

@@ -6,6 +6,7 @@
 // the end.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,14 +29,15 @@ inline constexpr int kEverything = 26;
 // transaction is copied in while the walk has the record at hand: an
 // account's transactions lie all over the year's file, and the listing then
 // reads none of them again.
+// (24 bytes: a set report holds one for every line of every account.)
 struct ListingEntry {
-  const files::TransactionRecord* transaction = nullptr;
-  double amount = 0;   // absolute
-  int register_account = 0;
-  int column = 0;      // 0 the first money column (amount at 58), 1 the second (67)
+  double amount = 0;     // absolute
+  int32_t record = 0;    // the transaction's record number
   Int date = 0;
   Int reference = 0;
   Int status_payee = 0;
+  Int register_account = 0;
+  uint8_t column = 0;    // 0 the first money column (amount at 58), 1 the second (67)
   // A share of a multiple distribution: a positive share (a charge to the
   // account) stands in the first column, a negative one in the second.
   bool share = false;

@@ -5,20 +5,6 @@
 
 namespace tw::report {
 
-void Overwrite(std::string& line, int column, std::string_view text) {
-  if (column < 1) {
-    const size_t cut = static_cast<size_t>(1 - static_cast<long>(column));
-    if (cut >= text.size()) return;
-    text.remove_prefix(cut);
-    column = 1;
-  }
-  const size_t at = static_cast<size_t>(column - 1);
-  if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
-  // The bytes copied straight over the line (every line has several texts;
-  // the general replace costs more than the copy).
-  std::char_traits<char>::move(line.data() + at, text.data(), text.size());
-}
-
 Line& Line::Fill(int column, size_t count, char c) {
   if (column < 1) {
     const size_t cut = static_cast<size_t>(1 - static_cast<long>(column));

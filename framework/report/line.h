@@ -14,7 +14,20 @@ namespace tw::report {
 // `text` written over `line` from `column` on; the line grows when the text
 // runs past its end. The part of a text that would stand left of column 1
 // is dropped, so every character that is shown stands in its own column.
-void Overwrite(std::string& line, int column, std::string_view text);
+// (Here in the header: every report line is several of these.)
+inline void Overwrite(std::string& line, int column, std::string_view text) {
+  if (column < 1) {
+    const size_t cut = static_cast<size_t>(1 - static_cast<long>(column));
+    if (cut >= text.size()) return;
+    text.remove_prefix(cut);
+    column = 1;
+  }
+  const size_t at = static_cast<size_t>(column - 1);
+  if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
+  // The bytes copied straight over the line (every line has several texts;
+  // the general replace costs more than the copy).
+  std::char_traits<char>::move(line.data() + at, text.data(), text.size());
+}
 
 // A report line under construction.
 class Line {

@@ -160,7 +160,7 @@ TEST(ListingEntries, OnePassForAllAccountsMatchesEachAccountsOwn) {
       const auto& bulk = all[static_cast<size_t>(index)];
       ASSERT_EQ(bulk.size(), own.size()) << "account " << index << " months " << first << "-" << last;
       for (size_t k = 0; k < own.size(); ++k) {
-        EXPECT_EQ(bulk[k].transaction, own[k].transaction) << "account " << index << " entry " << k;
+        EXPECT_EQ(bulk[k].record, own[k].record) << "account " << index << " entry " << k;
         EXPECT_EQ(bulk[k].column, own[k].column) << "account " << index << " entry " << k;
         EXPECT_EQ(bulk[k].amount, own[k].amount) << "account " << index << " entry " << k;
         EXPECT_EQ(bulk[k].share, own[k].share) << "account " << index << " entry " << k;
