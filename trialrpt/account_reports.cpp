@@ -263,7 +263,7 @@ std::vector<std::vector<ListingEntry>> ListingEntriesByAccount(const books::Book
       return;
     }
     shares.clear();
-    books::ForEachDistribution(books, t, [&](const files::DistributionRecord& d) {
+    books::ForEachDistributionOf(books, t, [&](const files::DistributionRecord& d) {
       if (d.account == reg) return;
       auto it = std::find_if(shares.begin(), shares.end(), [&](const auto& sh) { return sh.first == d.account; });
       if (it == shares.end()) shares.emplace_back(d.account, d.amount);
