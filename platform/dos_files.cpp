@@ -847,7 +847,8 @@ void DosFiles::PrintText(int channel, std::string_view text, std::string_view en
   if (end.empty()) {
     WriteDevice(ch, text);
   } else if (ch.buffered && output_block_ > 0 && (ch.width <= 0 || ch.width >= 255)) {
-    ch.pending.append(text).append(end);
+    ch.pending.append(text);
+    for (const char c : end) ch.pending.push_back(c);  // CR LF: two bytes, no copy routine
   } else {
     std::string line;
     line.reserve(text.size() + end.size());

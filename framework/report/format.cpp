@@ -54,14 +54,15 @@ double RoundDollars(double cents) {
 
 std::string Money(double cents, int n) {
   const size_t width = static_cast<size_t>(n > 0 ? n : 0);
-  if (!std::isfinite(cents)) return std::string(width + 3, '*');
+  // Asterisks for an amount that is no number; else written from the right
+  // into blanks: two digits of cents, the point, the dollar digits and the
+  // sign for as far as the width goes (the rightmost characters stay).
+  // Every report line has amounts, so no piece of one is a string of its
+  // own, and the field is the one string returned.
+  std::string out(width + 3, std::isfinite(cents) ? ' ' : '*');
+  if (!std::isfinite(cents)) return out;
   const int64_t whole = WholeCents(cents);
   const uint64_t magnitude = whole < 0 ? static_cast<uint64_t>(-whole) : static_cast<uint64_t>(whole);
-  // Written from the right into the blanks of the field: two digits of
-  // cents, the point, the dollar digits and the sign for as far as the
-  // width goes (the rightmost characters stay). Every report line has
-  // amounts, so no piece of one is a string of its own.
-  std::string out(width + 3, ' ');
   uint64_t rest = magnitude;
   out[width + 2] = static_cast<char>('0' + rest % 10);
   rest /= 10;
