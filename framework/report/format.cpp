@@ -52,18 +52,16 @@ double RoundDollars(double cents) {
   return std::trunc((cents - 50) / 100) * 100;
 }
 
-std::string Money(double cents, int n) {
-  const size_t width = static_cast<size_t>(n > 0 ? n : 0);
-  // Asterisks for an amount that is no number; else written from the right
-  // into blanks: two digits of cents, the point, the dollar digits and the
-  // sign for as far as the width goes (the rightmost characters stay).
-  // Every report line has amounts, so no piece of one is a string of its
-  // own, and the field is the one string returned.
-  std::string out(width + 3, std::isfinite(cents) ? ' ' : '*');
-  if (!std::isfinite(cents)) return out;
-  const int64_t whole = WholeCents(cents);
-  const uint64_t magnitude = whole < 0 ? static_cast<uint64_t>(-whole) : static_cast<uint64_t>(whole);
-  uint64_t rest = magnitude;
+namespace {
+
+// The money field of `whole` cents, `width` places for the dollars:
+// written from the right into blanks, two digits of cents, the point, the
+// dollar digits and the sign for as far as the width goes (the rightmost
+// characters stay). Every report line has amounts, so no piece of one is
+// a string of its own, and the field is the one string returned.
+std::string MoneyField(int64_t whole, size_t width) {
+  std::string out(width + 3, ' ');
+  uint64_t rest = whole < 0 ? static_cast<uint64_t>(-whole) : static_cast<uint64_t>(whole);
   out[width + 2] = static_cast<char>('0' + rest % 10);
   rest /= 10;
   out[width + 1] = static_cast<char>('0' + rest % 10);
@@ -73,6 +71,15 @@ std::string Money(double cents, int n) {
   for (; rest > 0 && at > 0; rest /= 10) out[--at] = static_cast<char>('0' + rest % 10);
   if (whole < 0 && at > 0) out[--at] = '-';
   return out;
+}
+
+size_t FieldWidth(int n) { return static_cast<size_t>(n > 0 ? n : 0); }
+
+}  // namespace
+
+std::string Money(double cents, int n) {
+  if (!std::isfinite(cents)) return std::string(FieldWidth(n) + 3, '*');
+  return MoneyField(WholeCents(cents), FieldWidth(n));
 }
 
 namespace {
@@ -116,9 +123,10 @@ std::string MoneyWide(double cents, int n) {
 }
 
 std::string MoneyCommas(double cents, int n) {
-  std::string field = Money(cents, n);
-  if (!std::isfinite(cents)) return field;
-  const double dollars = std::fabs(static_cast<double>(WholeCents(cents))) / 100;
+  if (!std::isfinite(cents)) return Money(cents, n);
+  const int64_t whole = WholeCents(cents);
+  std::string field = MoneyField(whole, FieldWidth(n));
+  const double dollars = std::fabs(static_cast<double>(whole)) / 100;
   if (dollars >= 1e9) return field;  // the comma rule knows two commas only
   const int needed = CommasFor(static_cast<uint64_t>(dollars));
   // Commas go only where leading blanks make room for them.
