@@ -121,10 +121,6 @@ void DosFiles::DropChangeLocks() {
   }
 }
 
-void DosFiles::Alive() const {
-  if (crashed_) throw SimulatedCrash{};
-}
-
 void DosFiles::Track(const fs::path& path) {
   if (!power_cut_ || durable_.count(path)) return;
   Durable d;

@@ -257,8 +257,7 @@ long DosFiles::OperationCount(std::string_view file) const {
 
 void DosFiles::Step(const std::string& key) { Step(key, ++op_counts_[key]); }
 
-void DosFiles::Step(const std::string& key, long n) {
-  if (faults_.empty()) return;  // the usual case: no map lookup per operation
+void DosFiles::ArmedFault(const std::string& key, long n) {
   auto it = faults_.find(key);
   if (it == faults_.end()) return;
   for (const Fault& f : it->second)

@@ -217,7 +217,12 @@ class DosFiles {
   struct Channel;
   Channel& Use(int channel, std::string_view op);
   void Step(const std::string& key);
-  void Step(const std::string& key, long n);
+  // Operation `n` of `key`: a failure armed for it is thrown (with none
+  // armed, the usual case, nothing is looked up: every printed line is one).
+  void Step(const std::string& key, long n) {
+    if (!faults_.empty()) ArmedFault(key, n);
+  }
+  void ArmedFault(const std::string& key, long n);
   void WriteDevice(Channel& ch, std::string_view bytes);
   void PrintText(int channel, std::string_view text, std::string_view end);
   void WriteRaw(Channel& ch, std::string_view bytes);
@@ -231,7 +236,9 @@ class DosFiles {
 
   // Disk steps: every mutation of the disk goes through these.
   void DiskStep(const std::filesystem::path& path);
-  void Alive() const;
+  void Alive() const {
+    if (crashed_) throw SimulatedCrash{};
+  }
   void WriteAt(int fd, const std::filesystem::path& path, long offset, const void* data, size_t size);
   void Truncate(int fd, const std::filesystem::path& path, long length);
   void SyncFile(const std::filesystem::path& path);

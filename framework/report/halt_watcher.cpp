@@ -13,7 +13,7 @@ namespace tw::report {
 using namespace screen;
 
 HaltWatcher::HaltWatcher(Session& s, const Destination& destination, const AutoRun& auto_report)
-    : s_(s), destination_(destination), auto_report_(auto_report) {}
+    : s_(s), screen_(s.screen()), destination_(destination), auto_report_(auto_report) {}
 
 void HaltWatcher::ShowHint() {
   if (hint_and_busy_ && *hint_and_busy_ == BusyNow() && hint_automatic_ == Automatic() &&
@@ -29,10 +29,9 @@ void HaltWatcher::ShowHint() {
 }
 
 HaltWatcher::BusyMark HaltWatcher::BusyNow() const {
-  const platform::TextScreen& screen = s_.screen();
   const SharedState& st = s_.state;
-  return {screen.Changes(), screen.Row(), screen.Col(), screen.Attribute(), screen.Border(),
-          screen.WrittenPage(), st.StatusRow, st.KeyLabelFore, st.KeyLabelBack, st.TextColor,
+  return {screen_.Changes(), screen_.Row(), screen_.Col(), screen_.Attribute(), screen_.Border(),
+          screen_.WrittenPage(), st.StatusRow, st.KeyLabelFore, st.KeyLabelBack, st.TextColor,
           st.BackColor, st.BorderColor};
 }
 

@@ -55,6 +55,7 @@ class HaltWatcher {
   BusyMark BusyNow() const;
 
   Session& s_;
+  const platform::TextScreen& screen_;  // the session's, looked at after every line
   const Destination& destination_;
   const AutoRun& auto_report_;
   std::optional<BusyMark> busy_;
