@@ -175,8 +175,11 @@ void StopAtEveryStep(const Image& before, const Image& after, long total, const 
       // A second recovery finds nothing more to do.
       EXPECT_EQ(NextRunRecovers(m.DataDir()), change::Outcome::kClean) << "step " << n;
     }
-    if (most_before) EXPECT_GT(saw_before, total / 2) << power_cut;
-    else EXPECT_GE(saw_before, 4) << power_cut;  // up to the log's write at least
+    if (most_before) {
+      EXPECT_GT(saw_before, total / 2) << power_cut;
+    } else {
+      EXPECT_GE(saw_before, 4) << power_cut;  // up to the log's write at least
+    }
     EXPECT_GE(saw_after, 1) << power_cut;
   }
 }
@@ -230,42 +233,80 @@ TEST(CrashHarness, ASplitSavedOnAFullDisketteIsAllOrNothing) {
   const Image before = Snapshot(made.path());
   // The draft: the last split on the diskette entered again, with a memo.
   books::Draft split;
-  long total = 0;
-  Image after;
   {
     test::HeadlessSession m(Core());
-    NoDiskErrors(m);
     Restore(m.DataDir(), before);
     const books::Books books = books::LoadBooks(m.session());
     for (long r = static_cast<long>(books.transactions.size()) - 1; r >= 1 && !split.IsSplit(); --r)
       split = books::DraftOf(books, r);
     ASSERT_TRUE(split.IsSplit());
     split.memos = {"ENTERED AGAIN"};
-    const long steps = m.files().DiskSteps(), syncs = m.files().SyncCount();
-    EXPECT_EQ(books::Append(m.session(), split), static_cast<long>(books.transactions.size()));
-    m.files().CloseAll();
-    total = m.files().DiskSteps() - steps;
-    after = Snapshot(m.DataDir());
-    // The journal: a header (written as zeros first, then counting the
-    // entries) and, per file, its old length and the old bytes of the
-    // 512-byte blocks written over: at most two blocks each in the
-    // transaction, distribution, memo and batch files (a record may straddle
-    // a block edge; the appended records lie past the old ends) and two per
-    // changed account record, two for the batch header.
-    const size_t accounts = static_cast<size_t>(split.lines.size()) + 1;
-    EXPECT_LE(m.files().JournalBytes(), static_cast<long>(2 * 512 + (4 * 2 + 2 + 2 * accounts) * (512 + 64)));
-    // Syncs: the journal's entries, its header and its directory, each
-    // changed file, and the directory once the journal is gone.
-    EXPECT_LE(m.files().SyncCount() - syncs, 3 + 5 + 1);
   }
-  ASSERT_EQ(after.size(), before.size());
-  EXPECT_NE(after.at("TRN0.DAT"), before.at("TRN0.DAT"));
-  EXPECT_EQ(after.at("PAY0.DAT"), before.at("PAY0.DAT"));
-  ASSERT_GT(total, 8);
-  StopAtEveryStep(before, after, total, [&](Session& s) {
-    books::Append(s, split);
-    s.files().CloseAll();
-  });
+  // Saved by a session that holds the diskette, as a run does (through the
+  // redo log), and by one that does not (through the journal).
+  for (const bool held : {true, false}) {
+    SCOPED_TRACE(held ? "held diskette" : "journal");
+    long total = 0;
+    Image after;
+    {
+      test::HeadlessSession m(Core());
+      NoDiskErrors(m);
+      Restore(m.DataDir(), before);
+      if (held) {
+        ASSERT_EQ(m.files().LockDrive('B'), DosFiles::Lock::kHeld);
+      }
+      const long rows = static_cast<long>(books::LoadBooks(m.session()).transactions.size());
+      const long steps = m.files().DiskSteps(), syncs = m.files().SyncCount();
+      EXPECT_EQ(books::Append(m.session(), split), rows);
+      m.files().CloseAll();
+      total = m.files().DiskSteps() - steps;
+      const size_t accounts = static_cast<size_t>(split.lines.size()) + 1;
+      if (held) {
+        // The log: its header (and the journal's header of zeros, made at
+        // the change's start) and one record (24 bytes and a count) of the
+        // new bytes, each run of them with its file's name and place (28
+        // bytes): the transaction (14), its distributions (7 a line) and
+        // memo records (28 each) as one run each, the batch index entry (4)
+        // and header (32), and each changed account record (128) with the
+        // two total records, one run each at most.
+        size_t memo_records = split.memos.size();
+        for (const auto& line : split.lines) memo_records += line.memos.size();
+        const size_t runs = 5 + accounts + 2;
+        EXPECT_LE(m.files().JournalBytes(),
+                  static_cast<long>(2 * 512 + 28 + runs * 28 + 14 + 7 * split.lines.size() + 28 * memo_records + 4 +
+                                    32 + 128 * (accounts + 2)));
+        // The log's record and its new directory entry.
+        EXPECT_EQ(m.files().SyncCount() - syncs, 2);
+      } else {
+        // The journal: a header (written as zeros first, then counting the
+        // entries) and, per file, its old length and the old bytes of the
+        // 512-byte blocks written over: at most two blocks each in the
+        // transaction, distribution, memo and batch files (a record may
+        // straddle a block edge; the appended records lie past the old ends)
+        // and two per changed account record, two for the batch header.
+        EXPECT_LE(m.files().JournalBytes(), static_cast<long>(2 * 512 + (4 * 2 + 2 + 2 * accounts) * (512 + 64)));
+        // Syncs: the journal's entries, its header and its directory, each
+        // changed file, and the directory once the journal is gone.
+        EXPECT_LE(m.files().SyncCount() - syncs, 3 + 5 + 1);
+      }
+      m.files().ReleaseLocksExcept();
+      after = Snapshot(m.DataDir());
+    }
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_NE(after.at("TRN0.DAT"), before.at("TRN0.DAT"));
+    EXPECT_EQ(after.at("PAY0.DAT"), before.at("PAY0.DAT"));
+    ASSERT_GT(total, held ? 6 : 8);
+    StopAtEveryStep(
+        before, after, total,
+        [&](Session& s) {
+          if (held) {
+            ASSERT_EQ(s.files().LockDrive('B'), DosFiles::Lock::kHeld);
+          }
+          books::Append(s, split);
+          s.files().CloseAll();
+        },
+        !held);
+  }
 }
 
 TEST(Change, LeavingWithoutCommitUndoesAtOnce) {
