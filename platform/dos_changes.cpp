@@ -179,7 +179,9 @@ void DosFiles::SyncFile(const fs::path& path) {
   ++sync_count_;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw FileError(DosErrorFromErrno(errno), path.filename().string());
-  const int rc = ::fsync(fd);
+  // The data and what it takes to read it back (the length); timestamps
+  // need not wait for the disk.
+  const int rc = ::fdatasync(fd);
   const int err = errno;
   ::close(fd);
   if (rc != 0) throw FileError(DosErrorFromErrno(err), path.filename().string());
