@@ -839,6 +839,25 @@ TEST(RedoLog, AChangeThatNeedsTheJournalSettlesTheLogFirst) {
   EXPECT_EQ(Snapshot(m.DataDir()), WithRecord(before, 55, 'q'));
 }
 
+TEST(RedoLog, TheNextProgramOfTheRunSettlesTheLogItFinds) {
+  // The programs of a run exec one another: the log of the one before is
+  // found by the next, which holds the diskette through the inherited lock.
+  const Image before = SmallDiskette();
+  test::HeadlessSession first(Core());
+  NoDiskErrors(first);
+  Restore(first.DataDir(), before);
+  ASSERT_EQ(first.files().LockDrive('B'), DosFiles::Lock::kHeld);
+  RecordChange(first.session(), 9, 'n');
+  ASSERT_TRUE(fs::exists(first.DataDir() / kRedoLog));
+  DosFiles program;
+  program.SetDrive('B', first.DataDir());
+  for (const auto& [dir, fd] : first.files().Locks()) ASSERT_TRUE(program.AdoptLock(dir, ::dup(fd)));
+  EXPECT_EQ(program.RecoverChange('B'), DosFiles::Recovery::kNone);
+  // The transaction file synced, the log removed and its directory synced.
+  EXPECT_EQ(program.SyncCount(), 2);
+  EXPECT_EQ(Snapshot(first.DataDir()), WithRecord(before, 9, 'n'));
+}
+
 TEST(RedoLog, ADiskTooFullForTheLogDropsTheChangeOrSavesItOnRetry) {
   for (const bool retry : {false, true}) {
     test::TempDir dir;
