@@ -6,7 +6,10 @@
 // holds, brought up to it (what the entry screen does now). Each diskette leaves out its last transactions (at least 40,
 // and enough for 80 distributions and 40 memos) so that saves have room. For each size also the bytes a
 // journal of whole files would have copied (the five files the save names),
-// from their sizes.
+// from their sizes. The session holds the diskette, as a run does, so a
+// save goes through the redo log: the syncs of the first save of a run, of
+// each one after it, and of the run letting go of the diskette (the files
+// the saves wrote synced, the log removed).
 //
 //   save_bench [--runs 21] [--keep DIR]   (--keep writes the three diskettes there)
 #include <unistd.h>
@@ -34,7 +37,7 @@ namespace fs = std::filesystem;
 using namespace tw;
 
 struct Figures {
-  long journal_bytes = 0, syncs = 0;
+  long journal_bytes = 0, syncs = 0, later_syncs = 0, end_syncs = 0;
   double save_ms = 0, save_and_read_ms = 0, save_handing_back_ms = 0;
 };
 
@@ -64,6 +67,7 @@ struct Machine {
     config.drives['B'] = disk;
     machine = std::make_unique<platform::HeadlessMachine>(config);
     session = std::make_unique<Session>(Session{state, machine->platform});
+    if (machine->files.LockDrive('B') != platform::DosFiles::Lock::kHeld) std::exit(1);
   }
   SharedState state;
   std::unique_ptr<platform::HeadlessMachine> machine;
@@ -99,6 +103,13 @@ Figures Measure(const fs::path& made, const fs::path& scratch, bool split, int r
     if (again.transactions.empty()) std::exit(1);
     f.journal_bytes = s.files().JournalBytes() - bytes;
     f.syncs = s.files().SyncCount() - syncs;
+    // A second save in the same run, then the end of the run.
+    const long before_later = s.files().SyncCount();
+    books::Append(s, d);
+    f.later_syncs = s.files().SyncCount() - before_later;
+    const long before_end = s.files().SyncCount();
+    s.files().ReleaseLocksExcept();
+    f.end_syncs = s.files().SyncCount() - before_end;
     save.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     both.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
 
@@ -133,9 +144,9 @@ int main(int argc, char** argv) {
   }
   const fs::path root = fs::temp_directory_path() / ("tallywick-save-" + std::to_string(::getpid()));
   fs::create_directories(root);
-  std::printf("| diskette | save | journal bytes | whole-file journal | syncs | save ms | save + books read ms "
-              "| save handing back the books ms |\n");
-  std::printf("|---|---|---:|---:|---:|---:|---:|---:|\n");
+  std::printf("| diskette | save | journal bytes | whole-file journal | syncs, first save of a run | syncs, a later save "
+              "| syncs, end of the run | save ms | save + books read ms | save handing back the books ms |\n");
+  std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   const std::pair<const char*, disktool::GenerateSize> sizes[] = {
       {"small", disktool::GenerateSize::kSmall}, {"half", disktool::GenerateSize::kHalf}, {"full", disktool::GenerateSize::kMax}};
   for (const auto& [name, size] : sizes) {
@@ -148,8 +159,9 @@ int main(int argc, char** argv) {
       whole += static_cast<long>(fs::file_size(made / file)) + 21 + static_cast<long>(std::strlen(file));
     for (bool split : {false, true}) {
       const Figures f = Measure(made, root / "scratch", split, runs);
-      std::printf("| %s | %s | %ld | %ld | %ld | %.2f | %.2f | %.2f |\n", name, split ? "split" : "single",
-                  f.journal_bytes, whole, f.syncs, f.save_ms, f.save_and_read_ms, f.save_handing_back_ms);
+      std::printf("| %s | %s | %ld | %ld | %ld | %ld | %ld | %.2f | %.2f | %.2f |\n", name, split ? "split" : "single",
+                  f.journal_bytes, whole, f.syncs, f.later_syncs, f.end_syncs, f.save_ms, f.save_and_read_ms,
+                  f.save_handing_back_ms);
     }
   }
   fs::remove_all(root);

@@ -146,6 +146,7 @@ void Prepare(Session& s, const Answers& a) {
 
   // From here to Commit the diskette changes all together or not at all.
   change::Change change(s, {entry::kAccounts, entry::kPayees, entry::kTransactions, entry::kBatchIndex, entry::kUser});
+  change.ByJournal();  // rewrites the books: a stop in it gives last year's back
 
   Mark(s, kAccountRow, true);
   for (const auto& [record, bytes] : plan.totals) accounts.WriteRaw(record, bytes);

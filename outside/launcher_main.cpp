@@ -225,6 +225,7 @@ int Main(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tw::platform::KeepFreedMemory();
   try {
     return Main(argc, argv);
   } catch (const std::exception& e) {

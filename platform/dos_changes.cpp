@@ -35,12 +35,18 @@
 #include <thread>
 
 #include "platform/dos_files.h"
+#include "platform/journal_bytes.h"
 #include "platform/new_files.h"
 
 namespace tw::platform {
 
 namespace fs = std::filesystem;
 using namespace dos_error;
+using journal::GetLe;
+using journal::Hash;
+using journal::PutLe;
+using journal::ReadWhole;
+using journal::SoundName;
 
 namespace {
 
@@ -49,26 +55,6 @@ constexpr std::string_view kMagic = "TWJOURNL";
 constexpr uint32_t kVersion = 2;           // entries of old bytes at an offset
 constexpr uint32_t kWholeFileVersion = 1;  // entries of whole files, still played back
 constexpr size_t kHeaderFields = 40;  // bytes covered by the header checksum
-
-// FNV-1a, 64 bits, started from the journal's salt.
-uint64_t Hash(uint64_t salt, std::string_view bytes, uint64_t h = 0) {
-  if (h == 0) h = 14695981039346656037ull ^ salt;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
-void PutLe(std::string& out, uint64_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
-}
-
-uint64_t GetLe(std::string_view in, size_t at, int bytes) {
-  uint64_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(in[at + static_cast<size_t>(i)]);
-  return v;
-}
 
 std::string Header(uint32_t count, uint64_t salt, uint64_t end, uint64_t entries_hash) {
   std::string h(kMagic);
@@ -80,17 +66,6 @@ std::string Header(uint32_t count, uint64_t salt, uint64_t end, uint64_t entries
   PutLe(h, Hash(salt, h), 8);
   h.resize(kHeaderSize, '\0');
   return h;
-}
-
-std::optional<std::string> ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-bool SoundName(std::string_view name) {
-  return !name.empty() && name.size() <= 255 && name != "." && name != ".." && name != kJournalName &&
-         name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
 }  // namespace
@@ -113,12 +88,15 @@ void DosFiles::StopNow() {
   DropChangeLocks();
 }
 
-// A stopped machine holds no lock, as a process that died holds none.
+// A stopped machine holds no lock, as a process that died holds none: not
+// a change's, nor its diskettes'.
 void DosFiles::DropChangeLocks() {
   for (auto& [dir, c] : changes_) {
     if (c->lock_fd >= 0) ::close(c->lock_fd);
     c->lock_fd = -1;
   }
+  for (const auto& [dir, fd] : locks_) ::close(fd);
+  locks_.clear();
 }
 
 void DosFiles::Alive() const {
@@ -147,9 +125,10 @@ void DosFiles::DiskStep(const fs::path& path) {
   }
   ++disk_steps_;
   Track(path);
-  // The journal's own operations can be made to fail like any file's.
-  if (path.filename() == kJournalName) {
-    std::string key(kJournalName);
+  // The journal's and the log's own operations can be made to fail like
+  // any file's.
+  if (const std::string name = path.filename().string(); name == kJournalName || name == kRedoLogName) {
+    std::string key = name;
     for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     Step(key);
   }
@@ -200,7 +179,9 @@ void DosFiles::SyncFile(const fs::path& path) {
   ++sync_count_;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw FileError(DosErrorFromErrno(errno), path.filename().string());
-  const int rc = ::fsync(fd);
+  // The data and what it takes to read it back (the length); timestamps
+  // need not wait for the disk.
+  const int rc = ::fdatasync(fd);
   const int err = errno;
   ::close(fd);
   if (rc != 0) throw FileError(DosErrorFromErrno(err), path.filename().string());
@@ -253,6 +234,12 @@ fs::path DosFiles::DirKey(char drive) const {
   return ec ? *dir : key;
 }
 
+void DosFiles::CommitByJournal(char drive) {
+  const auto dir = DriveDir(drive);
+  if (!dir || changes_.empty()) return;
+  if (auto it = changes_.find(DirKey(drive)); it != changes_.end()) it->second->by_journal = true;
+}
+
 bool DosFiles::InChange(char drive) const {
   const auto dir = DriveDir(drive);
   if (!dir || changes_.empty()) return false;
@@ -288,6 +275,7 @@ void DosFiles::Stage(Change& c, const fs::path& path, Journaled& j, uint64_t off
 
 void DosFiles::Touch(const fs::path& file, bool length_only) {
   Change* c = ChangeOf(file);
+  if (!c) SettleLogFor(file);
   if (!c || file.filename() == kJournalName) return;
   const fs::path path = c->dir / file.filename();
   auto it = c->journaled.find(path);
@@ -326,7 +314,10 @@ void DosFiles::Touch(const fs::path& file, bool length_only) {
 
 DosFiles::Change* DosFiles::TouchRange(const fs::path& file, uint64_t offset, size_t size) {
   Change* c = ChangeOf(file);
-  if (!c) return nullptr;
+  if (!c) {
+    SettleLogFor(file);
+    return nullptr;
+  }
   const fs::path path = c->dir / file.filename();
   auto it = c->journaled.find(path);
   if (it == c->journaled.end()) {
@@ -392,6 +383,9 @@ void DosFiles::Settle(Change& c) {
 
 void DosFiles::WriteJournal(Change& c) {
   const fs::path journal = c.dir / std::string(kJournalName);
+  // The journal undoes this change alone: what the redo log holds reaches
+  // its files first.
+  if (!c.synced) SettleLog(c.dir, true);
   // Entries first, synced; then the header that counts them, synced; for
   // a new journal then its directory entry.
   WriteAt(c.fd, journal, static_cast<long>(c.end), c.staged.data(), c.staged.size());
@@ -539,6 +533,19 @@ void DosFiles::CommitChange(char drive) {
   Change& c = *it->second;
   // Output still held in memory belongs to the change.
   FlushOutputOf(c);
+  if (CanCommitByLog(c)) {
+    CommitByLog(c);
+    // The journal counts nothing: it goes without a sync.
+    if (c.fd >= 0) {
+      Unlink(dir / std::string(kJournalName));
+      ::close(c.fd);
+      c.fd = -1;
+    }
+    if (c.lock_fd >= 0) ::close(c.lock_fd);
+    changes_.erase(it);
+    if (RedoLog* log = LogOf(dir, false); log && log->end > kRedoLogLimit) SettleLog(dir, false);
+    return;
+  }
   Settle(c);
   const fs::path journal = dir / std::string(kJournalName);
   std::error_code ec;
@@ -548,11 +555,11 @@ void DosFiles::CommitChange(char drive) {
     if (c.dir_changed) SyncDir(dir);
     Unlink(journal);
     SyncDir(dir);
-  } else if (fs::exists(journal, ec)) {
+  } else if (c.fd >= 0) {
     // Nothing was written: a journal that counts nothing needs no sync.
     Unlink(journal);
   }
-  ::close(c.fd);
+  if (c.fd >= 0) ::close(c.fd);
   if (c.lock_fd >= 0) ::close(c.lock_fd);
   changes_.erase(it);
 }
@@ -613,7 +620,7 @@ void DosFiles::UndoChange(char drive) {
   changes_.erase(it);
   // Held writes never reached the disk; images of them go with the channels.
   c->held.clear();
-  ::close(c->fd);
+  if (c->fd >= 0) ::close(c->fd);
   const fs::path journal = dir / std::string(kJournalName);
   struct Unlock {
     int fd;
@@ -621,10 +628,16 @@ void DosFiles::UndoChange(char drive) {
       if (fd >= 0) ::close(fd);
     }
   } unlock{c->lock_fd};
+  if (c->logged) {
+    // Committed in the log, then its writes failed: the old bytes go back,
+    // and the log, whose last record is this change, is settled and removed.
+    PlayBack(dir, c->entries);
+    SettleLog(dir, true);
+    return;
+  }
   if (!c->synced) {
     ForgetImagesIn(dir);
-    std::error_code ec;
-    if (fs::exists(journal, ec)) Unlink(journal);
+    if (c->fd >= 0) Unlink(journal);
     return;
   }
   PlayBack(dir, c->entries);
@@ -637,7 +650,11 @@ DosFiles::Recovery DosFiles::RecoverChange(char drive) {
   const fs::path dir = DirKey(drive);
   const fs::path journal = dir / std::string(kJournalName);
   std::error_code ec;
-  if (changes_.count(dir) || !fs::exists(journal, ec)) return Recovery::kNone;
+  if (changes_.count(dir)) return Recovery::kNone;
+  // A redo log of a program before this one, or of a run that stopped, is
+  // played forward and settled: a program's log lives only while it runs.
+  if (!logs_.count(dir) && LogOf(dir, false)) SettleLog(dir, true);
+  if (!fs::exists(journal, ec)) return Recovery::kNone;
   const auto bytes = ReadWhole(journal);
   if (!bytes) throw FileError(kDeviceIo, journal.filename().string());
   const std::string& j = *bytes;
@@ -751,6 +768,11 @@ void DosFiles::ReleaseLocksExcept(const fs::path& keep) {
     if (!k.empty() && it->first == k) {
       ++it;
       continue;
+    }
+    try {
+      SettleLog(it->first, true);  // the log is this run's only while it holds the diskette
+    } catch (const FileError&) {
+      // Left on the diskette: the next run plays it forward.
     }
     ::close(it->second);
     it = locks_.erase(it);

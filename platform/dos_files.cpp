@@ -163,6 +163,9 @@ DosFiles::~DosFiles() {
     if (c->fd >= 0) ::close(c->fd);
     if (c->lock_fd >= 0) ::close(c->lock_fd);
   }
+  // The run lets go of its diskettes: what their logs hold is synced.
+  SettleLogsAtEnd();
+  for (const auto& [dir, log] : logs_) ::close(log.fd);
   for (const auto& [dir, fd] : locks_) ::close(fd);
 }
 

@@ -44,6 +44,9 @@ struct SimulatedCrash {};
 // The name of the change journal in a diskette's directory. A leading dot
 // is no DOS name, so no DOS file name ever reaches it.
 inline constexpr std::string_view kJournalName = ".tallywick-journal";
+// The redo log of a diskette held for a run: the record writes of committed
+// changes whose files are not synced yet (see CommitChange).
+inline constexpr std::string_view kRedoLogName = ".tallywick-redo";
 
 class DosFiles {
  public:
@@ -157,10 +160,26 @@ class DosFiles {
   // was. A directory that this run has not locked (a system folder other
   // runs share) is locked for the change only, waiting briefly for another
   // run's change to end.
+  //
+  // A change of a diskette this run holds (LockDrive) that only wrote
+  // records commits through the redo log kRedoLogName instead: its new bytes
+  // go to the log with one sync, then to the files, which are synced later,
+  // together: when the run lets go of the diskette, before a change that
+  // needs the journal, before a write outside a change to a file the log
+  // names, and when the log grows past kRedoLogLimit. Until then the log is
+  // what makes the change durable: RecoverChange (and a later commit)
+  // writes every record that checks out to the files again, which is
+  // harmless when they hold it already and completes them after a power cut.
+  // A log left by the program before (the programs of a run exec each other)
+  // or by a run that stopped is settled by RecoverChange.
+  static constexpr uint64_t kRedoLogLimit = 1024 * 1024;
   void BeginChange(char drive, const std::vector<std::string>& names = {});
   void CommitChange(char drive);
   // Puts every file of an open change back as it was and ends the change.
   void UndoChange(char drive);
+  // The open change commits through the journal even if it only writes
+  // records: a stop in it undoes it rather than completing it.
+  void CommitByJournal(char drive);
   bool InChange(char drive) const;
 
   enum class Recovery {
@@ -277,6 +296,8 @@ class DosFiles {
     int lock_fd = -1;  // the directory's lock for this change only
     bool synced = false;       // the journal has counted entries on the disk
     bool dir_changed = false;  // a file was created, deleted or renamed
+    bool logged = false;       // committed in the redo log: its writes must reach the files
+    bool by_journal = false;   // never through the redo log (CommitByJournal)
     uint64_t salt = 0;
     uint64_t hash = 0;
     uint64_t end = 512;  // end of the entries written
@@ -302,6 +323,26 @@ class DosFiles {
   // Drops the images of random files in `dir` (they may show writes an
   // undo threw away); the channels stay open and read the disk again.
   void ForgetImagesIn(const std::filesystem::path& dir);
+  // The redo log (dos_redo.cpp).
+  struct RedoLog {
+    int fd = -1;
+    uint64_t salt = 0;
+    uint64_t end = 0;    // end of the records that check out
+    uint64_t count = 0;  // records
+    bool fresh = false;  // created by this run: its directory entry is not synced yet
+    std::set<std::filesystem::path> unsynced;  // files its records wrote, not synced since
+  };
+  // Whether a commit of `c` can go through the redo log.
+  bool CanCommitByLog(const Change& c) const;
+  void CommitByLog(Change& c);
+  // The log of `dir`: this run's, or one found on the disk (its records
+  // written to the files again), or a new one when `create`; null if none.
+  RedoLog* LogOf(const std::filesystem::path& dir, bool create);
+  // Syncs the files the log names, then empties the log or removes it.
+  void SettleLog(const std::filesystem::path& dir, bool remove);
+  // Before a write outside a change: the log must not name the file.
+  void SettleLogFor(const std::filesystem::path& file);
+  void SettleLogsAtEnd() noexcept;
   std::filesystem::path DirKey(char drive) const;
   int LockForChange(const std::filesystem::path& dir);
   void DropChangeLocks();
@@ -324,6 +365,7 @@ class DosFiles {
 
   std::map<std::filesystem::path, std::unique_ptr<Change>> changes_;
   std::map<std::filesystem::path, int> locks_;
+  std::map<std::filesystem::path, RedoLog> logs_;
 
   long sync_count_ = 0;
   long journal_bytes_ = 0;

@@ -2,6 +2,7 @@
 #include "platform/program.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,14 @@
 #include <string>
 
 namespace tw::platform {
+
+void KeepFreedMemory() {
+  // Large blocks from the heap rather than from mappings of their own (32 MiB
+  // is the largest threshold the C library takes), and the heap's free top
+  // kept up to 128 MiB.
+  ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 128 << 20);
+}
 
 std::optional<std::string> TakeHandover() {
   const char* value = std::getenv(kHandoverVariable);

@@ -27,6 +27,13 @@ std::optional<std::string> TakeHandover();
 // file. Returns only when the program could not be started (errno is set).
 void ExecWithHandover(const std::filesystem::path& program, const std::string& handover);
 
+// Keeps the memory the run frees for its own later allocations instead of
+// handing it back to the kernel: each report program of a run reads the
+// books into new arrays, and memory handed back between is zeroed and
+// faulted in again (a third of a month-end batch's page faults). Called
+// first thing by every program.
+void KeepFreedMemory();
+
 // The folder of the running executable.
 std::filesystem::path SelfDirectory();
 

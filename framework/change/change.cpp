@@ -57,6 +57,10 @@ void Change::Commit() {
   open_ = false;
 }
 
+void Change::ByJournal() {
+  if (owner_ && open_) s_.files().CommitByJournal(drive_);
+}
+
 void Change::Undo() {
   if (!open_) return;
   if (owner_) diskerr::Run(s_, identity_, diskerr::op::kWrite, [&] { s_.files().UndoChange(drive_); });

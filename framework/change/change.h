@@ -49,6 +49,10 @@ class Change {
   void Commit();
   // Undoes the change now and ends it.
   void Undo();
+  // A rewrite of many records (a new year) commits through the journal, so
+  // a run stopped in it finds it undone, not completed; an ordinary change
+  // of records commits through the diskette's redo log.
+  void ByJournal();
   bool Owner() const { return owner_; }
 
  private:

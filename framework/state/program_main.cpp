@@ -22,6 +22,7 @@ int NotSameVersion() {
 }  // namespace
 
 int ProgramMain(ModuleEntry module) {
+  platform::KeepFreedMemory();
   const std::optional<std::string> bytes = platform::TakeHandover();
   if (!bytes) return 0;
   std::optional<Handover> handover = DecodeHandover(*bytes);

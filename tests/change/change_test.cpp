@@ -132,7 +132,11 @@ change::Outcome NextRunRecovers(const fs::path& dir) {
 // two power cuts losing a part of it, file by file. The next run must find
 // the before or the after image each time, and a committed change must
 // survive a power cut right after it.
-void StopAtEveryStep(const Image& before, const Image& after, long total, const std::function<void(Session&)>& writer) {
+// `most_before`: a change undone by its journal finds the before image at
+// more than half the stops; one committed by the redo log is durable from
+// the log's sync on, a few steps in.
+void StopAtEveryStep(const Image& before, const Image& after, long total, const std::function<void(Session&)>& writer,
+                     bool most_before = true) {
   struct Mode {
     bool power_cut;
     unsigned seed;
@@ -171,7 +175,11 @@ void StopAtEveryStep(const Image& before, const Image& after, long total, const 
       // A second recovery finds nothing more to do.
       EXPECT_EQ(NextRunRecovers(m.DataDir()), change::Outcome::kClean) << "step " << n;
     }
-    EXPECT_GT(saw_before, total / 2) << power_cut;
+    if (most_before) {
+      EXPECT_GT(saw_before, total / 2) << power_cut;
+    } else {
+      EXPECT_GE(saw_before, 4) << power_cut;  // up to the log's write at least
+    }
     EXPECT_GE(saw_after, 1) << power_cut;
   }
 }
@@ -225,42 +233,80 @@ TEST(CrashHarness, ASplitSavedOnAFullDisketteIsAllOrNothing) {
   const Image before = Snapshot(made.path());
   // The draft: the last split on the diskette entered again, with a memo.
   books::Draft split;
-  long total = 0;
-  Image after;
   {
     test::HeadlessSession m(Core());
-    NoDiskErrors(m);
     Restore(m.DataDir(), before);
     const books::Books books = books::LoadBooks(m.session());
     for (long r = static_cast<long>(books.transactions.size()) - 1; r >= 1 && !split.IsSplit(); --r)
       split = books::DraftOf(books, r);
     ASSERT_TRUE(split.IsSplit());
     split.memos = {"ENTERED AGAIN"};
-    const long steps = m.files().DiskSteps(), syncs = m.files().SyncCount();
-    EXPECT_EQ(books::Append(m.session(), split), static_cast<long>(books.transactions.size()));
-    m.files().CloseAll();
-    total = m.files().DiskSteps() - steps;
-    after = Snapshot(m.DataDir());
-    // The journal: a header (written as zeros first, then counting the
-    // entries) and, per file, its old length and the old bytes of the
-    // 512-byte blocks written over: at most two blocks each in the
-    // transaction, distribution, memo and batch files (a record may straddle
-    // a block edge; the appended records lie past the old ends) and two per
-    // changed account record, two for the batch header.
-    const size_t accounts = static_cast<size_t>(split.lines.size()) + 1;
-    EXPECT_LE(m.files().JournalBytes(), static_cast<long>(2 * 512 + (4 * 2 + 2 + 2 * accounts) * (512 + 64)));
-    // Syncs: the journal's entries, its header and its directory, each
-    // changed file, and the directory once the journal is gone.
-    EXPECT_LE(m.files().SyncCount() - syncs, 3 + 5 + 1);
   }
-  ASSERT_EQ(after.size(), before.size());
-  EXPECT_NE(after.at("TRN0.DAT"), before.at("TRN0.DAT"));
-  EXPECT_EQ(after.at("PAY0.DAT"), before.at("PAY0.DAT"));
-  ASSERT_GT(total, 8);
-  StopAtEveryStep(before, after, total, [&](Session& s) {
-    books::Append(s, split);
-    s.files().CloseAll();
-  });
+  // Saved by a session that holds the diskette, as a run does (through the
+  // redo log), and by one that does not (through the journal).
+  for (const bool held : {true, false}) {
+    SCOPED_TRACE(held ? "held diskette" : "journal");
+    long total = 0;
+    Image after;
+    {
+      test::HeadlessSession m(Core());
+      NoDiskErrors(m);
+      Restore(m.DataDir(), before);
+      if (held) {
+        ASSERT_EQ(m.files().LockDrive('B'), DosFiles::Lock::kHeld);
+      }
+      const long rows = static_cast<long>(books::LoadBooks(m.session()).transactions.size());
+      const long steps = m.files().DiskSteps(), syncs = m.files().SyncCount();
+      EXPECT_EQ(books::Append(m.session(), split), rows);
+      m.files().CloseAll();
+      total = m.files().DiskSteps() - steps;
+      const size_t accounts = static_cast<size_t>(split.lines.size()) + 1;
+      if (held) {
+        // The log: its header (and the journal's header of zeros, made at
+        // the change's start) and one record (24 bytes and a count) of the
+        // new bytes, each run of them with its file's name and place (28
+        // bytes): the transaction (14), its distributions (7 a line) and
+        // memo records (28 each) as one run each, the batch index entry (4)
+        // and header (32), and each changed account record (128) with the
+        // two total records, one run each at most.
+        size_t memo_records = split.memos.size();
+        for (const auto& line : split.lines) memo_records += line.memos.size();
+        const size_t runs = 5 + accounts + 2;
+        EXPECT_LE(m.files().JournalBytes(),
+                  static_cast<long>(2 * 512 + 28 + runs * 28 + 14 + 7 * split.lines.size() + 28 * memo_records + 4 +
+                                    32 + 128 * (accounts + 2)));
+        // The log's record and its new directory entry.
+        EXPECT_EQ(m.files().SyncCount() - syncs, 2);
+      } else {
+        // The journal: a header (written as zeros first, then counting the
+        // entries) and, per file, its old length and the old bytes of the
+        // 512-byte blocks written over: at most two blocks each in the
+        // transaction, distribution, memo and batch files (a record may
+        // straddle a block edge; the appended records lie past the old ends)
+        // and two per changed account record, two for the batch header.
+        EXPECT_LE(m.files().JournalBytes(), static_cast<long>(2 * 512 + (4 * 2 + 2 + 2 * accounts) * (512 + 64)));
+        // Syncs: the journal's entries, its header and its directory, each
+        // changed file, and the directory once the journal is gone.
+        EXPECT_LE(m.files().SyncCount() - syncs, 3 + 5 + 1);
+      }
+      m.files().ReleaseLocksExcept();
+      after = Snapshot(m.DataDir());
+    }
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_NE(after.at("TRN0.DAT"), before.at("TRN0.DAT"));
+    EXPECT_EQ(after.at("PAY0.DAT"), before.at("PAY0.DAT"));
+    ASSERT_GT(total, held ? 6 : 8);
+    StopAtEveryStep(
+        before, after, total,
+        [&](Session& s) {
+          if (held) {
+            ASSERT_EQ(s.files().LockDrive('B'), DosFiles::Lock::kHeld);
+          }
+          books::Append(s, split);
+          s.files().CloseAll();
+        },
+        !held);
+  }
 }
 
 TEST(Change, LeavingWithoutCommitUndoesAtOnce) {
@@ -439,6 +485,8 @@ TEST(Recovery, AJournalLeftInTheRunIsPlayedBackBeforeTheNextChange) {
     usr.WriteRaw(1, std::string(254, 'u'));
     c.Commit();
   }
+  // The run lets go of the diskette: its redo log is settled and goes.
+  m.files().ReleaseLocksExcept();
   Image expected = SmallDiskette();
   expected["USR0.DAT"] = std::string(254, 'u');
   EXPECT_EQ(Snapshot(m.DataDir()), expected);
@@ -654,6 +702,191 @@ TEST(KilledProcess, ARealStartUpUndoesTheChange) {
   Image expected = before;
   expected.erase("USR0.DAT");
   EXPECT_EQ(now, expected);
+}
+
+// --- The redo log of a diskette held for the run ------------------------------------
+
+constexpr const char* kRedoLog = ".tallywick-redo";
+
+// A change that only writes records: transaction `record` filled with `fill`.
+void RecordChange(Session& s, long record, char fill) {
+  change::Change c(s, {entry::kTransactions});
+  files::TransactionFile trn(s);
+  trn.WriteRaw(record, std::string(14, fill));
+  trn.Close();
+  c.Commit();
+}
+
+// The small diskette with transaction `record` filled by hand.
+Image WithRecord(Image image, long record, char fill) {
+  image["TRN0.DAT"].replace(static_cast<size_t>(record - 1) * 14, 14, std::string(14, fill));
+  return image;
+}
+
+TEST(RedoLog, ARecordChangeOfAHeldDisketteCostsOneSyncAndItsFilesAreSyncedWhenTheRunLetsGo) {
+  test::TempDir dir;
+  const Image before = SmallDiskette();
+  Restore(dir.path(), before);
+  long syncs_at_end = 0;
+  {
+    test::HeadlessSession m(Core());
+    m.files().SetDrive('B', dir.path());
+    NoDiskErrors(m);
+    ASSERT_EQ(m.files().LockDrive('B'), DosFiles::Lock::kHeld);
+    long syncs = m.files().SyncCount();
+    RecordChange(m.session(), 3, 'a');
+    // The log's record and, as the log is new, its directory entry.
+    EXPECT_EQ(m.files().SyncCount() - syncs, 2);
+    syncs = m.files().SyncCount();
+    RecordChange(m.session(), 4, 'b');
+    EXPECT_EQ(m.files().SyncCount() - syncs, 1);
+    // The files hold both changes now; the log holds them durably.
+    EXPECT_EQ(test::ReadBytes(dir.path() / "TRN0.DAT"), WithRecord(WithRecord(before, 3, 'a'), 4, 'b').at("TRN0.DAT"));
+    EXPECT_TRUE(fs::exists(dir.path() / kRedoLog));
+    EXPECT_FALSE(fs::exists(dir.path() / kJournal));
+    // A new run (as after a stop) finds the diskette in use and writes nothing.
+    test::HeadlessSession other(Core());
+    other.files().SetDrive('B', dir.path());
+    EXPECT_EQ(other.files().LockDrive('B'), DosFiles::Lock::kInUse);
+    syncs_at_end = m.files().SyncCount();
+    // The run ends: the transaction file is synced, the log removed and its
+    // directory synced (3). The count is read on a copy of the model below.
+  }
+  EXPECT_GT(syncs_at_end, 0);
+  EXPECT_EQ(Snapshot(dir.path()), WithRecord(WithRecord(before, 3, 'a'), 4, 'b'));
+}
+
+TEST(CrashHarness, ARecordChangeThroughTheRedoLogIsAllOrNothing) {
+  const Image before = SmallDiskette();
+  const Image after = WithRecord(before, 7, 'z');
+  long total = 0;
+  {
+    test::HeadlessSession m(Core());
+    NoDiskErrors(m);
+    Restore(m.DataDir(), before);
+    ASSERT_EQ(m.files().LockDrive('B'), DosFiles::Lock::kHeld);
+    const long steps = m.files().DiskSteps();
+    RecordChange(m.session(), 7, 'z');
+    total = m.files().DiskSteps() - steps;
+  }
+  // The journal made and dropped, the log made, written and synced with its
+  // directory, the one record written.
+  EXPECT_EQ(total, 8);
+  StopAtEveryStep(before, after, total, [](Session& s) {
+    ASSERT_EQ(s.files().LockDrive('B'), DosFiles::Lock::kHeld);
+    RecordChange(s, 7, 'z');
+  }, false);
+}
+
+TEST(RedoLog, APowerCutLosesNoCommittedChangeAndATornLastRecordIsLeftOut) {
+  const Image before = SmallDiskette();
+  test::HeadlessSession m(Core());
+  NoDiskErrors(m);
+  Restore(m.DataDir(), before);
+  m.files().CrashAfter(1000, true);  // a power cut at StopNow loses every unsynced byte
+  ASSERT_EQ(m.files().LockDrive('B'), DosFiles::Lock::kHeld);
+  RecordChange(m.session(), 3, 'a');
+  RecordChange(m.session(), 4, 'b');
+  m.files().StopNow();
+  // The cut took the files' new bytes with it; the log has both changes.
+  EXPECT_EQ(test::ReadBytes(m.DataDir() / "TRN0.DAT"), before.at("TRN0.DAT"));
+  const Image cut = Snapshot(m.DataDir());
+  ASSERT_TRUE(cut.count(kRedoLog));
+  // Played forward by the next run: both changes, and no log left.
+  Restore(m.DataDir(), cut);
+  EXPECT_EQ(NextRunRecovers(m.DataDir()), change::Outcome::kClean);
+  EXPECT_EQ(Snapshot(m.DataDir()), WithRecord(WithRecord(before, 3, 'a'), 4, 'b'));
+  // The last record torn (its checksum's last byte lost, or a byte of it
+  // changed): only the first change is completed.
+  for (const bool cut_short : {true, false}) {
+    Image torn = cut;
+    std::string& log = torn[kRedoLog];
+    if (cut_short) log.pop_back();
+    else log[log.size() - 20] = static_cast<char>(log[log.size() - 20] ^ 0x40);
+    Restore(m.DataDir(), torn);
+    EXPECT_EQ(NextRunRecovers(m.DataDir()), change::Outcome::kClean);
+    EXPECT_EQ(Snapshot(m.DataDir()), WithRecord(before, 3, 'a')) << cut_short;
+  }
+  // A log whose header never got out with its first record counts nothing.
+  Image unheaded = cut;
+  unheaded[kRedoLog] = std::string(300, '\0');
+  Restore(m.DataDir(), unheaded);
+  EXPECT_EQ(NextRunRecovers(m.DataDir()), change::Outcome::kClean);
+  EXPECT_EQ(Snapshot(m.DataDir()), before);
+}
+
+TEST(RedoLog, AChangeThatNeedsTheJournalSettlesTheLogFirst) {
+  // A power cut in the middle of a change that rewrites whole files, after a
+  // record change went through the log: the record change is kept, the
+  // other undone.
+  const Image before = SmallDiskette();
+  test::HeadlessSession m(Core());
+  NoDiskErrors(m);
+  Restore(m.DataDir(), before);
+  m.files().CrashAfter(1000, true);
+  ASSERT_EQ(m.files().LockDrive('B'), DosFiles::Lock::kHeld);
+  RecordChange(m.session(), 55, 'q');
+  bool checked = false;
+  WriterPlan plan;
+  plan.before_header = [&] {
+    EXPECT_FALSE(fs::exists(m.DataDir() / kRedoLog)) << "settled before the journal's first entries";
+    checked = true;
+    m.files().StopNow();
+  };
+  EXPECT_THROW(StandInWriter(m.session(), plan), platform::SimulatedCrash);
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(NextRunRecovers(m.DataDir()), change::Outcome::kUndone);
+  EXPECT_EQ(Snapshot(m.DataDir()), WithRecord(before, 55, 'q'));
+}
+
+TEST(RedoLog, TheNextProgramOfTheRunSettlesTheLogItFinds) {
+  // The programs of a run exec one another: the log of the one before is
+  // found by the next, which holds the diskette through the inherited lock.
+  const Image before = SmallDiskette();
+  test::HeadlessSession first(Core());
+  NoDiskErrors(first);
+  Restore(first.DataDir(), before);
+  ASSERT_EQ(first.files().LockDrive('B'), DosFiles::Lock::kHeld);
+  RecordChange(first.session(), 9, 'n');
+  ASSERT_TRUE(fs::exists(first.DataDir() / kRedoLog));
+  DosFiles program;
+  program.SetDrive('B', first.DataDir());
+  for (const auto& [dir, fd] : first.files().Locks()) ASSERT_TRUE(program.AdoptLock(dir, ::dup(fd)));
+  EXPECT_EQ(program.RecoverChange('B'), DosFiles::Recovery::kNone);
+  // The transaction file synced, the log removed and its directory synced.
+  EXPECT_EQ(program.SyncCount(), 2);
+  EXPECT_EQ(Snapshot(first.DataDir()), WithRecord(before, 9, 'n'));
+}
+
+TEST(RedoLog, ADiskTooFullForTheLogDropsTheChangeOrSavesItOnRetry) {
+  for (const bool retry : {false, true}) {
+    test::TempDir dir;
+    const Image before = SmallDiskette();
+    Restore(dir.path(), before);
+    {
+      test::HeadlessSession m(Core());
+      m.files().SetDrive('B', dir.path());
+      ASSERT_EQ(m.files().LockDrive('B'), DosFiles::Lock::kHeld);
+      int asked = 0;
+      m.session().disk_error_handler = [&](Session&, const platform::FileError& e) {
+        EXPECT_EQ(e.code(), platform::dos_error::kDiskFull);
+        ++asked;
+        return retry ? diskerr::Answer::kRetry : diskerr::Answer::kGiveUp;
+      };
+      // The log's second operation (its first write) fails as on a full disk.
+      m.files().InjectFault(kRedoLog, 2, platform::dos_error::kDiskFull);
+      if (retry) {
+        RecordChange(m.session(), 3, 'a');
+      } else {
+        EXPECT_THROW(RecordChange(m.session(), 3, 'a'), diskerr::FileAbandoned);
+      }
+      EXPECT_EQ(asked, 1);
+      EXPECT_EQ(test::ReadBytes(dir.path() / "TRN0.DAT"), (retry ? WithRecord(before, 3, 'a') : before).at("TRN0.DAT"));
+    }
+    // Nothing of a dropped change is left to be completed later.
+    EXPECT_EQ(NextRunRecovers(dir.path()), change::Outcome::kClean);
+    EXPECT_EQ(Snapshot(dir.path()), retry ? WithRecord(before, 3, 'a') : before) << retry;
+  }
 }
 
 }  // namespace

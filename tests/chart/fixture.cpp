@@ -119,11 +119,7 @@ Machine::Machine(std::string_view book, bool record_frames)
   SetCursorKeys(st);
 }
 
-Files Machine::Snapshot() const {
-  Files files;
-  for (const auto& e : fs::directory_iterator(DataDir())) files[e.path().filename().string()] = ReadBytes(e.path());
-  return files;
-}
+Files Machine::Snapshot() const { return test::BookFiles(DataDir()); }
 
 std::string Machine::File(const std::string& name) const { return ReadBytes(DataDir() / name); }
 

@@ -89,8 +89,10 @@ const Operation kOperations[] = {
     {"last year", Books, "C{Enter}YY"},
 };
 
+// The books of a finished run: a redo log there is the live run's.
 Files WithoutJournal(Files files) {
   files.erase(std::string(platform::kJournalName));
+  files.erase(std::string(platform::kRedoLogName));
   return files;
 }
 

@@ -123,6 +123,7 @@ TEST_F(NetWorthTest, IncomeChangedInMarchIsMarkedAndTheNetIncomeRecordRewritten)
   auto rest_before = before, rest_after = Snapshot();
   rest_before.erase("ACT0.DAT");
   rest_after.erase("ACT0.DAT");
+  rest_after.erase(std::string(platform::kRedoLogName));  // the live run's, not the books'
   EXPECT_EQ(rest_after, rest_before);
 
   // A second run finds the books correct.

@@ -59,11 +59,7 @@ class ImportMachine : public HeadlessSession {
     files().CloseAll();
     return b;
   }
-  std::map<std::string, std::string> Snapshot() const {
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::directory_iterator(DataDir())) files[e.path().filename().string()] = ReadBytes(e.path());
-    return files;
-  }
+  std::map<std::string, std::string> Snapshot() const { return BookFiles(DataDir()); }
   const platform::TextScreen* FrameWith(std::string_view text) const {
     for (const platform::TextScreen& f : frames())
       for (int row = 1; row <= 25; ++row)

@@ -32,6 +32,13 @@ std::string ReadBytes(const fs::path& path) {
   return out.str();
 }
 
+std::map<std::string, std::string> BookFiles(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().filename() != platform::kRedoLogName) files[e.path().filename().string()] = ReadBytes(e.path());
+  return files;
+}
+
 void WriteBytes(const fs::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

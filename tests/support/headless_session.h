@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,10 @@ class TempDir {
 // Whole host files: the bytes ("" when the file is missing), and writing
 // them over what was there.
 std::string ReadBytes(const std::filesystem::path& path);
+// Every file of a data diskette's folder by name, without the redo log a
+// run keeps there while it holds the diskette (settled and removed when the
+// run lets go of it).
+std::map<std::string, std::string> BookFiles(const std::filesystem::path& dir);
 void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
 // The CR LF lines of `bytes`. A last line without CR LF is kept; with
 // `mark_unended` it carries "<no line end>" so a comparison shows it.
