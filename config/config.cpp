@@ -43,7 +43,7 @@ constexpr std::array<std::string_view, 10> kLinks = {"  9  9  9  9  9  9", "", "
   u.setup_stage = kAccountSelectionStage;
   files::WriteUserRecord(s, u);
   s.state.SetupStage = kAccountSelectionStage;
-  s.state.StatusLineMode = 2;
+  SetStatusLine(s.state, StatusLine::kMasterMenuKey);
   s.files().CloseAll();
   for (;;) ModuleLoad(s, entry::kMainMenu);
 }
@@ -97,7 +97,7 @@ void Configuration(Session& s) {
   const std::string path = b.MenuPath;
   RunItem(s, ItemOf(b));
   b.MenuPath = path;
-  b.StatusLineMode = 2;
+  SetStatusLine(b, StatusLine::kMasterMenuKey);
   for (;;) ModuleLoad(s, entry::kMainMenu);
 }
 

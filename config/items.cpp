@@ -289,7 +289,7 @@ std::optional<std::string> PasswordField(Session& s, int row, int col) {
   for (;;) {
     Locate(s, row, col + static_cast<int>(typed.size()));
     CursorOn(s);
-    const std::string key = GetKey(s);
+    const std::string key = GetCommandKey(s);  // Help and Expert Mode answered there
     if (Is(key, b.LastMenuKey)) {
       CursorOff(s);
       return std::nullopt;
@@ -323,6 +323,8 @@ void Password(Session& s) {
   const files::UserRecord u = files::ReadUserRecord(s);
   const std::optional<std::string> present = files::DecodePassword(b, u.password);
   ItemFrame(s, kCaptions[item::kPassword]);
+  HelpTopicScope topic(s);
+  OfferHelp(s, help_topic::kPassword);
   ClearStatusRows(s);
   ShowKeyAt(s, 24, 4, b.LastMenuKey.label, " Menu");
   ShowKeyAt(s, 25, 4, b.EnterKey.label, " After Entry");

@@ -1,16 +1,20 @@
 // Tallywick configuration: the new-diskette dialogue.
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "config/screens.h"
 #include "framework/change/change.h"
 #include "framework/dates/dates.h"
 #include "framework/diskerr/diskerr.h"
+#include "framework/files/help_pages.h"
 #include "framework/files/new_diskette.h"
 #include "framework/files/user_record.h"
 #include "framework/forms/form.h"
 #include "framework/forms/questions.h"
 #include "framework/screen/basic.h"
+#include "framework/screen/help.h"
 #include "framework/screen/input.h"
 #include "framework/state/loader.h"
 #include "platform/cp437.h"
@@ -88,6 +92,7 @@ class Dialogue {
       PrintAt(s_, kFirstSizeRow + static_cast<int>(i), kSizeColumn + 7,
               "(at most " + std::to_string(files::kSizeRules[i].maximum) + ")");
     DoubleRule(s_);
+    OfferHelp(s_, help_topic::kNewDiskette);
   }
 
   // A Y/N question on the question row: true for Y; N and Last Menu false.
@@ -181,6 +186,33 @@ std::string Reason(const platform::FileError& e) {
   }
 }
 
+// The folder holds no help files yet: while the dialogue is on view the
+// Help key shows the standard page of the topic, which the new diskette
+// will carry, from the program itself.
+class HelpFromTheProgram {
+ public:
+  explicit HelpFromTheProgram(Session& s) : s_(s), saved_(std::move(s.help_without_files)), topic_(s) {
+    s.help_without_files = [](Session& session, int topic) {
+      for (const files::HelpPageText& page : files::StandardHelpPages()) {
+        if (page.page != topic) continue;
+        std::vector<HelpPiece> pieces;
+        for (const files::HelpItemText& item : page.items) pieces.push_back({item.row, item.column, item.colour, item.text});
+        ShowHelpPage(session, pieces);
+        return true;
+      }
+      return false;
+    };
+  }
+  ~HelpFromTheProgram() { s_.help_without_files = std::move(saved_); }
+  HelpFromTheProgram(const HelpFromTheProgram&) = delete;
+  HelpFromTheProgram& operator=(const HelpFromTheProgram&) = delete;
+
+ private:
+  Session& s_;
+  HelpWithoutFiles saved_;
+  HelpTopicScope topic_;
+};
+
 // Disk errors of the creation come back here instead of the dialogue.
 class ThrowDiskErrors {
  public:
@@ -222,7 +254,10 @@ bool Create(Session& s, Dialogue& dialogue) {
 
 void MakeNewDiskette(Session& s) {
   Dialogue dialogue(s);
-  if (!dialogue.Ask() || !Create(s, dialogue)) SystemExit(s);
+  {
+    HelpFromTheProgram help(s);
+    if (!dialogue.Ask() || !Create(s, dialogue)) SystemExit(s);
+  }
   s.state.SetupStage = 0;
   TakeUserRecord(s.state, files::ReadUserRecord(s));
 }

@@ -98,7 +98,7 @@ void RunMenu(Session& s, std::span<const std::string_view> items, const std::str
 void PayTwick(Session& s) {
   RunMenu(s, kSetupItems, "Payee/Payor Setup", [&] {
     RaiseSetupStage(s);
-    s.state.StatusLineMode = 2;
+    SetStatusLine(s.state, StatusLine::kMasterMenuKey);
     ModuleLoad(s, entry::kMainMenu);
   });
 }

@@ -14,6 +14,7 @@
 #include "framework/import/plan.h"
 #include "framework/report/format.h"
 #include "framework/screen/basic.h"
+#include "framework/screen/help.h"
 #include "framework/screen/input.h"
 #include "framework/screen/menu.h"
 #include "framework/text/text.h"
@@ -53,6 +54,7 @@ void Title(Session& s, const std::string& title) {
   screen::PrintAt(s, 2, std::max(1, 40 - static_cast<int>(t.size()) / 2), t);
   screen::ShowModeWord(s);
   screen::DoubleRule(s);
+  screen::OfferHelp(s, screen::help_topic::kImportStatement);
 }
 
 class ImportScreen {
@@ -431,6 +433,9 @@ class ImportScreen {
 
 }  // namespace
 
-bool ImportStatement(Session& s, int account) { return ImportScreen(s, account).Run(); }
+bool ImportStatement(Session& s, int account) {
+  screen::HelpTopicScope topic(s);  // the entry form's topic when the screen is left
+  return ImportScreen(s, account).Run();
+}
 
 }  // namespace tw::txnimport

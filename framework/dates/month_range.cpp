@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "framework/dates/month_box.h"
+#include "framework/screen/help.h"
 
 namespace tw::dates {
 
@@ -42,6 +43,7 @@ void SelectRange(Session& s, const std::string& month_table) {
   o.prompt = kPrompts[0];
   o.wrap = false;
   o.typing = MonthTyping::kEnterTakes;
+  o.help_topic = screen::help_topic::kMonthRange;
 
   // The start month; Last Menu leaves the range as it was.
   std::optional<int> month = MonthBox(s, o, start);

@@ -28,6 +28,7 @@ constexpr const char* kPageUpLabel = "(PgU)";
 constexpr const char* kPageDownLabel = "(PgD)";
 constexpr const char* kMasterMenuLabel = "(F3 )";
 constexpr const char* kExpertModeLabel = "(F2 )";
+constexpr const char* kDeletePrevLabel = "(\x1b\xc4\xc4)";
 
 class PageWriter {
  public:
@@ -312,6 +313,75 @@ HelpPageText DifFilesPage() {
       .Done();
 }
 
+HelpPageText MonthRangePage() {
+  return PageWriter(screen::help_topic::kMonthRange)
+      .Title(3, "Selecting a Range of Months")
+      .Text(5, 6, "The report or file covers the months from a start month to a finish")
+      .Text(6, 6, "month of your data year. Choose the start month first; then choose the")
+      .Text(7, 6, "finish month, which can not come before the start. The range is kept")
+      .Text(8, 6, "for the next report until you change it.")
+      .Key(10, 10, kUpLabel, "Move the highlight to the month before")
+      .Key(11, 10, kDownLabel, "Move the highlight to the month after")
+      .Key(12, 10, kEnterLabel, "Take the highlighted month")
+      .Key(13, 10, kLastMenuLabel, "Leave without choosing: the range stays as it was,")
+      .Text(14, 16, "or at the finish month the new start month is kept")
+      .Text(16, 6, "In Expert Mode you may also type the first letters of a month and press")
+      .Key(17, 6, kEnterLabel, "to take it.")
+      .Done();
+}
+
+HelpPageText NewDiskettePage() {
+  return PageWriter(screen::help_topic::kNewDiskette)
+      .Title(3, "Making a New Data Diskette")
+      .Text(5, 6, "The folder shown holds no data diskette yet. Answer Y to make one in")
+      .Text(6, 6, "it, then give your name as the reports show it, the month your data")
+      .Text(7, 6, "year starts with and the calendar year it starts in, and the number of")
+      .Text(8, 6, "records each file is to hold (the numbers offered may be kept).")
+      .Key(10, 10, "(Y/N)", "Answer the question")
+      .Key(11, 10, kEnterLabel, "Take the answer and go to the next one")
+      .Key(12, 10, kLastMenuLabel, "Go back to the answer before; at a question, N")
+      .Key(13, 10, kPageDownLabel, "Make the diskette with these answers")
+      .Key(14, 10, kDeletePrevLabel, "Rub out the character before the cursor")
+      .Text(16, 6, "Nothing is written to the folder until you answer the last question Y.")
+      .Text(17, 6, "Answer N to the first question to end the program without one.")
+      .Done();
+}
+
+HelpPageText PasswordPage() {
+  return PageWriter(screen::help_topic::kPassword)
+      .Title(3, "Your Password")
+      .Text(5, 6, "With a password set, it is asked for at every start and your books")
+      .Text(6, 6, "open only when it is typed. A password is up to eight letters and")
+      .Text(7, 6, "digits; what you type is not shown.")
+      .Text(9, 6, "To change or remove it, type the present password first. Then type the")
+      .Text(10, 6, "new one twice, the same both times; press")
+      .Key(10, 48, kEnterLabel, "alone for no password.")
+      .Key(12, 10, kEnterLabel, "Take what is typed")
+      .Key(13, 10, kDeletePrevLabel, "Rub out the last character typed")
+      .Key(14, 10, kLastMenuLabel, "Return to the menu; the password stays as it was")
+      .Done();
+}
+
+HelpPageText ImportStatementPage() {
+  return PageWriter(screen::help_topic::kImportStatement)
+      .Title(3, "Importing a Bank Statement")
+      .Text(5, 6, "Type the name of the statement file from your bank (OFX, QFX or CSV)")
+      .Text(6, 6, "and, for a CSV file, of the rules file that reads it. Each line of the")
+      .Text(7, 6, "statement is then listed with the payee and account found for it; a")
+      .Text(8, 6, "line already in your books is marked Dup and is not posted again.")
+      .Text(10, 10, "A  Accept the line as it is shown   D  Drop the line: it is not posted")
+      .Text(11, 10, "C  Choose another account           P  Choose another payee or payor")
+      .Text(12, 10, "N  A new payee or payor, named as the bank names the line")
+      .Text(13, 10, "S  Post every line marked Post")
+      .Key(15, 10, kUpLabel, "Move to the line before")
+      .Key(16, 10, kDownLabel, "Move to the line after (Enter does the same)")
+      .Key(17, 10, kPageUpLabel, "Show the page before")
+      .Key(18, 10, kPageDownLabel, "Show the page after")
+      .Key(19, 10, kLastMenuLabel, "Back to the file names; from there to the entry form")
+      .Text(21, 6, "Nothing is posted before you press S and answer Y; then all at once.")
+      .Done();
+}
+
 }  // namespace
 
 // In page order.
@@ -319,7 +389,8 @@ std::vector<HelpPageText> StandardHelpPages() {
   return {MenusPage(),          EntryFormPage(),          ReviewPage(),         ReconcilePage(),
           ReportOutputPage(),   NewYearPage(),            AccountInformationPage(), ChartOfAccountsPage(),
           ChartSelectionPage(), PayeesPage(),             PeriodicPage(),       ActiveMonthPage(),
-          ConfigurationPage(),  PrintChecksPage(),        DifFilesPage(),       TransactionStatusPage()};
+          ConfigurationPage(),  PrintChecksPage(),        DifFilesPage(),       TransactionStatusPage(),
+          MonthRangePage(),     NewDiskettePage(),        PasswordPage(),       ImportStatementPage()};
 }
 
 std::pair<std::string, std::string> EncodeHelpFiles(const std::vector<HelpPageText>& pages) {

@@ -114,6 +114,15 @@ class ScreenKeeper {
   std::unique_ptr<TextScreen::PageBytes> saved_ = std::make_unique<TextScreen::PageBytes>();
 };
 
+// One text of a page at its place in its colour routine (an unknown
+// routine draws in normal colours).
+void DrawPiece(Session& s, int row, int column, int colour, const std::string& text) {
+  Locate(s, row, column);
+  kColours[colour >= 1 && colour <= 7 ? static_cast<size_t>(colour - 1) : 0](s);
+  Print(s, text);
+  Normal(s);
+}
+
 void DrawPage(Session& s, int page) {
   const std::string index = ReadRecord(s, kHelpIndexChannel, entry::kHelpIndex, diskerr::op::kRead, page,
                                        static_cast<size_t>(kIndexRecordLength));
@@ -122,12 +131,38 @@ void DrawPage(Session& s, int page) {
     const auto byte = [&](int i) { return static_cast<uint8_t>(index[static_cast<size_t>(6 * k + i)]); };
     const long record = byte(0) * 256L + byte(1);
     if (record == 0) break;
-    const std::string text = ReadText(s, record, byte(2));
-    Locate(s, byte(3), byte(4));
-    const int colour = byte(5);
-    kColours[colour >= 1 && colour <= 7 ? static_cast<size_t>(colour - 1) : 0](s);
-    Print(s, text);
-    Normal(s);
+    DrawPiece(s, byte(3), byte(4), byte(5), ReadText(s, record, byte(2)));
+  }
+}
+
+void DrawBanner(Session& s) {
+  Reverse(s);
+  PrintAt(s, 1, 31, " ===== H E L P ===== ");
+  Normal(s);
+}
+
+// The viewer around a page: the screen kept, cleared, `draw` puts the page
+// on it (false: no help after all, the screen back at once), then the rule
+// and the way out, and the Help key ends it.
+template <class Draw>
+void View(Session& s, Draw&& draw) {
+  if (s.state.SinglePage != 0 && s.clock().FreeMemory() < kMinimumFreeMemory) {
+    Beep(s);
+    return;
+  }
+  ScreenKeeper keep(s);
+  Normal(s);
+  ClearScreen(s);
+  if (!draw()) return;
+
+  Rule(s);
+  PrintAt(s, 24, 1, std::string(79, static_cast<char>(205)));
+  Normal(s);
+  PrintAt(s, 25, 26, "Press " + s.state.HelpKey.label + " to exit from HELP");
+  for (;;) {
+    const std::string key = GetKey(s);
+    if (!s.state.HelpKey.key.empty() && key == s.state.HelpKey.key) return;
+    Beep(s);
   }
 }
 
@@ -146,43 +181,33 @@ void OfferHelp(Session& s, int topic) {
 
 void ShowHelp(Session& s, int topic) {
   if (topic < 2) return;
-  if (s.state.SinglePage != 0 && s.clock().FreeMemory() < kMinimumFreeMemory) {
-    Beep(s);
-    return;
-  }
-  ScreenKeeper keep(s);
-  Normal(s);
-  ClearScreen(s);
-
+  if (s.help_without_files && s.help_without_files(s, topic)) return;
   std::vector<int> pages;
   if (topic >= 200) pages.push_back(topic / 100);
   pages.push_back(topic % 100);
+  View(s, [&] {
+    try {
+      OpenHelpFile(s, kHelpIndexChannel, entry::kHelpIndex, kIndexRecordLength);
+      const int count = PageCount(ReadRecord(s, kHelpIndexChannel, entry::kHelpIndex, diskerr::op::kReadHeader, 1,
+                                             static_cast<size_t>(kIndexRecordLength)));
+      // Record 1 is the count itself: pages are records 2 and on.
+      for (int p : pages)
+        if (p < 2 || p >= count) return false;
+      DrawBanner(s);
+      for (int p : pages) DrawPage(s, p);
+    } catch (const diskerr::FileAbandoned&) {
+      return false;  // " Exit" in the disk-error dialogue: no help this time
+    }
+    return true;
+  });
+}
 
-  try {
-    OpenHelpFile(s, kHelpIndexChannel, entry::kHelpIndex, kIndexRecordLength);
-    const int count = PageCount(ReadRecord(s, kHelpIndexChannel, entry::kHelpIndex, diskerr::op::kReadHeader, 1,
-                                           static_cast<size_t>(kIndexRecordLength)));
-    // Record 1 is the count itself: pages are records 2 and on.
-    for (int p : pages)
-      if (p < 2 || p >= count) return;
-
-    Reverse(s);
-    PrintAt(s, 1, 31, " ===== H E L P ===== ");
-    Normal(s);
-    for (int p : pages) DrawPage(s, p);
-  } catch (const diskerr::FileAbandoned&) {
-    return;  // " Exit" in the disk-error dialogue: no help this time
-  }
-
-  Rule(s);
-  PrintAt(s, 24, 1, std::string(79, static_cast<char>(205)));
-  Normal(s);
-  PrintAt(s, 25, 26, "Press " + s.state.HelpKey.label + " to exit from HELP");
-  for (;;) {
-    const std::string key = GetKey(s);
-    if (!s.state.HelpKey.key.empty() && key == s.state.HelpKey.key) return;
-    Beep(s);
-  }
+void ShowHelpPage(Session& s, std::span<const HelpPiece> page) {
+  View(s, [&] {
+    DrawBanner(s);
+    for (const HelpPiece& p : page) DrawPiece(s, p.row, p.column, p.colour, p.text);
+    return true;
+  });
 }
 
 }  // namespace tw::screen

@@ -5,6 +5,9 @@
 // Help key and puts the previous screen back exactly as it was.
 #pragma once
 
+#include <span>
+#include <string>
+
 #include "framework/state/session.h"
 
 namespace tw::screen {
@@ -33,6 +36,10 @@ inline constexpr int kConfiguration = 14;      // the configuration screens
 inline constexpr int kPrintChecks = 15;        // Print Checks
 inline constexpr int kDifFiles = 16;           // Create DIF Files
 inline constexpr int kTransactionStatus = 18;  // the transaction-status choosers
+inline constexpr int kMonthRange = 19;         // Select Range of Months
+inline constexpr int kNewDiskette = 20;        // making a new data diskette
+inline constexpr int kPassword = 21;           // the password fields of the configuration
+inline constexpr int kImportStatement = 22;    // Import Statement
 }  // namespace help_topic
 
 // Where a screen that offers help shows the Help key's label: the top row's
@@ -61,7 +68,21 @@ class HelpTopicScope {
 };
 
 // Shows help topic `topic` (below 2: nothing). A topic of 200 or more names
-// two pages drawn on one screen: topic / 100 and topic % 100.
+// two pages drawn on one screen: topic / 100 and topic % 100. The session's
+// `help_without_files`, when set and it shows the topic, takes the place of
+// the help files.
 void ShowHelp(Session& s, int topic);
+
+// A text of a help page held in memory: its place, its colour routine
+// (1..7, as in HLP0.IDX) and its characters.
+struct HelpPiece {
+  int row = 1, column = 1, colour = 1;
+  std::string text;
+};
+
+// Shows `page` in the viewer's frame, as ShowHelp shows a page read from the
+// help files, and puts the screen back: for a screen shown while the data
+// diskette, and with it its help files, is not there yet.
+void ShowHelpPage(Session& s, std::span<const HelpPiece> page);
 
 }  // namespace tw::screen

@@ -72,6 +72,12 @@ struct AutoReportEnded {
 };
 using AutoReportEndObserver = std::function<void(Session&, const AutoReportEnded&)>;
 
+// Answers the Help key in place of the data diskette's help files while
+// they cannot be there yet (the new-diskette dialogue on an empty folder):
+// shows the topic's page and returns true, or returns false to leave the
+// topic to the help files.
+using HelpWithoutFiles = std::function<bool(Session&, int topic)>;
+
 struct Session {
   SharedState& state;
   platform::Platform& platform;
@@ -83,6 +89,7 @@ struct Session {
   AutoReportEndObserver auto_report_end_observer{};
   // The help topic of the screen on view; the Help key opens it.
   int help_topic = 0;
+  HelpWithoutFiles help_without_files{};
 
   platform::TextScreen& screen();
   platform::Console& console();

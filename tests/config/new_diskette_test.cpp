@@ -109,10 +109,10 @@ TEST(NewDiskette, EveryFileHoldsItsHeaderAndItsBlankRecords) {
   EXPECT_EQ(u.substr(208, 1), " ") << "never used";
   EXPECT_EQ(u.substr(209, 45), B(45)) << "version, time-log drive, operator, record-2 number";
 
-  // The help pages: the count is the highest page (18) + 1 as text.
+  // The help pages: the count is the highest page (22) + 1 as text.
   ASSERT_EQ(f.at("HLP0.IDX").size() % 128, 0u);
-  EXPECT_EQ(f.at("HLP0.IDX").substr(0, 6), "    19");
-  EXPECT_EQ(f.at("HLP0.IDX").size(), 18u * 128) << "record 1 and pages 2 to 18";
+  EXPECT_EQ(f.at("HLP0.IDX").substr(0, 6), "    23");
+  EXPECT_EQ(f.at("HLP0.IDX").size(), 22u * 128) << "record 1 and pages 2 to 22";
   EXPECT_EQ(f.at("HLP0.DAT").size() % 256, 0u);
   EXPECT_EQ(f.at("RPT0.DAT"), "");
 }

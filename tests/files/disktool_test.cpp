@@ -316,14 +316,16 @@ TEST_F(SampleBooks, IndexesOutlineAndUserRecord) {
   EXPECT_EQ(u.active_month, 12);
   EXPECT_EQ(u.password, "________");
 
-  // The standard help pages, 2 to 16 and 18 (the status choosers); the
+  // The standard help pages, 2 to 16 and 18 to 22 (the status choosers,
+  // the range of months, the new diskette, the password, the import); the
   // count is the highest page + 1, and page 17 has no entries.
   HelpIndexFile help(s);
   HelpTextFile text(s);
-  EXPECT_EQ(help.PageCount(), 19);
+  EXPECT_EQ(help.PageCount(), 23);
   EXPECT_TRUE(help.HasPage(13));
   EXPECT_TRUE(help.HasPage(18));
-  EXPECT_FALSE(help.HasPage(19));
+  EXPECT_TRUE(help.HasPage(22));
+  EXPECT_FALSE(help.HasPage(23));
   EXPECT_TRUE(help.ReadPage(17).empty());
   const std::vector<HelpEntry> month = help.ReadPage(13);
   ASSERT_FALSE(month.empty());

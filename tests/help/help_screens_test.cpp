@@ -32,15 +32,18 @@ struct Shown {
   std::vector<platform::TextScreen> frames;
 };
 
-// The demo books (`prepare` may change them), started at the master menu,
-// then `keys`; the run ends where the keys run out.
-Shown RunKeys(const std::string& keys, const std::function<void(const std::filesystem::path&)>& prepare = {}) {
+using Prepare = std::function<void(const std::filesystem::path&)>;
+
+// The demo books (`prepare` may change them), `start` (by default the
+// start-up to the master menu), then `keys`; the run ends where the keys
+// run out.
+Shown RunKeys(const std::string& keys, const Prepare& prepare = {}, const std::string& start = kStartUp) {
   HeadlessSession m(HeadlessSession::Options{.fill_block = FillLauncherBlock, .record_frames = true});
   m.InstallAllPrograms();
   MakeSampleBooks(m.DataDir());
   if (prepare) prepare(m.DataDir());
   m.clock().Fix(kClock);
-  m.keys().Type(std::string(kStartUp) + keys);
+  m.keys().Type(start + keys);
   try {
     RunInProcess(m.session(), outside::AllPrograms(), entry::kMainMenu);
   } catch (const platform::ScriptEnded&) {
@@ -56,10 +59,25 @@ std::string Dump(const platform::TextScreen& f) {
   return out;
 }
 
+// A folder without a data diskette: the run starts in the new-diskette
+// dialogue.
+void EmptyTheFolder(const std::filesystem::path& dir) {
+  for (const auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(e.path());
+}
+
+// The demo's December checking statement on the data diskette as B:DEC.OFX.
+constexpr const char* kStatementName = "B:DEC.OFX";
+void CopyTheStatement(const std::filesystem::path& dir) {
+  std::filesystem::copy_file(std::filesystem::path(TALLYWICK_SOURCE_DIR) / "samples/statements/checking-december.ofx",
+                             dir / "DEC.OFX");
+}
+
 struct Case {
   const char* screen;
-  const char* keys;   // from the master menu to the screen
+  std::string keys;   // from `start` to the screen
   const char* title;  // the title of the page that must come up
+  void (*prepare)(const std::filesystem::path&) = nullptr;
+  const char* start = kStartUp;  // from the start of the run to the master menu
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.screen; }
@@ -69,7 +87,7 @@ class HelpOnScreen : public testing::TestWithParam<Case> {};
 // F1 on the screen shows its page; F1 again puts the screen back as it was.
 TEST_P(HelpOnScreen, OpensTheScreensPageAndPutsTheScreenBack) {
   const Case& c = GetParam();
-  const Shown run = RunKeys(std::string(c.keys) + "{F1}{F1}");
+  const Shown run = RunKeys(c.keys + "{F1}{F1}", c.prepare ? Prepare(c.prepare) : Prepare(), c.start);
   size_t at = 0;
   while (at < run.frames.size() && !IsHelp(run.frames[at])) ++at;
   ASSERT_LT(at, run.frames.size()) << c.screen << ": no help came up; last screen:\n"
@@ -107,7 +125,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"configuration", "C{Enter}F{Enter}", "Configuring the System"},
         Case{"print checks", "A{Enter}F{Enter}B{Enter}{Enter}", "Printing Checks"},
         Case{"dif files menu", "C{Enter}A{Enter}", "Creating DIF Files"},
-        Case{"dif file name", "C{Enter}A{Enter}B{Enter}", "Creating DIF Files"}),
+        Case{"dif file name", "C{Enter}A{Enter}B{Enter}", "Creating DIF Files"},
+        Case{"range of months start", "D{Enter}G{Enter}A{Enter}", "Selecting a Range of Months"},
+        Case{"range of months finish", "D{Enter}G{Enter}A{Enter}{Enter}", "Selecting a Range of Months"},
+        Case{"dif range of months", "C{Enter}A{Enter}A{Enter}", "Selecting a Range of Months"},
+        Case{"new diskette question", "", "Making a New Data Diskette", EmptyTheFolder, ""},
+        Case{"new diskette answers", "y", "Making a New Data Diskette", EmptyTheFolder, ""},
+        Case{"password", "C{Enter}H{Enter}", "Your Password"},
+        Case{"import file names", "A{Enter}B{Enter}B{Enter}{Enter}{F9}", "Importing a Bank Statement"},
+        Case{"import preview", std::string("A{Enter}B{Enter}B{Enter}{Enter}{F9}") + kStatementName + "{Enter}{Enter}",
+             "Importing a Bank Statement", CopyTheStatement}),
     [](const testing::TestParamInfo<Case>& info) {
       std::string name;
       for (const char* p = info.param.screen; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
@@ -118,11 +145,11 @@ INSTANTIATE_TEST_SUITE_P(
 // `tallywick-disk create` builds them, from the standard pages a new
 // diskette gets too), and each page fits the viewer's screen.
 TEST(HelpPages, EveryTopicHasAPageOnTheDemoBooks) {
-  const std::vector<int> topics = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18};
+  const std::vector<int> topics = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22};
   TempDir t("tallywick-help");
   MakeSampleBooks(t.path());
   const std::string idx = ReadBytes(t.path() / "HLP0.IDX");
-  ASSERT_EQ(idx.substr(0, 6), std::string("    19"));  // pages 2 to 18
+  ASSERT_EQ(idx.substr(0, 6), std::string("    23"));  // pages 2 to 22
   const std::vector<files::HelpPageText> pages = files::StandardHelpPages();
   for (int topic : topics) {
     const auto page = std::find_if(pages.begin(), pages.end(), [&](const files::HelpPageText& p) { return p.page == topic; });
@@ -139,6 +166,25 @@ TEST(HelpPages, EveryTopicHasAPageOnTheDemoBooks) {
   }
 }
 
+// The new-diskette dialogue is on a folder that has no help files yet: the
+// page comes from the program, and nothing is written to the folder.
+TEST(HelpOnScreen, TheNewDiskettePageComesWithoutWritingToTheFolder) {
+  HeadlessSession m(HeadlessSession::Options{.fill_block = FillLauncherBlock, .record_frames = true});
+  m.InstallAllPrograms();
+  m.clock().Fix(kClock);
+  ASSERT_TRUE(std::filesystem::is_empty(m.DataDir()));
+  m.keys().Type("{F1}{F1}y{F1}{F1}");
+  try {
+    RunInProcess(m.session(), outside::AllPrograms(), entry::kMainMenu);
+  } catch (const platform::ScriptEnded&) {
+  }
+  int pages = 0;
+  for (const platform::TextScreen& f : m.frames()) pages += IsHelp(f) && f.RowText(3).find("Making a New Data Diskette") != std::string::npos;
+  EXPECT_EQ(pages, 2) << "once at the question, once at the answers";
+  EXPECT_TRUE(std::filesystem::is_empty(m.DataDir()));
+  EXPECT_NE(m.frames().back().RowText(11).find("Owner (your report title):"), std::string::npos) << Dump(m.frames().back());
+}
+
 bool AnyHelp(const Shown& run) {
   for (const platform::TextScreen& f : run.frames)
     if (IsHelp(f)) return true;
@@ -148,7 +194,7 @@ bool AnyHelp(const Shown& run) {
 // Screens that offer no help: no Help label, and F1 brings no page.
 TEST(HelpOnScreen, ScreensWithoutHelpShowNoLabelAndNoPage) {
   const std::vector<std::pair<const char*, const char*>> screens = {
-      {"range of months", "C{Enter}A{Enter}A{Enter}"},
+      {"display file sizes", "C{Enter}B{Enter}A{Enter}"},
       {"chart of accounts report on the screen", "D{Enter}D{Enter}C{Enter}"},
   };
   for (const auto& [screen, keys] : screens) {
@@ -188,7 +234,7 @@ TEST(HelpOnScreen, ADisketteWithoutThePageStillWorks) {
   {
     // Only the pages up to 8: the index counts 9 pages records, topic 9 is past it.
     const Shown run = RunKeys(keys + "{Down}", [](const std::filesystem::path& d) {
-      WriteHelpWithout(d, {9, 10, 11, 12, 13, 14, 15, 16, 18});
+      WriteHelpWithout(d, {9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22});
       ASSERT_EQ(ReadBytes(d / "HLP0.IDX").substr(0, 6), std::string("     9"));
     });
     EXPECT_FALSE(AnyHelp(run));

@@ -15,6 +15,7 @@
 #include "framework/books/posting.h"
 #include "framework/files/help_pages.h"
 #include "framework/files/outline.h"
+#include "framework/report/destination.h"
 #include "framework/state/state.h"
 #include "platform/cp437.h"
 #include "tools/disktool/help_pages.h"
@@ -390,7 +391,7 @@ struct Builder {
     u.range_start = 1;
     u.range_end = active;
     u.disk_report_file = Padded("REPORT.", 11);
-    u.output_device = 1;
+    u.output_device = report::device::kScreen;
     u.in_use = 129;
     u.version_text = std::string(kRecordVersionText);
     u.time_log_drive = "  ";
