@@ -408,16 +408,9 @@ void DosFiles::ApplyHeld(Change& c) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) throw FileError(DosErrorFromErrno(errno), path.filename().string());
     try {
-      // Writes that follow each other on the file go out as one.
-      const std::vector<HeldWrite>& writes = it->second;
-      for (size_t k = 0; k < writes.size();) {
-        std::string run = writes[k].bytes;
-        const uint64_t at = writes[k].offset;
-        size_t next = k + 1;
-        while (next < writes.size() && writes[next].offset == at + run.size()) run += writes[next++].bytes;
+      ForEachRun(it->second, [&](uint64_t at, const std::string& run) {
         WriteAt(fd, path, static_cast<long>(at), run.data(), run.size());
-        k = next;
-      }
+      });
     } catch (...) {
       ::close(fd);
       throw;  // held still: a retry writes them all again
@@ -425,6 +418,18 @@ void DosFiles::ApplyHeld(Change& c) {
     ::close(fd);
     c.written.insert(path);
     c.held.erase(it);
+  }
+}
+
+void DosFiles::ForEachRun(const std::vector<HeldWrite>& writes,
+                          const std::function<void(uint64_t offset, const std::string& bytes)>& visit) {
+  for (size_t k = 0; k < writes.size();) {
+    std::string run = writes[k].bytes;
+    const uint64_t at = writes[k].offset;
+    size_t next = k + 1;
+    while (next < writes.size() && writes[next].offset == at + run.size()) run += writes[next++].bytes;
+    visit(at, run);
+    k = next;
   }
 }
 

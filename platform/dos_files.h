@@ -321,6 +321,10 @@ class DosFiles {
   void Settle(Change& c);
   void WriteJournal(Change& c);
   void ApplyHeld(Change& c);
+  // The held writes of one file in order, those that follow each other on
+  // the file joined into one run.
+  static void ForEachRun(const std::vector<HeldWrite>& writes,
+                         const std::function<void(uint64_t offset, const std::string& bytes)>& visit);
   // Record writes held for `path`, laid over bytes read from the disk at
   // `offset`; `have` grows to cover them.
   void Overlay(const std::filesystem::path& path, uint64_t offset, uint8_t* bytes, size_t size, size_t& have);

@@ -179,20 +179,14 @@ void DosFiles::CommitByLog(Change& c) {
     uint32_t count = 0;
     for (const auto& [path, writes] : c.held) {
       const std::string name = path.filename().string();
-      for (size_t k = 0; k < writes.size();) {
-        // Writes that follow each other on the file as one.
-        std::string run = writes[k].bytes;
-        const uint64_t at = writes[k].offset;
-        size_t next = k + 1;
-        while (next < writes.size() && writes[next].offset == at + run.size()) run += writes[next++].bytes;
+      ForEachRun(writes, [&](uint64_t at, const std::string& run) {
         PutLe(body, name.size(), 4);
         body += name;
         PutLe(body, at, 8);
         PutLe(body, run.size(), 8);
         body += run;
         ++count;
-        k = next;
-      }
+      });
     }
     std::string out;
     const bool headed = log.end != 0;
